@@ -1,0 +1,58 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "canreceive.h"
+
+#include "ui_canreceive.h"
+
+#include <QTextCursor>
+
+canReceive::canReceive(QWidget *parent) : QDialog(parent), ui(new Ui::canReceive)
+{
+    ui->setupUi(this);
+    setFixedSize(715, 394);
+}
+
+canReceive::~canReceive()
+{
+    delete ui;
+}
+
+QString canReceive::formatFrame(const QByteArray &payload)
+{
+    // Bytes missing at the end of a short payload read as 0.
+    auto byteAt = [&payload](int i) -> quint32 {
+        return i < payload.size() ? quint8(payload.at(i)) : 0u;
+    };
+    const quint32 standardId = byteAt(0) | (byteAt(1) << 8);
+    const quint32 extendedId = byteAt(2) | (byteAt(3) << 8) | (byteAt(4) << 16) | (byteAt(5) << 24);
+    const int length = int(byteAt(8));
+    QString data;
+    for (int i = 0; i < length; ++i)
+        data += QStringLiteral("%1 ").arg(byteAt(9 + i), 2, 16, QLatin1Char('0'));
+    return QStringLiteral("%1\t%2\t%3\t%4\t%5\t%6\n")
+        .arg(QStringLiteral("0x%1").arg(standardId, 4, 16, QLatin1Char('0')),
+             QStringLiteral("0x%1").arg(extendedId, 8, 16, QLatin1Char('0')),
+             byteAt(6) ? QStringLiteral("Extend") : QStringLiteral("Standard"),
+             byteAt(7) ? QStringLiteral("REMOTE") : QStringLiteral("DATA"),
+             QString::number(length), data);
+}
+
+void canReceive::addFrame(const QByteArray &payload)
+{
+    ++m_count;
+    ui->lineEdit->setText(QString::number(m_count));
+    QTextCursor cursor(ui->textEdit->document());
+    cursor.movePosition(QTextCursor::End);
+    cursor.insertText(formatFrame(payload));
+}
+
+QString canReceive::text() const
+{
+    return ui->textEdit->toPlainText();
+}
+
+void canReceive::on_pushButton_clicked()
+{
+    m_count = 0;
+    ui->lineEdit->setText(QStringLiteral("0"));
+    ui->textEdit->clear();
+}

@@ -1,0 +1,48 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "application.h"
+
+#include "app/mainwindow.h"
+#include "app/prompts.h"
+#include "app/runguard.h"
+#include "data/appfolder.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QLocale>
+#include <QTextCodec>
+#include <QTranslator>
+
+QString translationFileFor(const QString &localeName)
+{
+    return localeName == QLatin1String("zh_CN") ? QStringLiteral("translations/chinese.qm")
+                                                 : QStringLiteral("translations/english.qm");
+}
+
+int runSelvane(int argc, char *argv[])
+{
+    RunGuard guard(applicationName() + QStringLiteral("RunGuardKey"));
+    if (!guard.tryToRun()) {
+        QApplication a(argc, argv);
+        Prompts::critical(nullptr, QCoreApplication::translate("main", "Error"),
+                          QCoreApplication::translate("main",
+                                                      "A second instance of %1 is already "
+                                                      "running. Please close the other instance "
+                                                      "and try again.")
+                              .arg(applicationName()));
+        return -1;
+    }
+
+    QApplication a(argc, argv);
+    QTextCodec::setCodecForLocale(QTextCodec::codecForName("utf-8"));
+
+    QTranslator translator;
+    if (translator.load(AppFolder::path() + QLatin1Char('/')
+                        + translationFileFor(QLocale::system().name())))
+        a.installTranslator(&translator);
+
+    MainWindow w;
+    if (w.isClosing())
+        return 0; // closed while it was still connecting
+    w.show();
+    return a.exec();
+}

@@ -1,0 +1,555 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "mainwindow.h"
+
+#include "accessory/canreceive.h"
+#include "app/applog.h"
+#include "app/mdlg.h"
+#include "app/prompts.h"
+#include "data/appfolder.h"
+#include "link/eventwait.h"
+#include "link/messagetable.h"
+#include "pages/channellisteninterface.h"
+#include "pages/parameterpage.h"
+#include "ui_mainwindow.h"
+#include "views/modelview.h"
+
+#include <QApplication>
+#include <algorithm>
+#include <QCloseEvent>
+#include <QCursor>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QPushButton>
+#include <QScreen>
+#include <QUrl>
+#include <QXmlStreamReader>
+
+Q_LOGGING_CATEGORY(lcApp, "selvane.app")
+
+namespace {
+MainWindow *g_mainWindow = nullptr;
+
+const char *const modelDebugNames[7] = {"Alder", "Birch", "Cedar", "Maple",
+                                        "Hazel", "Rowan", "LARCH"};
+} // namespace
+
+MainWindow *MainWindow::instance()
+{
+    return g_mainWindow;
+}
+
+MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), ui(new Ui::MainWindow)
+{
+    qRegisterMetaType<CodeID>("CodeID");
+
+    // 1. Widgets, accessor, empty link state.
+    ui->setupUi(this);
+    g_mainWindow = this;
+    m_serialPort = nullptr;
+    m_canReceive = nullptr;
+    m_dialogResult = false;
+    m_data.m_module = 0;
+
+    connect(&m_dispatcher, &Dispatcher::information, this, &MainWindow::signal_information);
+    connect(&m_dispatcher, &Dispatcher::moduleVariantReply, this, &MainWindow::onModuleVariant);
+    connect(&m_dispatcher, &Dispatcher::modelIdReply, this, &MainWindow::onModelId);
+    connect(&m_dispatcher, &Dispatcher::canReceiveAnnounced, this,
+            &MainWindow::onCanReceiveAnnounced);
+    connect(&m_dispatcher, &Dispatcher::canFrameReceived, this, [this](const QByteArray &p) {
+        if (m_canReceive)
+            m_canReceive->addFrame(p);
+    });
+
+    // 2.-3. Title and the start of the parameter file dialogs.
+    setWindowTitle(QStringLiteral("Orvane-remote controller 1.5.0"));
+    m_lastPath = AppFolder::file(QStringLiteral("/config/"));
+
+    // 4. Style sheet: a missing file leaves the default look.
+    m_styleSheet = styleSheet();
+    QFile qss(AppFolder::file(QStringLiteral("/config/StyleSheets.qss")));
+    if (qss.open(QIODevice::ReadOnly)) {
+        m_styleSheet = QString::fromUtf8(qss.readAll());
+        setStyleSheet(m_styleSheet);
+        qss.close();
+    }
+
+    // 5. Model identifiers; their positions are the model indices.
+    m_modelList = QStringList{QStringLiteral("ALDER"), QStringLiteral("BIRCH"),
+                              QStringLiteral("CEDAR"), QStringLiteral("MAPLE"),
+                              QStringLiteral("HAZEL"), QStringLiteral("ROWAN"),
+                              QStringLiteral("LARCH")};
+
+    // 6.-9. Link, placement, settle, handshake.
+    openLink();
+    placeWindow();
+    waitWithEvents(1000);
+    if (!m_closing && m_serialPort && m_serialPort->isOpen())
+        run(Sequences::handshake());
+}
+
+MainWindow::~MainWindow()
+{
+    // Empty the scratch folder; the folder itself stays.
+    QDir temp(AppFolder::file(QStringLiteral("/temp")));
+    if (temp.exists()) {
+        const QFileInfoList entries =
+            temp.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        for (const QFileInfo &e : entries) {
+            if (!QFile::remove(e.absoluteFilePath()))
+                QDir(e.absoluteFilePath()).removeRecursively();
+        }
+    }
+    if (g_mainWindow == this)
+        g_mainWindow = nullptr;
+    // Views and the hub are children; the ports and the viewer have no parent.
+    delete m_canReceive;
+    qDeleteAll(m_earlierPorts);
+    delete m_serialPort;
+    delete ui;
+}
+
+ModelView *MainWindow::modelView(int index) const
+{
+    return index >= 0 && index < 7 ? m_modelViews[index] : nullptr;
+}
+
+// --- Serial link ------------------------------------------------------------
+
+void MainWindow::openLink()
+{
+    QFile file(AppFolder::file(QStringLiteral("/config/port.xml")));
+    if (!file.open(QIODevice::ReadOnly)) {
+        Prompts::warning(this, QStringLiteral("port.xml"), QStringLiteral("open file failed!"));
+        return;
+    }
+    QXmlStreamReader xml(&file);
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (!xml.isStartElement() || xml.name() != QLatin1String("port"))
+            continue;
+        // Several port elements are opened in turn; the last one is kept and
+        // the earlier ones are closed (they would hold their devices otherwise).
+        if (m_serialPort) {
+            m_serialPort->close();
+            m_serialPort->disconnect(this);
+            m_earlierPorts.append(m_serialPort);
+        }
+        m_serialPort = new QSerialPort;
+        const QString name = xml.readElementText(QXmlStreamReader::IncludeChildElements).trimmed();
+        m_serialPort->setPortName(name);
+        m_serialPort->setBaudRate(QSerialPort::Baud115200, QSerialPort::AllDirections);
+        m_serialPort->setDataBits(QSerialPort::Data8);
+        m_serialPort->setParity(QSerialPort::NoParity);
+        m_serialPort->setStopBits(QSerialPort::OneStop);
+        m_serialPort->setFlowControl(QSerialPort::NoFlowControl);
+        connect(m_serialPort, &QSerialPort::readyRead, this, &MainWindow::slot_readyRead);
+        connect(m_serialPort, &QSerialPort::errorOccurred, this,
+                [this](QSerialPort::SerialPortError error) {
+                    // A lost handset is not handled, but said once in the log.
+                    if (error == QSerialPort::NoError || m_loggedPortError)
+                        return;
+                    if (error == QSerialPort::OpenError || error == QSerialPort::DeviceNotFoundError
+                        || error == QSerialPort::PermissionError) {
+                        if (!m_serialPort || !m_serialPort->isOpen())
+                            return; // reported by the open failure below
+                    }
+                    m_loggedPortError = true;
+                    qCWarning(lcApp) << "serial port error" << error
+                                     << (m_serialPort ? m_serialPort->errorString() : QString());
+                    if (error == QSerialPort::ResourceError && m_serialPort)
+                        m_serialPort->close(); // the device is gone: stop reading it
+                });
+        if (!m_serialPort->open(QIODevice::ReadWrite)) {
+            qCWarning(lcApp).noquote()
+                << name << "-" << m_serialPort->errorString()
+                << "(on Linux the user must be in the dialout group to open serial ports)";
+            Prompts::warning(this, QStringLiteral("Open serial"),
+                             QStringLiteral("%1 open failed!").arg(name));
+        }
+    }
+    file.close();
+}
+
+void MainWindow::placeWindow()
+{
+    const QPoint cursor = QCursor::pos();
+    QScreen *chosen = nullptr;
+    for (QScreen *s : QGuiApplication::screens())
+        if (s->availableGeometry().contains(cursor))
+            chosen = s; // the last one that holds the pointer
+    if (!chosen)
+        chosen = QGuiApplication::primaryScreen();
+    const QRect area = chosen ? chosen->availableGeometry() : QRect();
+    if (area.width() > 1280 && area.height() > 800) {
+        setGeometry(area.left() + (area.width() - 1280) / 2,
+                    area.top() + (area.height() - 800) / 2, 1280, 800);
+    } else {
+        setWindowState(Qt::WindowMaximized);
+    }
+    ui->AdvertiseGroupBox->setMinimumHeight(qMax(0, height() - 40));
+}
+
+void MainWindow::send(quint8 code, const QByteArray &payload)
+{
+    if (!m_serialPort || !m_serialPort->isOpen())
+        return; // frames are lost without an open port
+    m_serialPort->write(FrameBuilder::request(code, payload));
+}
+
+bool MainWindow::run(const Sequence &steps)
+{
+    return runWith(steps, {});
+}
+
+bool MainWindow::runWith(const Sequence &steps, const QList<QByteArray> &items)
+{
+    QPointer<MainWindow> self(this);
+    for (const Step &s : steps) {
+        if (!self || m_closing)
+            return false;
+        send(s.code, Sequences::payloadOf(s, items));
+        waitWithEvents(s.wait);
+    }
+    return self && !m_closing;
+}
+
+void MainWindow::slot_readyRead()
+{
+    if (!m_serialPort)
+        return;
+    const QByteArray bytes = m_serialPort->readAll();
+    if (bytes.isEmpty())
+        return;
+    m_rx.append(bytes);
+    // A handler that waits lets another read run; its bytes queue behind the
+    // frame being handled, so frames stay in order and a split frame is not lost.
+    if (m_dispatching)
+        return;
+    m_dispatching = true;
+    QPointer<MainWindow> self(this);
+    Frame frame;
+    while (self && m_rx.next(frame))
+        m_dispatcher.dispatch(frame);
+    if (self)
+        m_dispatching = false;
+}
+
+void MainWindow::onModuleVariant(const QByteArray &payload)
+{
+    if (!payload.isEmpty()) {
+        const int v = quint8(payload.at(0));
+        if (v <= 2)
+            m_data.m_module = v;
+    }
+    qCDebug(lcApp) << "m_data.m_module = " << m_data.m_module;
+}
+
+void MainWindow::onModelId(const QByteArray &payload)
+{
+    m_modelId = QString::fromLatin1(payload.left(5));
+    qCDebug(lcApp).noquote() << m_modelId;
+    setUpModel();
+}
+
+void MainWindow::setUpModel()
+{
+    const int index = m_modelList.indexOf(m_modelId);
+    if (index < 0)
+        return;
+    // The handset is asked once; a repeated answer must not build a second view.
+    if (m_hub || std::any_of(std::begin(m_modelViews), std::end(m_modelViews),
+                             [](ModelView *v) { return v != nullptr; })) {
+        qCWarning(lcApp) << "model identified again, ignored:" << m_modelId;
+        return;
+    }
+    qCDebug(lcApp) << modelDebugNames[index];
+    m_data.modelIndex = index;
+    ModelView *view = createModelView(index, this);
+    if (!view)
+        return;
+    m_modelViews[index] = view;
+    connect(view, &ModelView::signal_startupCalibration, this, &MainWindow::slot_startupCalibration);
+    connect(view, &ModelView::signal_finishCalibration, this, &MainWindow::slot_finishCalibration);
+    connect(view, &ModelView::signal_closeEvent, this, &MainWindow::slot_closeEvent);
+    connect(this, &MainWindow::signal_information, view, &ModelView::slot_information);
+    setCentralWidget(view);
+
+    if (!run(Sequences::modelViewReturn()))
+        return;
+
+    m_hub = new ChannelListenInterface(this);
+    m_hub->hide();
+    connectHub();
+}
+
+void MainWindow::connectHub()
+{
+    struct Binding
+    {
+        const char *button;
+        void (MainWindow::*slot)();
+    };
+    const Binding bindings[] = {
+        {"sbus1Config", &MainWindow::slot_sbus1Config},
+        {"sbus2Config", &MainWindow::slot_sbus2Config},
+        {"holdConfig", &MainWindow::slot_channelHold},
+        {"buttonConfig", &MainWindow::slot_buttonSetting},
+        {"comprehensiveConfig", &MainWindow::slot_comprehensiveSetting},
+        {"rfradioConfig", &MainWindow::slot_rfRadioConfig},
+        {"customConfig", &MainWindow::slot_customConfig},
+        {"saveData", &MainWindow::slot_saveData},
+        {"readData", &MainWindow::slot_readData},
+        {"saveConfigFile", &MainWindow::slot_saveConfigFile},
+        {"loadConfigFile", &MainWindow::slot_loadConfigFile},
+        {"factoryReset", &MainWindow::slot_restoreFactory},
+    };
+    for (const Binding &b : bindings)
+        if (QPushButton *button = m_hub->button(QString::fromLatin1(b.button)))
+            connect(button, &QPushButton::clicked, this, b.slot);
+
+    // The first four pages hear the replies through the main window; the module
+    // pages are connected by the hub itself.
+    for (int i = 0; i <= 4; ++i)
+        if (ParameterPage *p = m_hub->page(i))
+            connect(this, &MainWindow::signal_information, p, &ParameterPage::slot_information,
+                    Qt::UniqueConnection);
+    connect(m_hub, &ChannelListenInterface::signal_closeEvent, this, &MainWindow::slot_closeEvent);
+
+    // Page controls that ask the main window for requests of their own.
+    if (ParameterPage *radio = m_hub->page(5)) {
+        const QMetaObject *mo = radio->metaObject();
+        if (mo->indexOfSignal("signal_resetModule_ground()") >= 0)
+            connect(radio, SIGNAL(signal_resetModule_ground()), this, SLOT(slot_moduleGroundReset()));
+        if (mo->indexOfSignal("signal_resetModule_air()") >= 0)
+            connect(radio, SIGNAL(signal_resetModule_air()), this, SLOT(slot_moduleAirReset()));
+    }
+    if (auto *search = m_hub->findChild<QPushButton *>(QStringLiteral("searchDevices")))
+        connect(search, &QPushButton::clicked, this, &MainWindow::slot_searchDevices);
+    if (auto *flush = m_hub->findChild<QPushButton *>(QStringLiteral("flushFrame")))
+        connect(flush, &QPushButton::clicked, this, &MainWindow::slot_flushFrameButton_clicked);
+}
+
+void MainWindow::onCanReceiveAnnounced()
+{
+    if (!m_canReceive)
+        m_canReceive = new canReceive(nullptr);
+    m_canReceive->show();
+}
+
+// --- Views ------------------------------------------------------------------
+
+void MainWindow::showHubPage()
+{
+    if (!m_hub)
+        return;
+    if (QWidget *current = centralWidget(); current && current != m_hub)
+        takeCentralWidget()->hide();
+    setCentralWidget(m_hub);
+    m_hub->show();
+    run(Sequences::hubOpening());
+}
+
+void MainWindow::showModelView()
+{
+    ModelView *view = modelView(m_data.modelIndex);
+    if (!view)
+        return;
+    if (centralWidget() && centralWidget() != view)
+        takeCentralWidget()->hide();
+    setCentralWidget(view);
+    view->show();
+    run(Sequences::modelViewReturn());
+}
+
+// --- Confirmation -------------------------------------------------------------
+
+void MainWindow::slot_dialog(bool state)
+{
+    m_dialogResult = state;
+}
+
+bool MainWindow::confirm(const QString &title, const QString &text)
+{
+    MDlg dlg(true, this);
+    dlg.setStyleSheet(m_styleSheet);
+    dlg.setWindowTitle(title);
+    dlg.setText(text);
+    connect(&dlg, &MDlg::signal_dialog, this, &MainWindow::slot_dialog);
+    Prompts::exec(&dlg);
+    const bool yes = m_dialogResult;
+    m_dialogResult = false;
+    return yes && !m_closing;
+}
+
+// --- Pages ------------------------------------------------------------------
+
+void MainWindow::slot_sbus1Config() { run(Sequences::pageOpening(0)); }
+void MainWindow::slot_sbus2Config() { run(Sequences::pageOpening(1)); }
+void MainWindow::slot_channelHold() { run(Sequences::pageOpening(2)); }
+void MainWindow::slot_buttonSetting() { run(Sequences::pageOpening(3)); }
+void MainWindow::slot_comprehensiveSetting() { run(Sequences::pageOpening(4)); }
+void MainWindow::slot_rfRadioConfig() { run(Sequences::pageOpening(5)); }
+void MainWindow::slot_customConfig() { run(Sequences::pageOpening(6)); }
+
+void MainWindow::readCurrentPage()
+{
+    if (!m_hub)
+        return;
+    QPointer<QPushButton> read = m_hub->button(QStringLiteral("readData"));
+    if (read)
+        read->setEnabled(false);
+    run(Sequences::readGroup(m_hub->pageIndex()));
+    if (read)
+        read->setEnabled(true);
+}
+
+void MainWindow::slot_readData()
+{
+    readCurrentPage();
+}
+
+void MainWindow::slot_saveData()
+{
+    if (!m_hub)
+        return;
+    QPointer<QPushButton> save = m_hub->button(QStringLiteral("saveData"));
+    if (save)
+        save->setEnabled(false);
+    const int page = m_hub->pageIndex();
+    if (page >= 0 && page <= 6
+        && confirm(tr("写入数据"), tr("确认要写入数据吗!"))) {
+        ParameterPage *p = m_hub->page(page);
+        const QList<QByteArray> items = p ? p->writeList() : QList<QByteArray>();
+        const int frames = m_data.canFrames.size();
+        if (items.size() == Sequences::expectedWriteLength(page, frames)) {
+            QPointer<MDlg> note;
+            if (page == 6) {
+                note = new MDlg(false, this);
+                note->setStyleSheet(m_styleSheet);
+                note->setText(tr("正在写入中..."));
+                note->show();
+            }
+            runWith(Sequences::writePage(page, frames), items);
+            delete note;
+        } else {
+            qCDebug(lcApp) << "write list of page" << page << "has" << items.size() << "items";
+        }
+    }
+    if (save)
+        save->setEnabled(true);
+}
+
+void MainWindow::writeAll()
+{
+    if (!m_hub)
+        return;
+    QPointer<MDlg> note = new MDlg(false, this);
+    note->setStyleSheet(m_styleSheet);
+    note->setText(tr("写入中..."));
+    note->show();
+
+    // Each page contributes its part only when its list is complete, so a page
+    // that is missing never shifts the codes of the pages after it.
+    struct Part
+    {
+        int page;
+        int length;
+    };
+    const Part parts[] = {{0, 4}, {2, 1}, {3, 3}, {4, 11}};
+    const Sequence all = Sequences::writeAllPages();
+    int first = 0;
+    bool ok = true;
+    for (const Part &part : parts) {
+        ParameterPage *p = m_hub->page(part.page);
+        const QList<QByteArray> items = p ? p->fullWriteList() : QList<QByteArray>();
+        if (items.size() == part.length) {
+            Sequence steps = all.mid(first, part.length);
+            for (Step &s : steps)
+                s.item -= first;
+            ok = runWith(steps, items);
+        } else {
+            qCDebug(lcApp) << "write-all: page" << part.page << "gave" << items.size() << "items";
+        }
+        first += part.length;
+        if (!ok)
+            break;
+    }
+    if (ok) {
+        const int frames = m_data.canFrames.size();
+        ParameterPage *module = m_hub->page(m_data.m_module == 2 ? 6 : 5);
+        const QList<QByteArray> items = module ? module->fullWriteList() : QList<QByteArray>();
+        const int expected = m_data.m_module == 2 ? 5 * frames + 6 : 2;
+        if (items.size() == expected)
+            runWith(Sequences::writeAllModule(m_data.m_module, frames), items);
+    }
+    delete note;
+}
+
+void MainWindow::slot_restoreFactory()
+{
+    if (!confirm(tr("恢复出厂设置"), tr("确认要恢复出厂设置吗！")))
+        return;
+    send(MessageTable::Code::FactoryReset);
+    waitWithEvents(500);
+    if (!m_closing)
+        readCurrentPage();
+}
+
+// --- Small commands -----------------------------------------------------------
+
+void MainWindow::slot_startupCalibration() { send(MessageTable::Code::StartCalibration); }
+void MainWindow::slot_finishCalibration() { send(MessageTable::Code::FinishCalibration); }
+void MainWindow::slot_moduleGroundReset() { send(MessageTable::Code::GroundModuleReset); }
+void MainWindow::slot_moduleAirReset() { send(MessageTable::Code::AirModuleReset); }
+void MainWindow::slot_searchDevices() { send(MessageTable::Code::DeviceInfo); }
+
+void MainWindow::slot_flushFrameButton_clicked()
+{
+    run(Sequences::flushFrames(m_data.CANFrameCnt));
+}
+
+// --- Start screen ---------------------------------------------------------------
+
+void MainWindow::on_pushButton_clicked()
+{
+    // The radio parameter window opens from here once it is part of the tool.
+    qCDebug(lcApp) << "radio parameter window requested";
+}
+
+void MainWindow::on_label_website_linkActivated(const QString &link)
+{
+    QDesktopServices::openUrl(QUrl(link));
+}
+
+// --- Closing ------------------------------------------------------------------
+
+void MainWindow::shutDown()
+{
+    if (m_closing)
+        return;
+    // Whatever sequence is waiting stops after these two frames.
+    m_closing = true;
+    send(MessageTable::Code::StopChannelData);
+    waitWithEvents(Sequences::Wait);
+    send(MessageTable::Code::BatteryReports, QByteArray(1, '\0'));
+    waitWithEvents(Sequences::Wait);
+    if (m_serialPort && m_serialPort->isOpen())
+        m_serialPort->flush();
+    if (m_canReceive)
+        m_canReceive->hide();
+    QCoreApplication::quit();
+}
+
+void MainWindow::slot_closeEvent()
+{
+    shutDown();
+}
+
+void MainWindow::closeEvent(QCloseEvent *event)
+{
+    shutDown();
+    QMainWindow::closeEvent(event);
+}

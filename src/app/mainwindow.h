@@ -1,0 +1,120 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "data/parameterset.h"
+#include "link/codeid.h"
+#include "link/dispatcher.h"
+#include "link/frame.h"
+#include "link/sequences.h"
+
+#include <QMainWindow>
+#include <QPointer>
+#include <QSerialPort>
+#include <QStringList>
+
+namespace Ui {
+class MainWindow;
+}
+class ChannelListenInterface;
+class ModelView;
+class canReceive;
+class MDlg;
+
+/// The one top-level window: owns the serial link, the parameter set, the model
+/// view and the hub, and is the only object that sends frames to the handset.
+class MainWindow : public QMainWindow
+{
+    Q_OBJECT
+public:
+    explicit MainWindow(QWidget *parent = nullptr);
+    ~MainWindow() override;
+
+    /// The process's main window (pages reach the parameter set through it).
+    static MainWindow *instance();
+
+    ParameterSet m_data;
+    QString m_lastPath;
+    QString m_styleSheet;
+    QString m_modelId;
+    QStringList m_modelList;
+
+    /// Switches the central area from the model view to the hub.
+    void showHubPage();
+    /// Switches the central area from the hub back to the model view.
+    void showModelView();
+    /// Writes every page's full write list (after a parameter file was loaded).
+    void writeAll();
+    /// Asks a yes/no question with the confirmation dialog; true for yes.
+    bool confirm(const QString &title, const QString &text);
+
+    /// Sends one request, built as its code requires.
+    void send(quint8 code, const QByteArray &payload = QByteArray());
+    /// Sends the steps of a sequence with their waits; false when it was cut
+    /// short because the window is closing.
+    bool run(const Sequence &steps);
+
+    QSerialPort *serialPort() const { return m_serialPort; }
+    ChannelListenInterface *hub() const { return m_hub; }
+    ModelView *modelView(int index) const;
+    canReceive *canReceiveWindow() const { return m_canReceive; }
+    bool isClosing() const { return m_closing; }
+
+signals:
+    void signal_information(CodeID code, QByteArray data);
+
+public slots:
+    void slot_readyRead();
+    void slot_dialog(bool state);
+    void slot_startupCalibration();
+    void slot_finishCalibration();
+    void slot_sbus1Config();
+    void slot_sbus2Config();
+    void slot_channelHold();
+    void slot_buttonSetting();
+    void slot_comprehensiveSetting();
+    void slot_rfRadioConfig();
+    void slot_customConfig();
+    void slot_saveData();
+    void slot_readData();
+    void slot_saveConfigFile();
+    void slot_loadConfigFile();
+    void slot_restoreFactory();
+    void slot_closeEvent();
+    void slot_moduleGroundReset();
+    void slot_moduleAirReset();
+    void slot_searchDevices();
+    void slot_flushFrameButton_clicked();
+
+private slots:
+    void on_pushButton_clicked();
+    void on_label_website_linkActivated(const QString &link);
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void openLink();
+    void placeWindow();
+    void onModuleVariant(const QByteArray &payload);
+    void onModelId(const QByteArray &payload);
+    void setUpModel();
+    void onCanReceiveAnnounced();
+    void connectHub();
+    void readCurrentPage();
+    bool runWith(const Sequence &steps, const QList<QByteArray> &items);
+    void shutDown();
+
+    Ui::MainWindow *ui = nullptr;
+    QSerialPort *m_serialPort = nullptr;
+    QList<QSerialPort *> m_earlierPorts;
+    FrameParser m_rx;
+    bool m_dispatching = false;
+    Dispatcher m_dispatcher;
+    ModelView *m_modelViews[7] = {};
+    ChannelListenInterface *m_hub = nullptr;
+    canReceive *m_canReceive = nullptr;
+    bool m_dialogResult = false;
+    bool m_closing = false;
+    bool m_quitSent = false;
+    bool m_loggedPortError = false;
+};

@@ -1,0 +1,40 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "mdlg.h"
+
+#include "ui_mdlg.h"
+
+MDlg::MDlg(bool withButtons, QWidget *parent) : QDialog(parent), ui(new Ui::MDlg)
+{
+    ui->setupUi(this);
+    if (!withButtons) {
+        ui->pushButton_yes->hide();
+        ui->pushButton_no->hide();
+    }
+}
+
+MDlg::~MDlg()
+{
+    delete ui;
+}
+
+void MDlg::setText(const QString &text)
+{
+    ui->label->setText(text);
+}
+
+QString MDlg::text() const
+{
+    return ui->label->text();
+}
+
+void MDlg::on_pushButton_yes_clicked()
+{
+    emit signal_dialog(true);
+    accept();
+}
+
+void MDlg::on_pushButton_no_clicked()
+{
+    emit signal_dialog(false);
+    accept();
+}

@@ -1,0 +1,31 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QDialog>
+
+namespace Ui {
+class MDlg;
+}
+
+/// The yes/no question of the whole tool; without buttons a short progress note.
+/// The answer travels by signal_dialog only; closing by frame or Escape emits nothing.
+class MDlg : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit MDlg(bool withButtons, QWidget *parent = nullptr);
+    ~MDlg() override;
+
+    void setText(const QString &text);
+    QString text() const;
+
+signals:
+    void signal_dialog(bool state);
+
+private slots:
+    void on_pushButton_yes_clicked();
+    void on_pushButton_no_clicked();
+
+private:
+    Ui::MDlg *ui;
+};

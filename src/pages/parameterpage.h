@@ -1,0 +1,31 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "link/codeid.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QWidget>
+
+/// What every parameter page offers the main window. Pages never send frames:
+/// the main window asks for their lists and sends each item with the code
+/// that its position stands for.
+class ParameterPage : public QWidget
+{
+    Q_OBJECT
+public:
+    using QWidget::QWidget;
+
+    /// Payloads built from the page's widgets; the values are stored into the
+    /// parameter set first.
+    virtual QList<QByteArray> writeList() = 0;
+    /// The same payloads built from the parameter set alone (write-all after a load).
+    virtual QList<QByteArray> fullWriteList() = 0;
+    /// The page's elements of a parameter file, lines ending in CR LF.
+    virtual QString fileSection() = 0;
+
+public slots:
+    /// A reply from the handset; pages act on the identifiers they know.
+    virtual void slot_information(CodeID code, QByteArray data) = 0;
+};
