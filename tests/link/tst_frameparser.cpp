@@ -1,0 +1,173 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Framing of the serial link: builders byte for byte, and the receive scan.
+#include "link/frame.h"
+
+#include <QtTest>
+
+namespace {
+QByteArray hex(const char *text)
+{
+    return QByteArray::fromHex(QByteArray(text).replace(' ', ""));
+}
+
+QStringList describe(const QVector<Frame> &frames)
+{
+    QStringList out;
+    for (const Frame &f : frames)
+        out << QStringLiteral("%1:%2").arg(f.code, 2, 16, QLatin1Char('0'))
+                   .arg(QString::fromLatin1(f.payload.toHex()));
+    return out;
+}
+} // namespace
+
+class tst_FrameParser : public QObject
+{
+    Q_OBJECT
+private slots:
+    void builders_data();
+    void builders();
+    void variableBuilderTakesLongPayloads();
+    void scan_data();
+    void scan();
+    void splitAtEveryByte();
+    void longLengthIsRejectedOnceComplete();
+};
+
+void tst_FrameParser::builders_data()
+{
+    QTest::addColumn<QByteArray>("frame");
+    QTest::addColumn<QByteArray>("expected");
+    QTest::newRow("empty") << FrameBuilder::empty(0xDF) << hex("FA DF 00 00 5F");
+    QTest::newRow("one byte") << FrameBuilder::oneByte(0xA3, QByteArray(1, 1)) << hex("FA A3 01 00 01 5F");
+    QTest::newRow("one byte of an empty array") << FrameBuilder::oneByte(0xAD, QByteArray())
+                                                << hex("FA AD 01 00 00 5F");
+    QTest::newRow("one byte takes the first") << FrameBuilder::oneByte(0x18, hex("0709"))
+                                              << hex("FA 18 01 00 07 5F");
+    QTest::newRow("two bytes") << FrameBuilder::twoBytes(0xE5, 0x02, 0x32) << hex("FA E5 02 00 02 32 5F");
+    QTest::newRow("variable") << FrameBuilder::variable(0xB5, hex("FA 5F 00")) << hex("FA B5 03 00 FA 5F 00 5F");
+    QTest::newRow("fixed seven") << FrameBuilder::fixedSeven(hex("01020304050607"))
+                                 << hex("FA 35 07 00 01 02 03 04 05 06 07 5F");
+    QTest::newRow("request: empty code") << FrameBuilder::request(0xFE, hex("01")) << hex("FA FE 00 00 5F");
+    QTest::newRow("request: one-byte code") << FrameBuilder::request(0xC5, hex("0102")) << hex("FA C5 01 00 01 5F");
+    QTest::newRow("request: stream start") << FrameBuilder::request(0xE5, hex("0132")) << hex("FA E5 02 00 01 32 5F");
+    QTest::newRow("request: variable code") << FrameBuilder::request(0xA4, hex("0102")) << hex("FA A4 02 00 01 02 5F");
+    QTest::newRow("request: 0x35") << FrameBuilder::request(0x35, hex("01020304050607"))
+                                   << hex("FA 35 07 00 01 02 03 04 05 06 07 5F");
+}
+
+void tst_FrameParser::builders()
+{
+    QFETCH(QByteArray, frame);
+    QFETCH(QByteArray, expected);
+    QCOMPARE(frame.toHex(' '), expected.toHex(' '));
+}
+
+void tst_FrameParser::variableBuilderTakesLongPayloads()
+{
+    for (int n : {95, 96, 300, 65535}) {
+        QByteArray payload(n, '\0');
+        for (int i = 0; i < n; ++i)
+            payload[i] = char(i * 7);
+        const QByteArray f = FrameBuilder::variable(0xD8, payload);
+        QCOMPARE(f.size(), n + 5);
+        QCOMPARE(quint8(f[2]) | (quint8(f[3]) << 8), n);
+        QCOMPARE(f.mid(4, n), payload);
+        QCOMPARE(f.back(), char(0x5F));
+        FrameParser p;
+        p.append(f);
+        Frame out;
+        QVERIFY(p.next(out));
+        QCOMPARE(out.payload, payload);
+    }
+}
+
+void tst_FrameParser::scan_data()
+{
+    QTest::addColumn<QList<QByteArray>>("reads");
+    QTest::addColumn<QStringList>("frames");
+    QTest::addColumn<QByteArray>("kept");
+
+    QTest::newRow("two frames and half a third")
+        << QList<QByteArray>{hex("FA DF 01 00 01 5F FA FF 05 00 48 41 5A 45 4C 5F FA A5 03")}
+        << QStringList{"df:01", "ff:48415a454c"} << hex("FA A5 03");
+    QTest::newRow("the next read completes the kept frame")
+        << QList<QByteArray>{hex("FA A5 03"), hex("00 07 10 20 5F")}
+        << QStringList{"a5:071020"} << QByteArray();
+    QTest::newRow("garbage before the start byte")
+        << QList<QByteArray>{hex("00 11 5F 22 FA E4 01 00 00 5F")} << QStringList{"e4:00"} << QByteArray();
+    QTest::newRow("wrong end byte, then a real frame")
+        << QList<QByteArray>{hex("FA 26 03 00 01 02 03 41 FA DF 01 00 02 5F")}
+        << QStringList{"df:02"} << QByteArray();
+    QTest::newRow("wrong end byte alone keeps nothing to handle")
+        << QList<QByteArray>{hex("FA 26 03 00 01 02 03 41")} << QStringList{} << QByteArray();
+    QTest::newRow("empty payload") << QList<QByteArray>{hex("FA DF 00 00 5F")} << QStringList{"df:"}
+                                   << QByteArray();
+    QTest::newRow("a lone start byte is kept") << QList<QByteArray>{hex("FA")} << QStringList{} << hex("FA");
+    QTest::newRow("three header bytes are kept")
+        << QList<QByteArray>{hex("FA A5 10")} << QStringList{} << hex("FA A5 10");
+    QTest::newRow("FA inside a payload is not a start")
+        << QList<QByteArray>{hex("FA A3 04 00 FA DF 00 00 5F FA DF 00 00 5F")}
+        << QStringList{"a3:fadf0000", "df:"} << QByteArray();
+    QTest::newRow("unknown code: scan from the next byte")
+        << QList<QByteArray>{hex("FA 01 05 00 FA FE 00 00 5F 5F")} << QStringList{"fe:"} << QByteArray();
+    QTest::newRow("noise start byte inside a rejected span")
+        << QList<QByteArray>{hex("FA 26 02 00 FA DF 01 00 01 5F")} << QStringList{"df:01"} << QByteArray();
+    QTest::newRow("a frame split over three reads")
+        << QList<QByteArray>{hex("00 FA"), hex("C6 02"), hex("00 01 02 5F FA")}
+        << QStringList{"c6:0102"} << hex("FA");
+}
+
+void tst_FrameParser::scan()
+{
+    QFETCH(QList<QByteArray>, reads);
+    QFETCH(QStringList, frames);
+    QFETCH(QByteArray, kept);
+    FrameParser p;
+    QVector<Frame> got;
+    for (const QByteArray &r : reads) {
+        p.append(r);
+        got += p.takeAll();
+    }
+    QCOMPARE(describe(got), frames);
+    QCOMPARE(p.pending().toHex(' '), kept.toHex(' '));
+}
+
+void tst_FrameParser::splitAtEveryByte()
+{
+    const QByteArray stream = hex("33 FA A5 05 00 07 FA 5F 01 02 5F 00 FA 26 03 00 01 02 03 41 "
+                                  "FA E7 01 00 EE 5F FA C8 00 00 5F");
+    const QStringList expected{"a5:07fa5f0102", "e7:ee", "c8:"};
+    for (int a = 0; a <= stream.size(); ++a) {
+        for (int b = a; b <= stream.size(); b += 3) {
+            FrameParser p;
+            QVector<Frame> got;
+            for (const QByteArray &part : {stream.left(a), stream.mid(a, b - a), stream.mid(b)}) {
+                p.append(part);
+                got += p.takeAll();
+            }
+            QCOMPARE(describe(got), expected);
+        }
+    }
+}
+
+void tst_FrameParser::longLengthIsRejectedOnceComplete()
+{
+    // A noise FA claiming 0xFFFF bytes holds everything back until the claim can
+    // be checked; then every frame that arrived meanwhile is found.
+    FrameParser p;
+    p.append(hex("FA A3 FF FF"));
+    const QByteArray frame = hex("FA DF 01 00 01 5F");
+    int handled = 0;
+    int kept = 0;
+    for (int i = 0; i < 11000; ++i) {
+        p.append(frame);
+        handled += p.takeAll().size();
+        kept = qMax(kept, p.pending().size());
+    }
+    QVERIFY(kept <= FrameParser::MaxKept);
+    QCOMPARE(handled, 11000);
+    QVERIFY(p.pending().isEmpty());
+}
+
+QTEST_GUILESS_MAIN(tst_FrameParser)
+#include "tst_frameparser.moc"
