@@ -173,22 +173,37 @@ void MainWindow::openLink()
     file.close();
 }
 
+QRect MainWindow::placementFor(const QRect &available)
+{
+    if (available.width() > 1280 && available.height() > 800)
+        return QRect(available.left() + (available.width() - 1280) / 2,
+                     available.top() + (available.height() - 800) / 2, 1280, 800);
+    return QRect();
+}
+
+int MainWindow::screenFor(const QList<QRect> &availableAreas, const QPoint &pointer)
+{
+    int chosen = -1;
+    for (int i = 0; i < availableAreas.size(); ++i)
+        if (availableAreas.at(i).contains(pointer))
+            chosen = i; // the last one that holds the pointer
+    if (chosen < 0 && !availableAreas.isEmpty())
+        chosen = 0; // pointer off every screen: the primary one comes first
+    return chosen;
+}
+
 void MainWindow::placeWindow()
 {
-    const QPoint cursor = QCursor::pos();
-    QScreen *chosen = nullptr;
-    for (QScreen *s : QGuiApplication::screens())
-        if (s->availableGeometry().contains(cursor))
-            chosen = s; // the last one that holds the pointer
-    if (!chosen)
-        chosen = QGuiApplication::primaryScreen();
-    const QRect area = chosen ? chosen->availableGeometry() : QRect();
-    if (area.width() > 1280 && area.height() > 800) {
-        setGeometry(area.left() + (area.width() - 1280) / 2,
-                    area.top() + (area.height() - 800) / 2, 1280, 800);
-    } else {
+    const QList<QScreen *> screens = QGuiApplication::screens();
+    QList<QRect> areas;
+    for (QScreen *s : screens)
+        areas << s->availableGeometry();
+    const int index = screenFor(areas, QCursor::pos());
+    const QRect geometry = index >= 0 ? placementFor(areas.at(index)) : QRect();
+    if (geometry.isValid())
+        setGeometry(geometry);
+    else
         setWindowState(Qt::WindowMaximized);
-    }
     ui->AdvertiseGroupBox->setMinimumHeight(qMax(0, height() - 40));
 }
 

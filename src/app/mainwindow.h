@@ -47,6 +47,14 @@ public:
     /// Asks a yes/no question with the confirmation dialog; true for yes.
     bool confirm(const QString &title, const QString &text);
 
+    /// Where the window goes on a screen with this available area: 1280 x 800
+    /// centred when the area is larger in both directions, else a null rect
+    /// (maximised).
+    static QRect placementFor(const QRect &available);
+    /// The screen to place the window on: the last whose available area holds
+    /// the pointer; the first when none does; -1 without screens.
+    static int screenFor(const QList<QRect> &availableAreas, const QPoint &pointer);
+
     /// Sends one request, built as its code requires.
     void send(quint8 code, const QByteArray &payload = QByteArray());
     /// Sends the steps of a sequence with their waits; false when it was cut
