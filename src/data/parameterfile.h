@@ -1,0 +1,59 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "data/parameterset.h"
+
+#include <QByteArray>
+#include <QString>
+
+/// The parameter file (*.cfg): XML text, CR LF line ends, no indentation.
+/// Sections are written in the order header, SBUS, channel hold, buttons,
+/// comprehensive settings, one module section, footer. Each page contributes
+/// its own section; the section writers here build the same text from the
+/// parameter set alone, for pages that do not exist and for the pages' own use.
+namespace ParameterFile {
+
+/// "<?xml …?>" and the opening `body` element.
+QString header();
+/// The closing `body` element.
+QString footer();
+
+/// `sbus1Default` and `sbus2Default`.
+QString sbusSection(const ParameterSet &data);
+/// `sbusHoldSwitch` and `sbus1-0` … `sbus2-2`.
+QString holdSection(const ParameterSet &data);
+/// `ckeyMap`, `sckeyMap`, `keyGear`.
+QString buttonSection(const ParameterSet &data);
+/// `hidMap` … `sbusControl-2`.
+QString comprehensiveSection(const ParameterSet &data);
+/// `modulePowerState`, `modulePhysicalCtl`.
+QString radioModuleSection(const ParameterSet &data);
+/// `TernGOutputMode` … `TTLStream` (the last element has no line end).
+QString accessorySection(const ParameterSet &data);
+/// The accessory section when m_module is 2, otherwise the radio module
+/// section (also without any module, so that every file is complete).
+QString moduleSection(const ParameterSet &data);
+
+/// A whole file built from the parameter set alone.
+QString document(const ParameterSet &data);
+
+enum class ReadStatus
+{
+    Ok,
+    OpenFailed,  ///< the file could not be opened
+    FormatError, ///< not well-formed XML
+};
+
+/// Reads a parameter file's text into data. Elements are found by name at any
+/// depth; fields without an element keep their values. Unless the result is
+/// Ok, data is left exactly as it was: a half-read file never reaches the set.
+ReadStatus read(const QByteArray &text, ParameterSet &data);
+/// The same for a file on disk.
+ReadStatus readFile(const QString &path, ParameterSet &data);
+
+/// Matches text from its start against a scanf-like pattern of "%d", "%lg"
+/// and literal characters (a space matches any run of white space) and
+/// returns the fields converted before the first mismatch, at most max.
+int scanFields(const QString &text, const char *pattern, double *fields, int max);
+
+} // namespace ParameterFile
