@@ -411,14 +411,18 @@ void MainWindow::slot_customConfig() { run(Sequences::pageOpening(6)); }
 
 void MainWindow::readCurrentPage()
 {
-    if (!m_hub)
+    // The button is disabled while its read runs; the flag also holds when
+    // something re-enables widgets meanwhile.
+    if (!m_hub || m_reading)
         return;
+    m_reading = true;
     QPointer<QPushButton> read = m_hub->button(QStringLiteral("readData"));
     if (read)
         read->setEnabled(false);
     run(Sequences::readGroup(m_hub->pageIndex()));
     if (read)
         read->setEnabled(true);
+    m_reading = false;
 }
 
 void MainWindow::slot_readData()
@@ -428,8 +432,9 @@ void MainWindow::slot_readData()
 
 void MainWindow::slot_saveData()
 {
-    if (!m_hub)
+    if (!m_hub || m_writing)
         return;
+    m_writing = true;
     QPointer<QPushButton> save = m_hub->button(QStringLiteral("saveData"));
     if (save)
         save->setEnabled(false);
@@ -455,6 +460,7 @@ void MainWindow::slot_saveData()
     }
     if (save)
         save->setEnabled(true);
+    m_writing = false;
 }
 
 void MainWindow::writeAll()

@@ -125,4 +125,6 @@ private:
     bool m_closing = false;
     bool m_quitSent = false;
     bool m_loggedPortError = false;
+    bool m_reading = false;
+    bool m_writing = false;
 };
