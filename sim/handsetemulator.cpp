@@ -1,0 +1,378 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "handsetemulator.h"
+
+#include "channelanimator.h"
+#include "handsetdefaults.h"
+#include "handsetmodel.h"
+#include "pseudoterminal.h"
+#include "simlog.h"
+
+#include <QTimer>
+
+#include <cmath>
+
+namespace {
+constexpr char Ack = 0x00;
+constexpr char Failed = char(0xEE);
+constexpr int DefaultRate = 50;
+constexpr int PieceGapMs = 3;
+} // namespace
+
+HandsetEmulator::HandsetEmulator(QObject *parent)
+    : QObject(parent), m_line(new PseudoTerminal(this)), m_streamTimer(new QTimer(this)),
+      m_reportTimer(new QTimer(this)), m_canTimer(new QTimer(this)), m_pumpTimer(new QTimer(this))
+{
+    m_clock.start();
+    // A precise timer keeps the 20 ms rhythm; a coarse one would jitter by 5 %.
+    m_streamTimer->setTimerType(Qt::PreciseTimer);
+    m_pumpTimer->setTimerType(Qt::PreciseTimer);
+    m_pumpTimer->setInterval(PieceGapMs);
+    m_reportTimer->setInterval(500);
+    connect(m_streamTimer, &QTimer::timeout, this, &HandsetEmulator::sendChannelFrame);
+    connect(m_reportTimer, &QTimer::timeout, this, &HandsetEmulator::sendReport);
+    connect(m_canTimer, &QTimer::timeout, this,
+            [this] { sendFrame(0x26, canFramePayload(m_canSent++)); });
+    connect(m_pumpTimer, &QTimer::timeout, this, &HandsetEmulator::pump);
+    connect(m_line, &PseudoTerminal::bytesReceived, this, &HandsetEmulator::onBytes);
+    setHandset(0, 1);
+}
+
+HandsetEmulator::~HandsetEmulator()
+{
+    close();
+}
+
+void HandsetEmulator::setHandset(int modelIndex, int moduleVariant, const QString &configDir)
+{
+    const int model = qBound(0, modelIndex, HandsetModel::count() - 1);
+    m_state = HandsetState(model, HandsetDefaults::forModel(model, configDir),
+                           HandsetDefaults::accessorySlots(model, configDir));
+    m_modelId = HandsetModel::at(model).id.toLatin1();
+    m_module = moduleVariant;
+}
+
+bool HandsetEmulator::open(const QString &linkPath)
+{
+    m_parser.clear();
+    return m_line->open(linkPath);
+}
+
+void HandsetEmulator::close()
+{
+    stopStream();
+    m_reportTimer->stop();
+    m_canTimer->stop();
+    m_pumpTimer->stop();
+    m_queue.clear();
+    m_line->close();
+}
+
+bool HandsetEmulator::isOpen() const
+{
+    return m_line->isOpen();
+}
+
+QString HandsetEmulator::portName() const
+{
+    return m_line->portName();
+}
+
+QString HandsetEmulator::errorString() const
+{
+    return m_line->errorString();
+}
+
+bool HandsetEmulator::isStreaming() const
+{
+    return m_streamTimer->isActive();
+}
+
+bool HandsetEmulator::reportsOn() const
+{
+    return m_reportTimer->isActive();
+}
+
+void HandsetEmulator::setReportInterval(int ms)
+{
+    m_reportTimer->setInterval(qMax(10, ms));
+}
+
+void HandsetEmulator::setCanInterval(int ms)
+{
+    if (ms > 0)
+        m_canTimer->start(ms);
+    else
+        m_canTimer->stop();
+}
+
+void HandsetEmulator::failReplies(quint8 code, int times)
+{
+    m_faults[code].fail = times;
+}
+
+void HandsetEmulator::dropReplies(quint8 code, int times)
+{
+    m_faults[code].drop = times;
+}
+
+void HandsetEmulator::delayReplies(quint8 code, int ms)
+{
+    m_faults[code].delayMs = qMax(0, ms);
+}
+
+void HandsetEmulator::clearScript()
+{
+    m_faults.clear();
+    m_noiseEvery = 0;
+    m_split = false;
+}
+
+// --- Receiving ------------------------------------------------------------------
+
+void HandsetEmulator::onBytes(const QByteArray &bytes)
+{
+    // Every request code of the tool is also a code of the message table, so the
+    // tool's own parser frames the requests as well.
+    m_parser.append(bytes);
+    Frame f;
+    while (m_parser.next(f)) {
+        const qint64 ms = m_clock.elapsed();
+        m_received.append({f.code, f.payload, ms});
+        handle(f);
+        emit frameReceived(f.code, f.payload, ms);
+    }
+}
+
+void HandsetEmulator::handle(const Frame &request)
+{
+    const quint8 code = request.code;
+    const QByteArray &p = request.payload;
+    if (HandsetState::handles(code)) {
+        reply(code, m_state.answer(code, p));
+        return;
+    }
+    switch (code) {
+    case 0xDF:
+        reply(code, {code, QByteArray(1, char(m_module))});
+        break;
+    case 0xFF:
+        reply(code, {code, m_modelId});
+        break;
+    case 0xE5:
+        reply(code, {code, QByteArray(1, Ack)});
+        startStream(p);
+        break;
+    case 0xE4:
+        stopStream();
+        reply(code, {code, QByteArray(1, Ack)});
+        break;
+    case 0xAD:
+        // 01 switches the reports on (the first one at once), 00 off.
+        if (!p.isEmpty() && p.at(0) == 1) {
+            if (!m_reportTimer->isActive()) {
+                m_reportTimer->start();
+                sendReport();
+            }
+        } else {
+            m_reportTimer->stop();
+        }
+        break;
+    case 0xE6:
+    case 0xE7:
+        reply(code, {code, QByteArray(1, Ack)});
+        break;
+    case 0x11:
+    case 0x12:
+        reply(code, {code, QByteArray(1, 0x01)}); // the module was reset
+        break;
+    case 0xFE:
+        reply(code, {code, deviceInfoPayload()});
+        break;
+    case 0xEA:
+        m_state.reset();
+        reply(code, {code, QByteArray(1, Ack)});
+        break;
+    case 0xED:
+        reply(code, {code, QByteArray(1, Ack)});
+        break;
+    case 0xEE:
+        reply(code, {code, QByteArray(1, Ack)}); // external charging: off
+        break;
+    case 0x26:
+        reply(code, {code, canFramePayload(m_canSent++)});
+        break;
+    default:
+        qCDebug(lcSim, "request %02X not answered", code);
+        break;
+    }
+}
+
+void HandsetEmulator::reply(quint8 requestCode, const Frame &frame)
+{
+    Frame out = frame;
+    auto it = m_faults.find(requestCode);
+    if (it != m_faults.end()) {
+        Fault &f = it.value();
+        if (f.drop != 0) {
+            if (f.drop > 0) --f.drop;
+            return;
+        }
+        if (f.fail != 0) {
+            if (f.fail > 0) --f.fail;
+            out.payload = QByteArray(1, Failed);
+        }
+        if (f.delayMs > 0) {
+            const QByteArray bytes = FrameBuilder::variable(out.code, out.payload);
+            QTimer::singleShot(f.delayMs, this, [this, bytes] { transmit(bytes); });
+            return;
+        }
+    }
+    transmit(FrameBuilder::variable(out.code, out.payload));
+}
+
+// --- Sending --------------------------------------------------------------------
+
+void HandsetEmulator::sendFrame(quint8 code, const QByteArray &payload)
+{
+    transmit(FrameBuilder::variable(code, payload));
+}
+
+void HandsetEmulator::sendRaw(const QByteArray &bytes)
+{
+    if (m_queue.isEmpty())
+        m_line->write(bytes);
+    else
+        m_queue.append(bytes);
+}
+
+void HandsetEmulator::transmit(const QByteArray &frame)
+{
+    QByteArray bytes;
+    ++m_framesSent;
+    if (m_noiseEvery > 0 && m_framesSent % m_noiseEvery == 0) {
+        // A small xorshift keeps runs repeatable; FA is avoided because a stray
+        // start byte may claim a length of up to 64 KiB and stall the reader.
+        const int n = 1 + int(m_noiseSeed % 4);
+        for (int i = 0; i < n; ++i) {
+            m_noiseSeed ^= m_noiseSeed << 13;
+            m_noiseSeed ^= m_noiseSeed >> 17;
+            m_noiseSeed ^= m_noiseSeed << 5;
+            char c = char(m_noiseSeed & 0xFF);
+            if (quint8(c) == 0xFA) c = 0x00;
+            bytes.append(c);
+        }
+    }
+    bytes.append(frame);
+    if (!m_split && m_queue.isEmpty()) {
+        m_line->write(bytes);
+        return;
+    }
+    if (!m_split) {
+        m_queue.append(bytes);
+        return;
+    }
+    // Three pieces: the header alone, most of the payload, the rest.
+    const int a = qMin(3, bytes.size());
+    const int b = qMax(a, bytes.size() - 2);
+    m_queue.append(bytes.left(a));
+    if (b > a) m_queue.append(bytes.mid(a, b - a));
+    m_queue.append(bytes.mid(b));
+    if (!m_pumpTimer->isActive()) {
+        pump();
+        m_pumpTimer->start();
+    }
+}
+
+void HandsetEmulator::pump()
+{
+    while (!m_queue.isEmpty() && m_queue.first().isEmpty())
+        m_queue.removeFirst();
+    if (m_queue.isEmpty()) {
+        m_pumpTimer->stop();
+        return;
+    }
+    m_line->write(m_queue.takeFirst());
+}
+
+// --- Stream, reports, CAN frames ----------------------------------------------------
+
+void HandsetEmulator::startStream(const QByteArray &request)
+{
+    // E5 mode rate: mode 01 streams the channels only (for the pages), 02 the
+    // model's header as well; the rate is in frames per second.
+    const int mode = request.size() > 0 ? quint8(request.at(0)) : 2;
+    const int asked = request.size() > 1 ? quint8(request.at(1)) : DefaultRate;
+    m_streamHeader = mode != 1;
+    m_streamRate =
+        qBound(1, m_forcedRate > 0 ? m_forcedRate : (asked > 0 ? asked : DefaultRate), 500);
+    if (!m_streamTimer->isActive()) m_streamStart = m_clock.elapsed();
+    m_streamTimer->start(qMax(1, int(std::lround(1000.0 / m_streamRate))));
+}
+
+void HandsetEmulator::stopStream()
+{
+    m_streamTimer->stop();
+}
+
+void HandsetEmulator::sendChannelFrame()
+{
+    m_lastChannel = ChannelAnimator::payload(HandsetModel::at(m_state.modelIndex()), m_streamHeader,
+                                             m_clock.elapsed());
+    ++m_channelFrames;
+    sendFrame(0xA5, m_lastChannel);
+}
+
+QByteArray HandsetEmulator::batteryReport(qint64 ms)
+{
+    // A battery slowly draining from 8.20 V and a signal that wanders between
+    // -55 and -75 dBm.
+    const int centivolts = 820 - int((ms / 10000) % 120);
+    const int charge = qBound(0, (centivolts - 640) * 100 / 180, 100);
+    const int signal = 65 + int(std::lround(10 * std::sin(double(ms) / 3000.0)));
+    QByteArray r;
+    r.append(char(centivolts / 100));
+    r.append(char(centivolts % 100));
+    r.append(char(charge));
+    r.append(char(signal));
+    r.append(char(0x80)); // negative
+    r.append(char(100 - (signal - 55)));
+    return r;
+}
+
+void HandsetEmulator::sendReport()
+{
+    sendFrame(0xAD, batteryReport(m_clock.elapsed()));
+}
+
+QByteArray HandsetEmulator::canFramePayload(int n)
+{
+    QByteArray p;
+    const int stdId = 0x100 + (n % 16);
+    const quint32 extId = 0x18FF0000u + quint32(n % 256);
+    const bool extended = n % 2;
+    p.append(char(stdId & 0xFF));
+    p.append(char(stdId >> 8));
+    for (int i = 0; i < 4; ++i)
+        p.append(char((extId >> (8 * i)) & 0xFF));
+    p.append(char(extended ? 4 : 0));
+    p.append(char(0)); // data frame
+    const int length = 1 + n % 8;
+    p.append(char(length));
+    for (int i = 0; i < length; ++i)
+        p.append(char((n * 17 + i * 31) & 0xFF));
+    return p;
+}
+
+QByteArray HandsetEmulator::deviceInfoPayload() const
+{
+    QByteArray p;
+    p.append(char(0x01));
+    p.append(char(m_state.modelIndex()));
+    p.append("BOOT-V1.2.0");
+    p.append("\r\n");
+    p.append("APP-V2.4.");
+    p.append(QByteArray::number(m_state.modelIndex()));
+    p.append('-');
+    p.append(m_modelId);
+    return p;
+}

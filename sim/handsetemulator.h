@@ -1,0 +1,154 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "handsetstate.h"
+#include "link/frame.h"
+
+#include <QElapsedTimer>
+#include <QHash>
+#include <QObject>
+#include <QVector>
+
+class PseudoTerminal;
+class QTimer;
+
+/// A handset on a pseudo-terminal: answers the tool's requests as the real one
+/// would, streams live channel data and battery reports, and records every
+/// frame it receives. It runs in the caller's event loop, so a test and the
+/// tool under test share one thread.
+///
+/// Faults can be scripted per request code (error replies, lost or late
+/// replies) and for the line as a whole (noise bytes, frames cut into pieces).
+class HandsetEmulator : public QObject
+{
+    Q_OBJECT
+public:
+    /// One frame as it arrived from the tool.
+    struct Received
+    {
+        quint8 code = 0;
+        QByteArray payload;
+        qint64 ms = 0; ///< monotonic milliseconds since the emulator was created
+    };
+
+    explicit HandsetEmulator(QObject *parent = nullptr);
+    ~HandsetEmulator() override;
+
+    /// The handset to play: model index 0..6 and module variant (0 none,
+    /// 1 radio module, 2 accessory output module). configDir, when given, holds
+    /// the model default files and TernModule.xml the factory settings come from.
+    void setHandset(int modelIndex, int moduleVariant, const QString &configDir = QString());
+    /// Answers 0xFF with this identifier instead of the model's (for unknown ones).
+    void setModelId(const QByteArray &id) { m_modelId = id; }
+    /// Answers 0xDF with this byte (values other than 0..2 test the tool's check).
+    void setModuleVariant(int variant) { m_module = variant; }
+    int modelIndex() const { return m_state.modelIndex(); }
+    int moduleVariant() const { return m_module; }
+
+    /// Opens the line; linkPath, when given, becomes a symbolic link to it.
+    bool open(const QString &linkPath = QString());
+    void close();
+    bool isOpen() const;
+    /// The name the tool opens (the link, or the pseudo-terminal's slave).
+    QString portName() const;
+    QString errorString() const;
+
+    HandsetState &state() { return m_state; }
+
+    // --- What the handset is doing ------------------------------------------
+    bool isStreaming() const;
+    /// Whether the stream carries the model's header (E5 02 ..) or only channels (E5 01 ..).
+    bool streamHasHeader() const { return m_streamHeader; }
+    /// Frames per second of the running stream.
+    int streamRate() const { return m_streamRate; }
+    /// Forces a frame rate instead of the one asked for by E5 (0: as asked).
+    void setStreamRate(int framesPerSecond) { m_forcedRate = framesPerSecond; }
+    bool reportsOn() const;
+    void setReportInterval(int ms);
+    /// Sends a received CAN frame (0x26) every ms milliseconds; 0 stops it.
+    void setCanInterval(int ms);
+    /// Number of 0xA5 frames sent since the emulator was created.
+    int channelFramesSent() const { return m_channelFrames; }
+    /// The payload of the last 0xA5 frame sent.
+    QByteArray lastChannelPayload() const { return m_lastChannel; }
+
+    // --- Scripting ----------------------------------------------------------
+    /// The next `times` replies to code carry the single byte EE (-1: always).
+    void failReplies(quint8 code, int times = 1);
+    /// The next `times` replies to code are not sent at all (-1: always).
+    void dropReplies(quint8 code, int times = 1);
+    /// Replies to code leave ms later (0: at once).
+    void delayReplies(quint8 code, int ms);
+    /// Puts a few junk bytes (never FA) in front of every n-th frame sent (0: off).
+    void setNoiseEvery(int n) { m_noiseEvery = n; }
+    /// Cuts every frame sent into pieces written one by one a few ms apart.
+    void setSplitFrames(bool on) { m_split = on; }
+    /// Forgets every scripted fault.
+    void clearScript();
+
+    /// Sends a frame of the handset's own accord (0x26, 0x27, a stray reply …).
+    void sendFrame(quint8 code, const QByteArray &payload);
+    /// Writes raw bytes to the line, in order with the frames.
+    void sendRaw(const QByteArray &bytes);
+
+    // --- Recorder -----------------------------------------------------------
+    const QVector<Received> &received() const { return m_received; }
+    void clearReceived() { m_received.clear(); }
+    qint64 elapsedMs() const { return m_clock.elapsed(); }
+
+    /// The CAN frame payload sent for 0x26 number n.
+    static QByteArray canFramePayload(int n);
+    /// The 0xFE reply: two bytes, boot text, CR LF, application text.
+    QByteArray deviceInfoPayload() const;
+    /// A battery and signal report (6-byte form) at time ms.
+    static QByteArray batteryReport(qint64 ms);
+
+signals:
+    /// Emitted for every frame received, after it was recorded and answered.
+    void frameReceived(quint8 code, const QByteArray &payload, qint64 ms);
+
+private:
+    struct Fault
+    {
+        int fail = 0; ///< replies still to fail; -1 always
+        int drop = 0;
+        int delayMs = 0;
+    };
+
+    void onBytes(const QByteArray &bytes);
+    void handle(const Frame &request);
+    void reply(quint8 requestCode, const Frame &frame);
+    void transmit(const QByteArray &bytes);
+    void pump();
+    void sendChannelFrame();
+    void sendReport();
+    void startStream(const QByteArray &request);
+    void stopStream();
+
+    PseudoTerminal *m_line = nullptr;
+    FrameParser m_parser;
+    HandsetState m_state;
+    QByteArray m_modelId;
+    int m_module = 1;
+    QElapsedTimer m_clock;
+    QVector<Received> m_received;
+
+    QTimer *m_streamTimer = nullptr;
+    QTimer *m_reportTimer = nullptr;
+    QTimer *m_canTimer = nullptr;
+    QTimer *m_pumpTimer = nullptr;
+    bool m_streamHeader = true;
+    int m_streamRate = 0;
+    int m_forcedRate = 0;
+    qint64 m_streamStart = 0;
+    int m_channelFrames = 0;
+    QByteArray m_lastChannel;
+    int m_canSent = 0;
+
+    QHash<quint8, Fault> m_faults;
+    int m_noiseEvery = 0;
+    int m_framesSent = 0;
+    bool m_split = false;
+    QVector<QByteArray> m_queue; // pieces waiting for the pump, in order
+    quint32 m_noiseSeed = 0x2545F491u;
+};

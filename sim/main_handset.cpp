@@ -1,0 +1,171 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// selvane-handset-sim: a handset on a pseudo-terminal, for trying the tool
+// without hardware and for scripted fault runs.
+#include "handsetemulator.h"
+#include "handsetmodel.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QDir>
+#include <QSocketNotifier>
+
+#include <csignal>
+#include <cstdio>
+#include <unistd.h>
+
+namespace {
+int g_signalPipe[2] = {-1, -1};
+
+void onSignal(int)
+{
+    const char c = 1;
+    [[maybe_unused]] const ssize_t n = ::write(g_signalPipe[1], &c, 1);
+}
+
+bool parseCode(const QString &text, quint8 &code)
+{
+    QString t = text.trimmed();
+    if (t.startsWith(QLatin1String("0x"), Qt::CaseInsensitive)) t = t.mid(2);
+    bool ok = false;
+    const uint v = t.toUInt(&ok, 16);
+    if (!ok || v > 0xFF) return false;
+    code = quint8(v);
+    return true;
+}
+
+/// "CODE" or "CODE:N" (hex code, decimal number); number defaults to def.
+bool parseCodeNumber(const QString &text, quint8 &code, int &number, int def)
+{
+    const QStringList parts = text.split(QLatin1Char(':'));
+    if (parts.size() > 2 || !parseCode(parts.at(0), code)) return false;
+    number = def;
+    if (parts.size() == 2) {
+        bool ok = false;
+        number = parts.at(1).toInt(&ok);
+        return ok;
+    }
+    return true;
+}
+
+int fail(const QString &message)
+{
+    std::fprintf(stderr, "selvane-handset-sim: %s\n", qPrintable(message));
+    return 2;
+}
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("selvane-handset-sim"));
+
+    QCommandLineParser cli;
+    cli.setApplicationDescription(QStringLiteral(
+        "Plays a Selvane handset on a pseudo-terminal. Point config/port.xml at the link "
+        "(or the printed device) and start the tool. Codes are hexadecimal."));
+    cli.addHelpOption();
+    const QCommandLineOption model(
+        {QStringLiteral("m"), QStringLiteral("model")},
+        QStringLiteral("ALDER, BIRCH, CEDAR, MAPLE, HAZEL, ROWAN or LARCH."), QStringLiteral("id"),
+        QStringLiteral("ALDER"));
+    const QCommandLineOption module(QStringLiteral("module"),
+                                    QStringLiteral("0 none, 1 radio module, 2 accessory output."),
+                                    QStringLiteral("n"), QStringLiteral("1"));
+    const QCommandLineOption link({QStringLiteral("l"), QStringLiteral("link")},
+                                  QStringLiteral("Symbolic link to create for the port."),
+                                  QStringLiteral("path"));
+    const QCommandLineOption config(QStringLiteral("config"),
+                                    QStringLiteral("Folder with the model default files "
+                                                   "(default: config/ beside this program)."),
+                                    QStringLiteral("dir"));
+    const QCommandLineOption modelId(QStringLiteral("model-id"),
+                                     QStringLiteral("Answer 0xFF with this text instead."),
+                                     QStringLiteral("text"));
+    const QCommandLineOption rate(QStringLiteral("rate"),
+                                  QStringLiteral("Channel frames per second (default: as asked)."),
+                                  QStringLiteral("fps"));
+    const QCommandLineOption failOpt(QStringLiteral("fail"),
+                                     QStringLiteral("Answer CODE with EE, N times (-1 always)."),
+                                     QStringLiteral("CODE[:N]"));
+    const QCommandLineOption drop(QStringLiteral("drop"),
+                                  QStringLiteral("Do not answer CODE, N times (-1 always)."),
+                                  QStringLiteral("CODE[:N]"));
+    const QCommandLineOption delay(QStringLiteral("delay"),
+                                   QStringLiteral("Answer CODE MS milliseconds late."),
+                                   QStringLiteral("CODE:MS"));
+    const QCommandLineOption noise(QStringLiteral("noise"),
+                                   QStringLiteral("Junk bytes before every N-th frame."),
+                                   QStringLiteral("N"));
+    const QCommandLineOption split(QStringLiteral("split"),
+                                   QStringLiteral("Write every frame in several pieces."));
+    const QCommandLineOption canEvery(QStringLiteral("can-every"),
+                                      QStringLiteral("Send a received CAN frame (0x26) every MS."),
+                                      QStringLiteral("MS"));
+    cli.addOptions(
+        {model, module, link, config, modelId, rate, failOpt, drop, delay, noise, split, canEvery});
+    cli.process(app);
+
+    bool okNumber = false;
+    const QString modelText = cli.value(model);
+    int index = HandsetModel::indexOf(modelText);
+    if (index < 0) {
+        index = modelText.toInt(&okNumber);
+        if (!okNumber || index < 0 || index >= HandsetModel::count())
+            return fail(QStringLiteral("unknown model %1").arg(modelText));
+    }
+    const int variant = cli.value(module).toInt(&okNumber);
+    if (!okNumber || variant < 0 || variant > 255)
+        return fail(QStringLiteral("module must be 0, 1 or 2"));
+    const QString configDir =
+        cli.isSet(config) ? cli.value(config)
+                          : QCoreApplication::applicationDirPath() + QStringLiteral("/config");
+
+    HandsetEmulator handset;
+    handset.setHandset(index, variant, configDir);
+    if (cli.isSet(modelId)) handset.setModelId(cli.value(modelId).toLatin1());
+    if (cli.isSet(rate)) handset.setStreamRate(cli.value(rate).toInt());
+    for (const QString &v : cli.values(failOpt)) {
+        quint8 code;
+        int n;
+        if (!parseCodeNumber(v, code, n, -1)) return fail(QStringLiteral("bad --fail %1").arg(v));
+        handset.failReplies(code, n);
+    }
+    for (const QString &v : cli.values(drop)) {
+        quint8 code;
+        int n;
+        if (!parseCodeNumber(v, code, n, -1)) return fail(QStringLiteral("bad --drop %1").arg(v));
+        handset.dropReplies(code, n);
+    }
+    for (const QString &v : cli.values(delay)) {
+        quint8 code;
+        int ms;
+        if (!parseCodeNumber(v, code, ms, -1) || ms < 0)
+            return fail(QStringLiteral("bad --delay %1 (CODE:MS)").arg(v));
+        handset.delayReplies(code, ms);
+    }
+    if (cli.isSet(noise)) handset.setNoiseEvery(cli.value(noise).toInt());
+    handset.setSplitFrames(cli.isSet(split));
+    if (cli.isSet(canEvery)) handset.setCanInterval(cli.value(canEvery).toInt());
+
+    const QString linkPath =
+        cli.isSet(link) ? QDir::current().absoluteFilePath(cli.value(link)) : QString();
+    if (!handset.open(linkPath))
+        return fail(
+            QStringLiteral("cannot open the pseudo-terminal: %1").arg(handset.errorString()));
+
+    // Stop cleanly on Ctrl-C or kill, so the link is removed.
+    if (::pipe(g_signalPipe) == 0) {
+        auto *notifier = new QSocketNotifier(g_signalPipe[0], QSocketNotifier::Read, &app);
+        QObject::connect(notifier, &QSocketNotifier::activated, &app, &QCoreApplication::quit);
+        std::signal(SIGINT, onSignal);
+        std::signal(SIGTERM, onSignal);
+        std::signal(SIGHUP, onSignal);
+    }
+
+    std::printf("%s (module %d) on %s\n", qPrintable(HandsetModel::at(index).id), variant,
+                qPrintable(handset.portName()));
+    std::fflush(stdout);
+    const int rc = app.exec();
+    handset.close();
+    return rc;
+}

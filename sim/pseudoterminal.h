@@ -1,0 +1,48 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+
+class QSocketNotifier;
+
+/// The handset's end of a pseudo-terminal. The tool opens the other end (the
+/// slave, optionally reached through a symbolic link) as an ordinary serial port.
+class PseudoTerminal : public QObject
+{
+    Q_OBJECT
+public:
+    explicit PseudoTerminal(QObject *parent = nullptr);
+    ~PseudoTerminal() override;
+
+    /// Opens a new pair in raw mode; linkPath, when given, becomes a symbolic link
+    /// to the slave (an existing link there is replaced, any other file is refused).
+    bool open(const QString &linkPath = QString());
+    void close();
+    bool isOpen() const { return m_master >= 0; }
+
+    /// The slave's device name, for example /dev/pts/7.
+    QString slaveName() const { return m_slaveName; }
+    /// The name the tool should open: the link if there is one, else the slave.
+    QString portName() const { return m_linkPath.isEmpty() ? m_slaveName : m_linkPath; }
+    QString errorString() const { return m_error; }
+
+    /// Writes bytes to the tool; false when the line could not take them all
+    /// (nobody reads and the buffer is full).
+    bool write(const QByteArray &bytes);
+
+signals:
+    void bytesReceived(const QByteArray &bytes);
+
+private:
+    void readMaster();
+    bool fail(const QString &what);
+
+    int m_master = -1;
+    int m_slave = -1; // kept open so the line survives the tool closing its end
+    QString m_slaveName;
+    QString m_linkPath;
+    QString m_error;
+    QSocketNotifier *m_notifier = nullptr;
+};
