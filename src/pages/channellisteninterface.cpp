@@ -1,21 +1,421 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "channellisteninterface.h"
 
+#include "app/mainwindow.h"
+#include "app/prompts.h"
+#include "data/modeldefaults.h"
+#include "data/parameterset.h"
+#include "help/helpwidget.h"
 #include "parameterpage.h"
 
 #include <QCloseEvent>
+#include <QFontMetrics>
+#include <QLoggingCategory>
+#include <QPainter>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOption>
 
-ChannelListenInterface::ChannelListenInterface(QWidget *parent) : QWidget(parent) {}
+// Pages join the hub as they are written; until then their slot stays empty
+// and the navigation button shows an empty page area.
+#if __has_include("pages/sbusconfig.h")
+#include "pages/sbusconfig.h"
+#define SELVANE_HAS_SBUSCONFIG 1
+#endif
+#if __has_include("pages/sbushold.h")
+#include "pages/sbushold.h"
+#define SELVANE_HAS_SBUSHOLD 1
+#endif
+#if __has_include("pages/buttonconfig.h")
+#include "pages/buttonconfig.h"
+#define SELVANE_HAS_BUTTONCONFIG 1
+#endif
+#if __has_include("pages/comprehensiveconfig.h")
+#include "pages/comprehensiveconfig.h"
+#define SELVANE_HAS_COMPREHENSIVECONFIG 1
+#endif
+#if __has_include("pages/rfradioconfig.h")
+#include "pages/rfradioconfig.h"
+#define SELVANE_HAS_RFRADIOCONFIG 1
+#endif
+#if __has_include("pages/customconfig.h")
+#include "pages/customconfig.h"
+#define SELVANE_HAS_CUSTOMCONFIG 1
+#endif
 
-ParameterPage *ChannelListenInterface::page(int) const
+Q_LOGGING_CATEGORY(lcHub, "selvane.pages.hub")
+
+namespace {
+struct ButtonSpec
 {
-    return nullptr;
+    const char *objectName;
+    const char *text; // translated in construct()
+};
+
+const ButtonSpec buttonSpecs[14] = {
+    {"sbus1Config", QT_TRANSLATE_NOOP("ChannelListenInterface", "SBUS1设置")},
+    {"sbus2Config", QT_TRANSLATE_NOOP("ChannelListenInterface", "SBUS2设置")},
+    {"holdConfig", QT_TRANSLATE_NOOP("ChannelListenInterface", "通道保持")},
+    {"buttonConfig", QT_TRANSLATE_NOOP("ChannelListenInterface", "按钮设置")},
+    {"comprehensiveConfig", QT_TRANSLATE_NOOP("ChannelListenInterface", "综合设置")},
+    {"rfradioConfig", QT_TRANSLATE_NOOP("ChannelListenInterface", "图传设置")},
+    {"customConfig", QT_TRANSLATE_NOOP("ChannelListenInterface", "自定义设置")},
+    {"HelpInformation", nullptr},
+    {"returnButton", QT_TRANSLATE_NOOP("ChannelListenInterface", "返 回")},
+    {"saveData", QT_TRANSLATE_NOOP("ChannelListenInterface", "写入数据")},
+    {"readData", QT_TRANSLATE_NOOP("ChannelListenInterface", "读取数据")},
+    {"saveConfigFile", QT_TRANSLATE_NOOP("ChannelListenInterface", "保存配置")},
+    {"loadConfigFile", QT_TRANSLATE_NOOP("ChannelListenInterface", "加载配置")},
+    {"factoryReset", QT_TRANSLATE_NOOP("ChannelListenInterface", "恢复出厂设置")},
+};
+
+constexpr int HelpButton = 7;
+constexpr int ReturnButton = 8;
+constexpr int FirstAction = 9;
+} // namespace
+
+ChannelListenInterface::ChannelListenInterface(QWidget *parent) : QWidget(parent)
+{
+    if (MainWindow *w = MainWindow::instance()) {
+        m_data = &w->m_data;
+    } else {
+        m_ownData = std::make_unique<ParameterSet>();
+        m_data = m_ownData.get();
+    }
+    construct();
+}
+
+ChannelListenInterface::ChannelListenInterface(ParameterSet &data, QWidget *parent)
+    : QWidget(parent), m_data(&data)
+{
+    construct();
+}
+
+ChannelListenInterface::~ChannelListenInterface() = default;
+
+void ChannelListenInterface::construct()
+{
+    // 1. The model's names and defaults must be in place before the pages
+    //    fill their selection lists.
+    const ModelDefaults::Result loaded = ModelDefaults::load(*m_data, m_data->modelIndex);
+    if (loaded.status == ModelDefaults::Result::OpenFailed)
+        Prompts::warning(this, ModelDefaults::fileName(m_data->modelIndex),
+                         QStringLiteral("open file failed!"));
+
+        // 2. The four pages every model has; only the SBUS page starts visible.
+#ifdef SELVANE_HAS_SBUSCONFIG
+    m_sbusConfig = new SbusConfig(this);
+#endif
+#ifdef SELVANE_HAS_SBUSHOLD
+    m_sbusHold = new SbusHold(this);
+    m_sbusHold->hide();
+#endif
+#ifdef SELVANE_HAS_BUTTONCONFIG
+    m_buttonConfig = new ButtonConfig(this);
+    m_buttonConfig->hide();
+#endif
+#ifdef SELVANE_HAS_COMPREHENSIVECONFIG
+    m_comprehensiveConfig = new ComprehensiveConfig(this);
+    m_comprehensiveConfig->hide();
+#endif
+
+    // 3. The 14 buttons; the module buttons only for the module that is fitted.
+    const int module = m_data->m_module;
+    for (int i = 0; i < 14; ++i) {
+        auto *b = new QPushButton(this);
+        b->setObjectName(QLatin1String(buttonSpecs[i].objectName));
+        if (buttonSpecs[i].text) b->setText(tr(buttonSpecs[i].text));
+        m_buttons[i] = b;
+    }
+    if (module != 1) m_buttons[RfRadio]->hide();
+    if (module != 2) m_buttons[Custom]->hide();
+    connect(m_buttons[Sbus1], &QPushButton::clicked, this,
+            &ChannelListenInterface::on_sbus1Config_clicked);
+    connect(m_buttons[Sbus2], &QPushButton::clicked, this,
+            &ChannelListenInterface::on_sbus2Config_clicked);
+    connect(m_buttons[Hold], &QPushButton::clicked, this,
+            &ChannelListenInterface::on_holdConfig_clicked);
+    connect(m_buttons[Button], &QPushButton::clicked, this,
+            &ChannelListenInterface::on_buttonConfig_clicked);
+    connect(m_buttons[Comprehensive], &QPushButton::clicked, this,
+            &ChannelListenInterface::on_comprehensiveConfig_clicked);
+    connect(m_buttons[RfRadio], &QPushButton::clicked, this,
+            &ChannelListenInterface::on_rfRadioConfig_clicked);
+    connect(m_buttons[Custom], &QPushButton::clicked, this,
+            &ChannelListenInterface::on_customConfig_clicked);
+    connect(m_buttons[HelpButton], &QPushButton::clicked, this,
+            &ChannelListenInterface::on_helpInformation_clicked);
+    connect(m_buttons[ReturnButton], &QPushButton::clicked, this,
+            &ChannelListenInterface::on_channelListen_return_clicked);
+
+    // 4. Scroll buttons and the navigation list.
+    m_leftScaleButton = new QPushButton(this);
+    m_leftScaleButton->setObjectName(QStringLiteral("leftScaleButton"));
+    m_rightScaleButton = new QPushButton(this);
+    m_rightScaleButton->setObjectName(QStringLiteral("rightScaleButton"));
+    connect(m_leftScaleButton, &QPushButton::clicked, this,
+            &ChannelListenInterface::on_leftScaleButton_clicked);
+    connect(m_rightScaleButton, &QPushButton::clicked, this,
+            &ChannelListenInterface::on_rightScaleButton_clicked);
+    m_navigation = {Sbus1, Sbus2, Hold, Button, Comprehensive};
+    if (module == 1)
+        m_navigation.append(RfRadio);
+    else if (module == 2)
+        m_navigation.append(Custom);
+    m_navigation.append(Help);
+
+    // 5. The module page; it hears the replies through the hub's own connection.
+    MainWindow *w = MainWindow::instance();
+    if (module == 1) {
+#ifdef SELVANE_HAS_RFRADIOCONFIG
+        m_rfRadioConfig = new RFRadioConfig(this);
+        if (w)
+            connect(w, &MainWindow::signal_information, m_rfRadioConfig,
+                    &ParameterPage::slot_information);
+        m_rfRadioConfig->hide();
+#endif
+        m_buttons[RfRadio]->show();
+    } else if (module == 2) {
+#ifdef SELVANE_HAS_CUSTOMCONFIG
+        m_customConfig = new CustomConfig(this);
+        if (w)
+            connect(w, &MainWindow::signal_information, m_customConfig,
+                    &ParameterPage::slot_information);
+        m_customConfig->hide();
+#endif
+        m_buttons[Custom]->show();
+    }
+    Q_UNUSED(w)
+}
+
+ParameterPage *ChannelListenInterface::page(int pageIndex) const
+{
+    switch (pageIndex) {
+    case 0:
+    case 1:
+        return m_sbusConfig;
+    case 2:
+        return m_sbusHold;
+    case 3:
+        return m_buttonConfig;
+    case 4:
+        return m_comprehensiveConfig;
+    case 5:
+        return m_rfRadioConfig;
+    case 6:
+        return m_customConfig;
+    default:
+        return nullptr;
+    }
 }
 
 QPushButton *ChannelListenInterface::button(const QString &objectName) const
 {
     return findChild<QPushButton *>(objectName, Qt::FindDirectChildrenOnly);
+}
+
+HelpWidget *ChannelListenInterface::helpWidget() const
+{
+    return m_helpWidgetOpen ? m_helpWidget.data() : nullptr;
+}
+
+// --- Page switching -----------------------------------------------------------
+
+void ChannelListenInterface::showPage(int pageIndex)
+{
+    m_pageIndex = pageIndex;
+    ParameterPage *current = page(pageIndex);
+    for (ParameterPage *p : {m_sbusConfig, m_sbusHold, m_buttonConfig, m_comprehensiveConfig,
+                             m_rfRadioConfig, m_customConfig})
+        if (p && p != current) p->hide();
+    if (current) current->show();
+    update();
+}
+
+void ChannelListenInterface::on_sbus1Config_clicked()
+{
+#ifdef SELVANE_HAS_SBUSCONFIG
+    static_cast<SbusConfig *>(m_sbusConfig)->showSbus(0);
+#endif
+    showPage(0);
+}
+
+void ChannelListenInterface::on_sbus2Config_clicked()
+{
+#ifdef SELVANE_HAS_SBUSCONFIG
+    static_cast<SbusConfig *>(m_sbusConfig)->showSbus(1);
+#endif
+    showPage(1);
+}
+
+void ChannelListenInterface::on_holdConfig_clicked()
+{
+    showPage(2);
+}
+
+void ChannelListenInterface::on_buttonConfig_clicked()
+{
+    showPage(3);
+}
+
+void ChannelListenInterface::on_comprehensiveConfig_clicked()
+{
+    showPage(4);
+}
+
+void ChannelListenInterface::on_rfRadioConfig_clicked()
+{
+    showPage(5);
+}
+
+void ChannelListenInterface::on_customConfig_clicked()
+{
+    showPage(6);
+}
+
+void ChannelListenInterface::on_channelListen_return_clicked()
+{
+    hide();
+    m_scrollOffset = 0;
+    if (MainWindow *w = MainWindow::instance()) w->showModelView();
+}
+
+// --- Help window --------------------------------------------------------------
+
+void ChannelListenInterface::on_helpInformation_clicked()
+{
+    if (m_helpWidgetOpen && m_helpWidget) {
+        // Raise the open window instead of opening a second one.
+        m_helpWidget->setWindowFlags(m_helpWidget->windowFlags() | Qt::WindowStaysOnTopHint);
+        m_helpWidget->showNormal();
+        return;
+    }
+    m_helpWidget = new HelpWidget(this);
+    connect(m_helpWidget, &HelpWidget::signal_helpWidget, this,
+            &ChannelListenInterface::slot_helpWidget);
+    m_helpWidgetOpen = true;
+    m_helpWidget->show();
+}
+
+void ChannelListenInterface::slot_helpWidget()
+{
+    m_helpWidgetOpen = false;
+}
+
+// --- Scrolling ------------------------------------------------------------------
+
+void ChannelListenInterface::on_leftScaleButton_clicked()
+{
+    if (m_scrollOffset > 0) {
+        --m_scrollOffset;
+        update();
+    }
+}
+
+void ChannelListenInterface::on_rightScaleButton_clicked()
+{
+    if (m_scrollOffset < m_navigation.size() - 1) {
+        ++m_scrollOffset;
+        update();
+    }
+}
+
+// --- Painting and layout --------------------------------------------------------
+
+int ChannelListenInterface::textWidth(const QString &text) const
+{
+    QFont f = font();
+    f.setBold(false);
+    return QFontMetrics(f).horizontalAdvance(text);
+}
+
+void ChannelListenInterface::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    // Lets the style sheet's background show on this plain widget.
+    QStyleOption option;
+    option.initFrom(this);
+    style()->drawPrimitive(QStyle::PE_Widget, &option, &painter, this);
+
+    const int w = width();
+    const int h = height();
+    const int u = h / 20;
+    const int band = 3 * u / 2;
+    painter.setPen(QPen(QColor(180, 180, 180), 3));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(0, 0, w, h);
+    painter.drawRect(0, 0, w, band);
+    painter.drawRect(0, h - band, w, band);
+
+    layoutChildren();
+}
+
+void ChannelListenInterface::layoutChildren()
+{
+    const int w = width();
+    const int h = height();
+    const int u = h / 20;
+    const int band = 3 * u / 2;
+
+    // The current page's button in bold white, the others normal and black.
+    // The "current" property lets the style sheet give it its own background.
+    for (int i = 0; i < 14; ++i) {
+        QPushButton *b = m_buttons[i];
+        const bool current = i == m_pageIndex;
+        QFont f = font();
+        f.setBold(current);
+        b->setFont(f);
+        QPalette pal = b->palette();
+        pal.setColor(QPalette::ButtonText, current ? Qt::white : Qt::black);
+        b->setPalette(pal);
+        if (b->property("current").toBool() != current) {
+            b->setProperty("current", current);
+            b->style()->unpolish(b);
+            b->style()->polish(b);
+        }
+    }
+
+    const int half = u / 2;
+    m_leftScaleButton->setGeometry(5, 10, half, u);
+    m_leftScaleButton->show();
+    const int b = qMax(w / 8, int(1.5 * textWidth(m_buttons[HelpButton]->text())));
+    m_buttons[ReturnButton]->setGeometry(w - b - 5, 10, b, u);
+    m_rightScaleButton->setGeometry(w - half - b - 10, 10, half, u);
+    m_rightScaleButton->show();
+    m_availableWidth = w - b - u - 25;
+
+    int sum = 0;
+    bool full = false;
+    for (int pos = 0; pos < m_navigation.size(); ++pos) {
+        const Interface entry = m_navigation.at(pos);
+        QPushButton *button = m_buttons[entry];
+        if (pos < m_scrollOffset || full) {
+            button->hide();
+            continue;
+        }
+        const int width = entry == Help ? u : int(1.2 * textWidth(button->text()));
+        const int before = sum;
+        sum += width;
+        if (sum >= m_availableWidth) {
+            full = true;
+            button->hide();
+            continue;
+        }
+        button->setGeometry(half + 5 * (pos - m_scrollOffset + 2) + before, 10, width, u);
+        button->show();
+    }
+
+    int x = 15;
+    for (int i = FirstAction; i < 14; ++i) {
+        const int width = int(1.2 * textWidth(m_buttons[i]->text()));
+        m_buttons[i]->setGeometry(x, h - band + 10, width, u);
+        x += width + 5;
+    }
+
+    if (ParameterPage *current = page(m_pageIndex)) {
+        current->setGeometry(0, band, w, h - 3 * u);
+        current->setFont(font());
+    }
 }
 
 void ChannelListenInterface::closeEvent(QCloseEvent *event)

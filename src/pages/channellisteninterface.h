@@ -1,10 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QList>
+#include <QPointer>
 #include <QWidget>
+#include <memory>
 
+class HelpWidget;
 class ParameterPage;
 class QPushButton;
+struct ParameterSet;
 
 /// The page container shown instead of the model view while the user works on
 /// parameters: navigation bar, the current page, and the action bar.
@@ -12,22 +17,88 @@ class ChannelListenInterface : public QWidget
 {
     Q_OBJECT
 public:
+    /// Entries of the navigation bar: the first eight buttons.
+    enum Interface
+    {
+        Sbus1 = 0,
+        Sbus2,
+        Hold,
+        Button,
+        Comprehensive,
+        RfRadio,
+        Custom,
+        Help,
+    };
+
+    /// Works on the main window's parameter set (a set of its own when there
+    /// is no main window).
     explicit ChannelListenInterface(QWidget *parent = nullptr);
+    /// Works on data, which must outlive the hub.
+    ChannelListenInterface(ParameterSet &data, QWidget *parent);
+    ~ChannelListenInterface() override;
 
     /// 0 SBUS1, 1 SBUS2, 2 channel hold, 3 buttons, 4 comprehensive,
     /// 5 radio module, 6 accessory output.
     int pageIndex() const { return m_pageIndex; }
     /// The page that serves a page index; nullptr where the page does not exist.
     ParameterPage *page(int pageIndex) const;
-    /// One of the 14 buttons, by object name ("sbus1Config" … "factoryReset").
+    /// One of the 14 buttons, by object name ("sbus1Config" … "factoryReset"),
+    /// or a scroll button.
     QPushButton *button(const QString &objectName) const;
+
+    /// The navigation bar's entries in display order.
+    QList<Interface> navigationList() const { return m_navigation; }
+    /// Index of the first navigation entry shown.
+    int scrollOffset() const { return m_scrollOffset; }
+    /// The open help window, if any.
+    HelpWidget *helpWidget() const;
 
 signals:
     void signal_closeEvent();
 
+public slots:
+    void on_sbus1Config_clicked();
+    void on_sbus2Config_clicked();
+    void on_holdConfig_clicked();
+    void on_buttonConfig_clicked();
+    void on_comprehensiveConfig_clicked();
+    void on_rfRadioConfig_clicked();
+    void on_customConfig_clicked();
+    void on_channelListen_return_clicked();
+    void on_helpInformation_clicked();
+    void on_leftScaleButton_clicked();
+    void on_rightScaleButton_clicked();
+    void slot_helpWidget();
+
 protected:
+    void paintEvent(QPaintEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    void construct();
+    void showPage(int pageIndex);
+    void layoutChildren();
+    int textWidth(const QString &text) const;
+
+    std::unique_ptr<ParameterSet> m_ownData;
+    ParameterSet *m_data = nullptr;
+
+    QPushButton *m_buttons[14] = {};
+    QPushButton *m_leftScaleButton = nullptr;
+    QPushButton *m_rightScaleButton = nullptr;
+
+    ParameterPage *m_sbusConfig = nullptr;
+    ParameterPage *m_sbusHold = nullptr;
+    ParameterPage *m_buttonConfig = nullptr;
+    ParameterPage *m_comprehensiveConfig = nullptr;
+    ParameterPage *m_rfRadioConfig = nullptr;
+    ParameterPage *m_customConfig = nullptr;
+
     int m_pageIndex = 0;
+    QList<Interface> m_navigation;
+    int m_scrollOffset = 0;
+    int m_availableWidth = 0;
+
+    QPointer<HelpWidget> m_helpWidget;
+    bool m_helpWidgetOpen = false;
 };
