@@ -1,0 +1,33 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QColor>
+#include <QString>
+#include <QWidget>
+
+// A push button display: framed caption, inner frame blue (state 1), green (2) or empty.
+class CtlButton : public QWidget
+{
+    Q_OBJECT
+    Q_PROPERTY(QColor PenColor READ penColor WRITE setPenColor)
+    Q_PROPERTY(QString text READ text WRITE setText)
+    Q_PROPERTY(int m_state READ state WRITE setState)
+
+public:
+    explicit CtlButton(QWidget *parent = nullptr);
+
+    QColor penColor() const { return m_penColor; }
+    void setPenColor(const QColor &color);
+    QString text() const { return m_text; }
+    void setText(const QString &text);
+    int state() const { return m_state; }
+    void setState(int state);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QColor m_penColor;
+    QString m_text;
+    int m_state = 1;
+};

@@ -1,0 +1,40 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QBrush>
+#include <QColor>
+#include <QWidget>
+
+// A slider wheel: a half-circle scale with a pointer; direction 0 is the upper-left half,
+// direction 1 the upper-right half.
+class Dial : public QWidget
+{
+    Q_OBJECT
+    Q_PROPERTY(QColor penColor READ penColor WRITE setPenColor)
+    Q_PROPERTY(QBrush m_brush READ brush WRITE setBrush)
+    Q_PROPERTY(int m_position READ position WRITE setPosition)
+    Q_PROPERTY(int m_direction READ direction WRITE setDirection)
+
+public:
+    explicit Dial(QWidget *parent = nullptr);
+
+    QColor penColor() const { return m_penColor; }
+    void setPenColor(const QColor &color);
+    QBrush brush() const { return m_brush; }
+    void setBrush(const QBrush &brush);
+    // Clamped to [-90, 0] for direction 0 and [0, 90] for direction 1; always repaints.
+    int position() const { return m_position; }
+    void setPosition(int position);
+    // Only 0 and 1 are taken.
+    int direction() const { return m_direction; }
+    void setDirection(int direction);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QColor m_penColor;
+    QBrush m_brush;
+    int m_position = 0;
+    int m_direction = 0;
+};

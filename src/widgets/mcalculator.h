@@ -1,0 +1,63 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QDialog>
+#include <QRect>
+
+class QLineEdit;
+
+// The pop-up keypad of MSpinBox. It deletes itself after enter or when it loses the focus;
+// only enter hands the value over.
+class MCalculator : public QDialog
+{
+    Q_OBJECT
+
+public:
+    enum Key
+    {
+        Sign = 10,
+        Clear = 11,
+        Enter = 12,
+        Point = 13,
+        KeyCount = 14
+    };
+
+    explicit MCalculator(QWidget *parent = nullptr);
+
+    bool allowNegative() const { return m_allowNegative; }
+    void setAllowNegative(bool on);
+    bool allowPoint() const { return m_allowPoint; }
+    void setAllowPoint(bool on);
+
+    // Key rectangle by index: 0-9 digits, 10 sign, 11 clear, 12 enter, 13 point.
+    QRect keyRect(int key) const;
+    QString displayText() const;
+    // The key under the pressed pointer, -1 for none.
+    int pressedKey() const { return m_pressedKey; }
+
+signals:
+    void signal_calculatorMsg(double value);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+    bool event(QEvent *event) override;
+
+private:
+    void layoutKeys();
+    bool keyEnabled(int key) const;
+    void act(int key);
+
+    QRect m_keys[KeyCount];
+    QLineEdit *m_display = nullptr;
+    bool m_allowNegative = true;
+    bool m_allowPoint = false;
+    bool m_pointEntered = false;
+    int m_pressedKey = -1;
+    bool m_pressedHighlight = false;
+    bool m_closing = false;
+};

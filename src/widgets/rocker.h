@@ -1,0 +1,51 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QBrush>
+#include <QColor>
+#include <QPen>
+#include <QPoint>
+#include <QWidget>
+
+// A stick: a ball inside a dashed travel square, with an optional twist scale.
+class Rocker : public QWidget
+{
+    Q_OBJECT
+    Q_PROPERTY(int m_radius READ radius WRITE setRadius)
+    Q_PROPERTY(bool m_is_z_axis READ isZAxis WRITE setIsZAxis)
+    Q_PROPERTY(QColor penColor READ penColor WRITE setPenColor)
+    Q_PROPERTY(QBrush m_brush READ brush WRITE setBrush)
+    Q_PROPERTY(QPoint m_position READ position WRITE setPosition)
+    Q_PROPERTY(double m_z_axis_per READ zAxisPer WRITE setZAxisPer)
+
+public:
+    explicit Rocker(QWidget *parent = nullptr);
+
+    int radius() const { return m_radius; }
+    void setRadius(int radius);
+    bool isZAxis() const { return m_is_z_axis; }
+    void setIsZAxis(bool on);
+    QColor penColor() const { return m_framePen.color(); }
+    void setPenColor(const QColor &color);
+    QBrush brush() const { return m_brush; }
+    void setBrush(const QBrush &brush);
+    // Each coordinate is clamped to [-30, 30]; always repaints.
+    QPoint position() const { return m_position; }
+    void setPosition(const QPoint &position);
+    // Twist in [-1.0, 1.0]; values outside are ignored.
+    double zAxisPer() const { return m_z_axis_per; }
+    void setZAxisPer(double per);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    int m_radius = 8;
+    bool m_is_z_axis = false;
+    QPen m_framePen;
+    QPen m_ballPen;
+    QBrush m_brush;
+    QPoint m_position;
+    double m_z_axis_per = 0.0;
+    QBrush m_ballBrush;
+};

@@ -1,0 +1,44 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QColor>
+#include <QWidget>
+
+// A five-way hat: four quarter pies (up, left, down, right) and an optional centre button.
+class SteeringWheel : public QWidget
+{
+    Q_OBJECT
+    Q_PROPERTY(QColor PenColor READ penColor WRITE setPenColor)
+    Q_PROPERTY(int m_state READ state WRITE setState)
+
+public:
+    enum Direction
+    {
+        Up = 0,
+        Left = 1,
+        Down = 2,
+        Right = 3,
+        Centre = 4
+    };
+
+    // state non-zero: the hat has a centre push button.
+    SteeringWheel(QWidget *parent, int state);
+
+    QColor penColor() const { return m_penColor; }
+    void setPenColor(const QColor &color);
+    int state() const { return m_state; }
+    void setState(int state);
+
+    // Index 0 up, 1 left, 2 down, 3 right, 4 centre. Does not repaint: the owner
+    // calls update() once after a batch of changes. Other indexes are ignored.
+    void setDirectionFlag(int index, bool on);
+    bool directionFlag(int index) const;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QColor m_penColor;
+    int m_state = 0;
+    bool m_flags[5] = {false, false, false, false, false};
+};

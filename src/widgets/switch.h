@@ -1,0 +1,34 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QColor>
+#include <QWidget>
+
+// A three-position switch; vertical puts position 0 at the top, horizontal at the left.
+class Switch : public QWidget
+{
+    Q_OBJECT
+    Q_PROPERTY(QColor penColor READ penColor WRITE setPenColor)
+    Q_PROPERTY(int m_index READ index WRITE setIndex)
+    Q_PROPERTY(bool m_direction READ direction WRITE setDirection)
+
+public:
+    explicit Switch(QWidget *parent = nullptr);
+
+    QColor penColor() const { return m_penColor; }
+    void setPenColor(const QColor &color);
+    // 0, 1 or 2; anything else is ignored.
+    int index() const { return m_index; }
+    void setIndex(int index);
+    // true: vertical, false: horizontal.
+    bool direction() const { return m_direction; }
+    void setDirection(bool vertical);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QColor m_penColor;
+    int m_index = 1;
+    bool m_direction = true;
+};
