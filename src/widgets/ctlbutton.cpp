@@ -1,0 +1,51 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "ctlbutton.h"
+
+#include <QPainter>
+
+CtlButton::CtlButton(QWidget *parent)
+    : QWidget(parent), m_penColor(Qt::white), m_text(QStringLiteral("Fx"))
+{}
+
+void CtlButton::setPenColor(const QColor &color)
+{
+    if (m_penColor == color) return;
+    m_penColor = color;
+    update();
+}
+
+void CtlButton::setText(const QString &text)
+{
+    if (m_text == text) return;
+    m_text = text;
+    update();
+}
+
+void CtlButton::setState(int state)
+{
+    if (m_state == state) return;
+    m_state = state;
+    update();
+}
+
+void CtlButton::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing, true);
+    p.setRenderHint(QPainter::TextAntialiasing, true);
+
+    p.setPen(m_penColor);
+    p.setBrush(Qt::NoBrush);
+    p.drawRoundedRect(rect().adjusted(5, 5, -5, -5), 5, 5);
+
+    const QRect inner = rect().adjusted(7, 7, -7, -7);
+    if (m_state == 1)
+        p.setBrush(QColor(66, 170, 249));
+    else if (m_state == 2)
+        p.setBrush(QColor(80, 255, 80));
+    p.setPen(QColor(160, 160, 164));
+    p.drawRoundedRect(inner, 5, 5);
+
+    p.setPen(Qt::white);
+    p.drawText(inner, Qt::AlignCenter, m_text);
+}

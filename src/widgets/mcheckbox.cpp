@@ -1,0 +1,97 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "mcheckbox.h"
+
+#include "widgetpicture.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace {
+const QColor kOutline(180, 180, 180);
+const QColor kLight(210, 210, 210);
+const QColor kValueGrey(150, 150, 150);
+} // namespace
+
+MCheckBox::MCheckBox(QWidget *parent) : QWidget(parent), m_penColor(66, 170, 249) {}
+
+void MCheckBox::setPenColor(const QColor &color)
+{
+    if (m_penColor == color) return;
+    m_penColor = color;
+    update();
+}
+
+void MCheckBox::setCheckEnable(bool on)
+{
+    if (m_checkEnable == on) return;
+    m_checkEnable = on;
+    update();
+}
+
+void MCheckBox::setChecked(bool on)
+{
+    if (m_checked == on) return;
+    m_checked = on;
+    update();
+}
+
+void MCheckBox::setText(const QString &text)
+{
+    if (m_text == text) return;
+    m_text = text;
+    update();
+}
+
+void MCheckBox::setRadio(bool on)
+{
+    if (m_radio == on) return;
+    m_radio = on;
+    update();
+}
+
+QRect MCheckBox::boxRect() const
+{
+    return QRect(0, 0, height(), height());
+}
+
+QRect MCheckBox::textRect() const
+{
+    return QRect(height() + 5, 0, width() - height() - 5, height());
+}
+
+void MCheckBox::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing, true);
+    p.setRenderHint(QPainter::TextAntialiasing, true);
+
+    const QRect B = boxRect();
+    p.setPen(Qt::NoPen);
+    p.setBrush(kOutline);
+    p.drawRoundedRect(B, 5, 5);
+
+    const QRect inner = B.adjusted(3, 3, -3, -3);
+    if (m_checkEnable && m_checked) {
+        p.setBrush(Qt::white);
+        p.drawRoundedRect(inner, 3, 3);
+        WidgetPicture::drawFitted(p, inner, QStringLiteral("/image/yes.png"));
+    } else {
+        p.setBrush(m_checkEnable ? kLight : kValueGrey);
+        p.drawRoundedRect(inner, 3, 3);
+    }
+
+    p.setPen(m_checkEnable ? QColor(Qt::white) : kValueGrey);
+    p.drawText(textRect(), Qt::AlignLeft | Qt::AlignVCenter, m_text);
+}
+
+void MCheckBox::mousePressEvent(QMouseEvent *event)
+{
+    if (!m_checkEnable || !boxRect().contains(event->pos())) return;
+    if (!m_radio) {
+        m_checked = !m_checked;
+    } else if (!m_checked) {
+        m_checked = true;
+        emit checkedChange(objectName());
+    }
+    update();
+}

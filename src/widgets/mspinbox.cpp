@@ -1,0 +1,297 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "mspinbox.h"
+
+#include "mcalculator.h"
+#include "widgetpicture.h"
+
+#include <QGuiApplication>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScreen>
+#include <QTimer>
+
+#include <cmath>
+
+namespace {
+const QColor kOutline(180, 180, 180);
+const QColor kLight(210, 210, 210);
+const QColor kSignPressed(127, 127, 127);
+constexpr int kRepeatMs = 50;
+} // namespace
+
+MSpinBox::MSpinBox(QWidget *parent)
+    : QWidget(parent), m_penColor(66, 170, 249), m_brush(QColor(150, 150, 150))
+{
+    m_timer = new QTimer(this);
+    m_timer->setInterval(kRepeatMs);
+    connect(m_timer, &QTimer::timeout, this, &MSpinBox::slot_timeout);
+    m_timer->start();
+    layoutRects();
+}
+
+MSpinBox::~MSpinBox() = default;
+
+void MSpinBox::setPenColor(const QColor &color)
+{
+    if (m_penColor == color) return;
+    m_penColor = color;
+    update();
+}
+
+void MSpinBox::setBrush(const QBrush &brush)
+{
+    if (m_brush == brush) return;
+    m_brush = brush;
+    update();
+}
+
+void MSpinBox::setChecked(bool on)
+{
+    if (m_checked == on) return;
+    m_checked = on;
+    // The built-in check box switches the buttons; follow it at once rather than at the
+    // next paint, so that a box that is never shown behaves the same.
+    if (m_checkEnable) m_buttonState = m_checked;
+    update();
+}
+
+void MSpinBox::setCheckEnable(bool on)
+{
+    if (m_checkEnable == on) return;
+    m_checkEnable = on;
+    if (m_checkEnable) m_buttonState = m_checked;
+    layoutRects();
+    update();
+}
+
+void MSpinBox::setMinValue(double value)
+{
+    if (m_minValue == value) return;
+    m_minValue = value;
+    update();
+}
+
+void MSpinBox::setMaxValue(double value)
+{
+    if (m_maxValue == value) return;
+    m_maxValue = value;
+    update();
+}
+
+void MSpinBox::setCurrentValue(double value)
+{
+    // Kept at the shown precision: repeated 0.1 steps must not drift (0.30000000000000004),
+    // since the encoders downstream truncate.
+    const double scale = std::pow(10.0, m_decimal);
+    double v = std::round(value * scale) / scale;
+    v = qMax(m_minValue, qMin(m_maxValue, v));
+    if (v == 0.0) v = 0.0; // no "-0.0" on screen
+    m_currentValue = v;
+    emit currentValueChanged();
+    update();
+}
+
+void MSpinBox::setDecimal(int decimal)
+{
+    decimal = qBound(0, decimal, 2);
+    if (m_decimal == decimal) return;
+    m_decimal = decimal;
+    update();
+}
+
+void MSpinBox::setButtonState(bool on)
+{
+    if (m_buttonState == on) return;
+    m_buttonState = on;
+    update();
+}
+
+double MSpinBox::step() const
+{
+    switch (m_decimal) {
+    case 1:
+        return 0.1;
+    case 2:
+        return 0.01;
+    default:
+        return 1.0;
+    }
+}
+
+QRect MSpinBox::checkRect() const
+{
+    return m_checkRect;
+}
+
+QRect MSpinBox::minusRect() const
+{
+    return m_minusRect;
+}
+
+QRect MSpinBox::valueRect() const
+{
+    return m_valueRect;
+}
+
+QRect MSpinBox::plusRect() const
+{
+    return m_plusRect;
+}
+
+void MSpinBox::layoutRects()
+{
+    const int W = width() - 4;
+    const int H = height() - 4;
+    if (m_checkEnable) {
+        const int q = W / 4;
+        m_checkRect = QRect(2, 2, q - 5, H);
+        m_minusRect = QRect(q + 2, 2, W / 6, H);
+        m_valueRect = QRect(q + 2 + W / 6, 2, 2 * W / 5, H);
+        m_plusRect = QRect(q + 2 + W / 6 + 2 * W / 5, 2, W / 6, H);
+    } else {
+        m_checkRect = QRect(2, 2, 0, 0);
+        m_minusRect = QRect(2, 2, W / 5, H);
+        m_valueRect = QRect(W / 5 + 2, 2, 3 * W / 5, H);
+        m_plusRect = QRect(4 * W / 5 + 2, 2, W / 5, H);
+    }
+}
+
+void MSpinBox::resizeEvent(QResizeEvent *event)
+{
+    layoutRects();
+    QWidget::resizeEvent(event);
+}
+
+void MSpinBox::paintEvent(QPaintEvent *)
+{
+    layoutRects();
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing, true);
+    p.setRenderHint(QPainter::TextAntialiasing, true);
+
+    p.setPen(Qt::NoPen);
+    p.setBrush(kOutline);
+    p.drawRoundedRect(m_checkRect, 5, 5);
+    if (m_checkEnable) {
+        const QRect inner = m_checkRect.adjusted(3, 3, -3, -3);
+        if (m_checked) {
+            p.setBrush(Qt::white);
+            p.drawRoundedRect(inner, 3, 3);
+            WidgetPicture::drawFitted(p, inner, QStringLiteral("/image/yes.png"));
+        } else {
+            p.setBrush(kLight);
+            p.drawRoundedRect(inner, 3, 3);
+        }
+        m_buttonState = m_checked;
+    }
+
+    p.setBrush(m_brush);
+    p.drawRect(m_valueRect);
+    p.setPen(kLight);
+    p.drawText(m_valueRect, Qt::AlignCenter, QString::number(m_currentValue, 'f', m_decimal));
+
+    p.setPen(Qt::NoPen);
+    p.setBrush(kOutline);
+    p.drawRect(m_minusRect);
+    p.drawRect(m_plusRect);
+
+    auto signPen = [this](bool pressed) {
+        const bool lit = m_buttonState && !pressed;
+        return QPen(lit ? m_penColor : kSignPressed, 5);
+    };
+    auto bar = [&p](const QRect &r) {
+        const int y = r.y() + r.height() / 2;
+        p.drawLine(r.x() + r.width() / 5, y, r.x() + 4 * r.width() / 5, y);
+    };
+    p.setPen(signPen(m_minusPressed != 0));
+    bar(m_minusRect);
+    p.setPen(signPen(m_plusPressed != 0));
+    bar(m_plusRect);
+    const int x = m_plusRect.x() + m_plusRect.width() / 2;
+    p.drawLine(x, m_plusRect.y() + m_plusRect.height() / 4, x,
+               m_plusRect.y() + 3 * m_plusRect.height() / 4);
+}
+
+void MSpinBox::mousePressEvent(QMouseEvent *event)
+{
+    layoutRects();
+    setFocus(Qt::MouseFocusReason);
+    const QPoint pos = event->pos();
+    if (m_checkEnable && m_checkRect.contains(pos)) {
+        m_checkPressed = 2;
+        m_checked = !m_checked;
+        m_buttonState = m_checked;
+    }
+    if (m_buttonState) {
+        if (m_minusRect.contains(pos)) m_minusPressed = 2;
+        if (m_plusRect.contains(pos)) m_plusPressed = 2;
+    }
+    if (m_valueRect.contains(pos)) openCalculator();
+    update();
+}
+
+void MSpinBox::mouseReleaseEvent(QMouseEvent *)
+{
+    m_checkPressed = 0;
+    m_minusPressed = 0;
+    m_plusPressed = 0;
+    update();
+}
+
+void MSpinBox::mouseMoveEvent(QMouseEvent *event)
+{
+    if (!m_buttonState) return;
+    const bool inside = m_valueRect.contains(event->pos());
+    const Qt::CursorShape shape = cursor().shape();
+    if (inside && shape == Qt::ArrowCursor)
+        setCursor(Qt::PointingHandCursor);
+    else if (!inside && shape == Qt::PointingHandCursor)
+        setCursor(Qt::ArrowCursor);
+    update();
+}
+
+void MSpinBox::slot_calculatorMsg(double value)
+{
+    setCurrentValue(value);
+}
+
+void MSpinBox::slot_timeout()
+{
+    // A step per tick while held; the press itself takes none.
+    if (m_plusPressed)
+        setCurrentValue(m_currentValue + step());
+    else if (m_minusPressed)
+        setCurrentValue(m_currentValue - step());
+}
+
+void MSpinBox::openCalculator()
+{
+    if (m_calculator) m_calculator->deleteLater();
+
+    const QPoint P = mapToGlobal(m_valueRect.bottomLeft());
+    const QList<QScreen *> screens = QGuiApplication::screens();
+    const int screenHeight = screens.isEmpty() ? 0 : screens.first()->geometry().height();
+
+    QFont font = this->font();
+    if (font.pointSizeF() > 0)
+        font.setPointSizeF(font.pointSizeF() + 2);
+    else if (font.pixelSize() > 0)
+        font.setPixelSize(font.pixelSize() + 2);
+
+    MCalculator *calculator = new MCalculator(this);
+    calculator->setFont(font);
+    if (P.y() + 270 <= screenHeight) {
+        calculator->move(P.x() + 20, P.y() + 20);
+    } else {
+        const QPoint Q = mapToGlobal(m_valueRect.topLeft());
+        calculator->move(Q.x() + 20, Q.y() - 220);
+    }
+    calculator->resize(200, 250);
+    calculator->setAllowNegative(m_minValue < 0);
+    calculator->setAllowPoint(m_decimal != 0);
+    connect(calculator, &MCalculator::signal_calculatorMsg, this, &MSpinBox::slot_calculatorMsg);
+    m_calculator = calculator;
+    calculator->show();
+    calculator->activateWindow();
+    calculator->setFocus(Qt::PopupFocusReason);
+}

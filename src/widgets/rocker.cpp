@@ -1,0 +1,117 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "rocker.h"
+
+#include <QPainter>
+#include <QtMath>
+
+namespace {
+const QColor kBackground(70, 70, 70);
+constexpr double kPi = 3.1416;
+} // namespace
+
+Rocker::Rocker(QWidget *parent)
+    : QWidget(parent), m_framePen(QColor(155, 155, 155), 2, Qt::DashLine),
+      m_ballPen(QColor(155, 155, 155), 1, Qt::SolidLine), m_brush(Qt::NoBrush),
+      m_ballBrush(QColor(66, 170, 249))
+{}
+
+void Rocker::setRadius(int radius)
+{
+    if (m_radius == radius) return;
+    m_radius = radius;
+    update();
+}
+
+void Rocker::setIsZAxis(bool on)
+{
+    if (m_is_z_axis == on) return;
+    m_is_z_axis = on;
+    update();
+}
+
+void Rocker::setPenColor(const QColor &color)
+{
+    if (m_framePen.color() == color) return;
+    m_framePen.setColor(color);
+    m_ballPen.setColor(color);
+    update();
+}
+
+void Rocker::setBrush(const QBrush &brush)
+{
+    if (m_brush == brush) return;
+    m_brush = brush;
+    update();
+}
+
+void Rocker::setPosition(const QPoint &position)
+{
+    m_position = QPoint(qBound(-30, position.x(), 30), qBound(-30, position.y(), 30));
+    update();
+}
+
+void Rocker::setZAxisPer(double per)
+{
+    // Written this way round so that NaN is refused as well.
+    if (!(per >= -1.0 && per <= 1.0)) return;
+    if (m_z_axis_per == per) return;
+    m_z_axis_per = per;
+    update();
+}
+
+void Rocker::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing, true);
+
+    const int r = qMin(width(), height()) / 2;
+    const int m = m_radius;
+    const int R = r - m;
+    p.translate(r, r);
+    const QRect F(-R, -R, 2 * R, 2 * R);
+
+    QPen solidPen = m_framePen;
+    solidPen.setStyle(Qt::SolidLine);
+
+    if (m_is_z_axis) {
+        const QRect Z = F.adjusted(2 * m, 2 * m, -2 * m, -2 * m);
+        const int span = int(-45.0 * m_z_axis_per * 16.0);
+        p.setPen(Qt::NoPen);
+        p.setBrush(m_ballBrush);
+        p.drawPie(F, 90 * 16, span);
+        p.setPen(kBackground);
+        p.setBrush(kBackground);
+        p.drawPie(Z, 90 * 16, span);
+        p.setPen(solidPen);
+        p.setBrush(m_brush);
+        p.drawArc(Z, 45 * 16, 90 * 16);
+        for (int i = 0; i <= 20; ++i) {
+            const double a = (45.0 + 4.5 * i) * kPi / 180.0;
+            const double inner = R - 2 * m;
+            p.drawLine(QPointF(inner * qCos(a), -inner * qSin(a)),
+                       QPointF(R * qCos(a), -R * qSin(a)));
+        }
+    }
+
+    p.setPen(m_framePen);
+    p.setBrush(m_brush);
+    p.drawRect(F);
+    p.drawEllipse(F);
+
+    p.setPen(solidPen);
+    p.drawLine(-R, 0, R, 0);
+    p.drawLine(0, -R, 0, R);
+    const int third = R / 3;
+    const int ticks[7] = {-R, -R + third, -R + 2 * third, 0, -R + 4 * third, -R + 5 * third, R};
+    for (int t : ticks) {
+        p.drawLine(t, -m, t, m);
+        p.drawLine(-m, t, m, t);
+    }
+
+    p.setBrush(m_framePen.color());
+    p.drawEllipse(QPoint(0, 0), m, m);
+
+    p.setPen(m_ballPen);
+    p.setBrush(m_ballBrush);
+    p.drawEllipse(QPoint(m_position.x() * R / 30, -(m_position.y() * R / 30)), m, m);
+}

@@ -1,0 +1,71 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "rotaryknob.h"
+
+#include <QPainter>
+#include <QPolygonF>
+#include <QtMath>
+
+namespace {
+constexpr double kPi = 3.1416;
+
+QPointF polar(double degrees, double rho)
+{
+    const double t = degrees * kPi / 180.0;
+    return QPointF(rho * qCos(t), -rho * qSin(t));
+}
+} // namespace
+
+RotaryKnob::RotaryKnob(QWidget *parent)
+    : QWidget(parent), m_penColor(155, 155, 155), m_pointerBrush(QColor(66, 170, 249))
+{}
+
+void RotaryKnob::setPenColor(const QColor &color)
+{
+    if (m_penColor == color) return;
+    m_penColor = color;
+    update();
+}
+
+void RotaryKnob::setPointerBrush(const QBrush &brush)
+{
+    if (m_pointerBrush == brush) return;
+    m_pointerBrush = brush;
+    update();
+}
+
+void RotaryKnob::setPosition(int position)
+{
+    m_position = qBound(0, position, 100);
+    update();
+}
+
+void RotaryKnob::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing, true);
+
+    const int r = qMin(width(), height()) / 2;
+    p.translate(r, r);
+    const QRectF K = QRectF(-r, -r, 2.0 * r, 2.0 * r).adjusted(5, 5, -5, -5);
+
+    QPen pen(m_penColor, 1);
+    p.setPen(pen);
+    p.setBrush(Qt::NoBrush);
+    p.drawEllipse(K);
+    pen.setWidth(5);
+    p.setPen(pen);
+    p.drawArc(K, -45 * 16, 270 * 16);
+    pen.setWidth(3);
+    p.setPen(pen);
+    p.drawLine(QPointF(0, -r), QPointF(0, 10 - r));
+
+    pen.setWidth(1);
+    p.setPen(pen);
+    p.setBrush(m_pointerBrush);
+    p.drawEllipse(QPointF(0, 0), 5, 5);
+
+    const int a = m_position * 270 / 100;
+    const QPolygonF pointer = QPolygonF()
+                              << polar(225 + a, r - 8) << polar(135 + a, 3) << polar(315 + a, 3);
+    p.drawPolygon(pointer);
+}

@@ -1,0 +1,78 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "steeringwheel.h"
+
+#include <QPainter>
+
+namespace {
+const QColor kAccent(66, 170, 249);
+const QColor kNeutral(160, 160, 164);
+const QColor kBackground(70, 70, 70);
+} // namespace
+
+SteeringWheel::SteeringWheel(QWidget *parent, int state)
+    : QWidget(parent), m_penColor(Qt::white), m_state(state)
+{}
+
+void SteeringWheel::setPenColor(const QColor &color)
+{
+    if (m_penColor == color) return;
+    m_penColor = color;
+    update();
+}
+
+void SteeringWheel::setState(int state)
+{
+    if (m_state == state) return;
+    m_state = state;
+    update();
+}
+
+void SteeringWheel::setDirectionFlag(int index, bool on)
+{
+    if (index < 0 || index > 4) return;
+    m_flags[index] = on;
+}
+
+bool SteeringWheel::directionFlag(int index) const
+{
+    return index >= 0 && index <= 4 && m_flags[index];
+}
+
+void SteeringWheel::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing, true);
+    p.setRenderHint(QPainter::TextAntialiasing, true);
+
+    const QRect E = rect().adjusted(5, 5, -5, -5);
+    const int starts[4] = {135, 225, 315, 45}; // up, left, down, right
+    p.setPen(kNeutral);
+    for (int i = 0; i < 4; ++i) {
+        p.setBrush(m_flags[i] ? kAccent : kNeutral);
+        p.drawPie(E, starts[i] * 16, -90 * 16);
+    }
+
+    p.setPen(QPen(kBackground, 8));
+    p.drawLine(E.topLeft(), E.bottomRight());
+    p.drawLine(E.topRight(), E.bottomLeft());
+    p.setBrush(kBackground);
+    const int qw = E.width() / 4;
+    const int qh = E.height() / 4;
+    p.drawEllipse(E.adjusted(qw, qh, -qw, -qh));
+
+    const QRect centre = E.adjusted(qw + 8, qh + 8, -(qw + 8), -(qh + 8));
+    if (m_state != 0) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(m_flags[Centre] ? kAccent : kNeutral);
+        p.drawEllipse(centre);
+    }
+
+    const int fw = E.width() / 5;
+    const int fh = E.height() / 5;
+    p.setPen(Qt::white);
+    p.drawText(QRect(E.x(), E.y(), E.width(), fh), Qt::AlignCenter, tr("U"));
+    p.drawText(QRect(E.x(), E.y(), fw, E.height()), Qt::AlignCenter, tr("L"));
+    p.drawText(QRect(E.x() + E.width() - fw, E.y(), fw, E.height()), Qt::AlignCenter, tr("R"));
+    p.drawText(QRect(E.x(), E.y() + E.height() - fh, E.width(), fh), Qt::AlignCenter, tr("D"));
+    p.drawText(centre, Qt::AlignCenter, tr("O"));
+}
