@@ -45,6 +45,15 @@
 
 Q_LOGGING_CATEGORY(lcHub, "selvane.pages.hub")
 
+// The images live in a static library; they are registered from here because
+// this file is linked into every program that shows a hub or the start screen.
+static int registerImages()
+{
+    Q_INIT_RESOURCE(resources);
+    return 0;
+}
+static const int imagesRegistered = registerImages();
+
 namespace {
 struct ButtonSpec
 {
@@ -104,7 +113,7 @@ void ChannelListenInterface::construct()
 
         // 2. The four pages every model has; only the SBUS page starts visible.
 #ifdef SELVANE_HAS_SBUSCONFIG
-    m_sbusConfig = new SbusConfig(this);
+    m_sbusConfig = new SbusConfig(*m_data, this);
 #endif
 #ifdef SELVANE_HAS_SBUSHOLD
     m_sbusHold = new SbusHold(this);
@@ -223,6 +232,7 @@ HelpWidget *ChannelListenInterface::helpWidget() const
 
 void ChannelListenInterface::showPage(int pageIndex)
 {
+    qCDebug(lcHub) << "page" << pageIndex << (page(pageIndex) ? "" : "(not available)");
     m_pageIndex = pageIndex;
     ParameterPage *current = page(pageIndex);
     for (ParameterPage *p : {m_sbusConfig, m_sbusHold, m_buttonConfig, m_comprehensiveConfig,

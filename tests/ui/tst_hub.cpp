@@ -6,6 +6,11 @@
 #include "pages/channellisteninterface.h"
 #include "pages/parameterpage.h"
 
+#if __has_include("pages/sbusconfig.h")
+#include "pages/sbusconfig.h"
+#define HAS_SBUSCONFIG 1
+#endif
+
 #include <QDialog>
 #include <QDir>
 #include <QFile>
@@ -63,6 +68,7 @@ private slots:
     void switchingMarksCurrentButton_data();
     void switchingMarksCurrentButton();
     void ownHandlersRunFirst();
+    void sbusPageServesBothOutputs();
     void geometry();
     void narrowWindowScrolls();
     void returnResetsOffsetKeepsPage();
@@ -115,8 +121,9 @@ void tst_Hub::buttons()
     QVERIFY(hub.button("rightScaleButton"));
     QCOMPARE(hub.pageIndex(), 0);
     QCOMPARE(hub.scrollOffset(), 0);
-    for (int i = 2; i <= 6; ++i)
-        QCOMPARE(hub.page(i), nullptr); // those pages are not part of the tool yet
+    // Without a module there is no module page.
+    QCOMPARE(hub.page(5), nullptr);
+    QCOMPARE(hub.page(6), nullptr);
     QCOMPARE(hub.page(7), nullptr);
     QCOMPARE(hub.page(-1), nullptr);
 }
@@ -233,6 +240,26 @@ void tst_Hub::ownHandlersRunFirst()
     connect(hub.button("holdConfig"), &QPushButton::clicked, &hub, [&] { seen = hub.pageIndex(); });
     hub.button("holdConfig")->click();
     QCOMPARE(seen, 2);
+}
+
+void tst_Hub::sbusPageServesBothOutputs()
+{
+#ifdef HAS_SBUSCONFIG
+    ParameterSet data;
+    Hub hub(data, nullptr);
+    auto *sbus = qobject_cast<SbusConfig *>(hub.page(0));
+    QVERIFY(sbus);
+    QCOMPARE(hub.page(1), sbus);
+    hub.button("sbus2Config")->click();
+    QCOMPARE(sbus->currentOutput(), 1);
+    hub.button("holdConfig")->click();
+    QVERIFY(sbus->isHidden());
+    hub.button("sbus1Config")->click();
+    QCOMPARE(sbus->currentOutput(), 0);
+    QVERIFY(!sbus->isHidden());
+#else
+    QSKIP("no SBUS page in this tree");
+#endif
 }
 
 void tst_Hub::geometry()
