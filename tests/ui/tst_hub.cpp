@@ -15,8 +15,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFontMetrics>
+#include <QIcon>
+#include <QImage>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -73,6 +76,8 @@ private slots:
     void narrowWindowScrolls();
     void returnResetsOffsetKeepsPage();
     void helpButtonOpensOneWindow();
+    void closeReports();
+    void styleSheetImages();
 
 private:
     QTemporaryDir m_dir;
@@ -394,6 +399,78 @@ void tst_Hub::helpButtonOpensOneWindow()
     help->click();
     QVERIFY(hub.helpWidget());
     QVERIFY(hub.helpWidget()->isVisible());
+}
+
+void tst_Hub::closeReports()
+{
+    ParameterSet data;
+    auto *hub = new Hub(data, nullptr);
+    QPointer<Hub> guard(hub);
+    QSignalSpy closed(hub, &Hub::signal_closeEvent);
+    hub->show();
+    hub->close();
+    QCOMPARE(closed.count(), 1);
+    QTRY_VERIFY(!guard);
+}
+
+namespace {
+QStringList messages;
+void collect(QtMsgType, const QMessageLogContext &, const QString &text)
+{
+    messages << text;
+}
+} // namespace
+
+void tst_Hub::styleSheetImages()
+{
+    QFile qss(QStringLiteral(SELVANE_BIN_DIR "/config/StyleSheets.qss"));
+    QVERIFY(qss.open(QIODevice::ReadOnly));
+    const QString sheet = QString::fromUtf8(qss.readAll());
+
+    // Every picture the sheet names is compiled in and can be drawn.
+    QStringList names;
+    QRegularExpressionMatchIterator it =
+        QRegularExpression(QStringLiteral("url\\((:/[^)]+)\\)")).globalMatch(sheet);
+    while (it.hasNext())
+        names << it.next().captured(1);
+    QVERIFY(names.size() > 20);
+    // And those the pages and windows set themselves.
+    names << ":/button/image/add.svg"
+          << ":/button/image/add_gray.svg"
+          << ":/button/image/flush.svg"
+          << ":/button/image/flush_gray.svg"
+          << ":/button/image/config.svg"
+          << ":/button/image/config_gray.svg"
+          << ":/button/image/connect.svg"
+          << ":/button/image/disconnect.svg"
+          << ":/button/image/dropDown.png"
+          << ":/button/image/takeBack.png"
+          << ":/button/image/SNR.png"
+          << ":/logo/image/logo.png";
+    names.removeDuplicates();
+    for (const QString &name : qAsConst(names)) {
+        QVERIFY2(QFile::exists(name), qPrintable(name));
+        QVERIFY2(!QIcon(name).pixmap(32, 32).isNull(), qPrintable(name));
+    }
+    QCOMPARE(QImage(":/button/image/SNR.png").height(), 25);
+
+    // The sheet parses: Qt only says so on its message stream.
+    messages.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(collect);
+    {
+        ParameterSet data;
+        QWidget window;
+        window.setStyleSheet(sheet);
+        Hub hub(data, &window);
+        window.resize(800, 600);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        hub.resize(800, 600);
+        layOut(hub);
+    }
+    qInstallMessageHandler(previous);
+    for (const QString &m : qAsConst(messages))
+        QVERIFY2(!m.contains(QLatin1String("parse"), Qt::CaseInsensitive), qPrintable(m));
 }
 
 QTEST_MAIN(tst_Hub)
