@@ -67,6 +67,7 @@ private slots:
     void navigationByModule_data();
     void navigationByModule();
     void loadsModelFile();
+    void withoutMainWindow();
     void missingModelFileWarns();
     void switchingMarksCurrentButton_data();
     void switchingMarksCurrentButton();
@@ -175,6 +176,17 @@ void tst_Hub::loadsModelFile()
     QVERIFY(m_boxes.isEmpty());
     QCOMPARE(data.channelMapNames, (QStringList{"T1", "T2", "S1", "NONE"}));
     QCOMPARE(data.baud, 115200);
+}
+
+void tst_Hub::withoutMainWindow()
+{
+    // Unit tests and tools have no main window: the hub keeps a set of its own.
+    Hub hub;
+    QVERIFY(m_boxes.isEmpty()); // model index 0, whose file is there
+    hub.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&hub));
+    hub.button("returnButton")->click();
+    QVERIFY(hub.isHidden());
 }
 
 void tst_Hub::missingModelFileWarns()
