@@ -1,11 +1,312 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "modelview.h"
 
+#include "alderinterface.h"
+#include "app/mainwindow.h"
+#include "birchinterface.h"
+#include "cedarinterface.h"
+#include "hazelinterface.h"
+#include "larchinterface.h"
+#include "mapleinterface.h"
+#include "rowaninterface.h"
+#include "viewslog.h"
+#include "widgets/ctlbutton.h"
+#include "widgets/dial.h"
+#include "widgets/rocker.h"
+#include "widgets/rotaryknob.h"
+#include "widgets/sbuschannel.h"
+#include "widgets/switch.h"
+
 #include <QCloseEvent>
+#include <QFontMetrics>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
 
-ModelView::ModelView(QWidget *parent) : QWidget(parent) {}
+#include <algorithm>
 
-void ModelView::slot_information(CodeID, QByteArray) {}
+Q_LOGGING_CATEGORY(lcViews, "selvane.views")
+
+namespace {
+const QColor OutlineGrey(180, 180, 180);
+const QColor Background(70, 70, 70);
+
+int textWidth(const QFont &font, const QString &text)
+{
+    return QFontMetrics(font).horizontalAdvance(text);
+}
+} // namespace
+
+ModelView::Units ModelView::unitsFor(const QSize &size)
+{
+    Units un;
+    un.W = size.width();
+    un.H = size.height();
+    un.u = un.H / 20;
+    un.c = (un.W - 50) / 4;
+    un.q = un.c / 4;
+    un.bh = 3 * un.u / 2;
+    return un;
+}
+
+ModelView::ModelView(const HeaderLayout &layout, const QString &calibrationMessage, QWidget *parent)
+    : QWidget(parent), m_layout(layout), m_calibrationMessage(calibrationMessage)
+{
+    for (int output = 0; output < 2; ++output)
+        for (int k = 0; k < 16; ++k) {
+            auto *b = new SbusChannel(this);
+            b->setObjectName(QStringLiteral("sbus%1_%2").arg(output + 1).arg(k + 1));
+            m_bars[output][k] = b;
+        }
+
+    m_calibrationButton = new QPushButton(tr("遥杆校准"), this);
+    m_calibrationButton->setObjectName(QStringLiteral("channelCalibration"));
+    m_calibrationButton->hide();
+    m_configButton = new QPushButton(tr("通道配置"), this);
+    m_configButton->setObjectName(QStringLiteral("channelListen"));
+    connect(m_calibrationButton, &QPushButton::clicked, this,
+            &ModelView::on_channelCalibration_clicked);
+    connect(m_configButton, &QPushButton::clicked, this, &ModelView::on_channelConfig_clicked);
+    setCalibrating(false);
+}
+
+SbusChannel *ModelView::bar(int output, int channel) const
+{
+    if (output < 0 || output > 1 || channel < 0 || channel > 15) return nullptr;
+    return m_bars[output][channel];
+}
+
+Rocker *ModelView::addStick(const QString &name, bool twist)
+{
+    auto *w = new Rocker(this);
+    w->setObjectName(name);
+    w->setRadius(10);
+    w->setIsZAxis(twist);
+    m_sticks.append(w);
+    return w;
+}
+
+RotaryKnob *ModelView::addKnob(const QString &name)
+{
+    auto *w = new RotaryKnob(this);
+    w->setObjectName(name);
+    m_knobs.append(w);
+    return w;
+}
+
+Dial *ModelView::addWheel(const QString &name, int direction)
+{
+    auto *w = new Dial(this);
+    w->setObjectName(name);
+    w->setDirection(direction);
+    m_wheels.append(w);
+    return w;
+}
+
+Switch *ModelView::addSwitch(const QString &name, bool vertical)
+{
+    auto *w = new Switch(this);
+    w->setObjectName(name);
+    w->setDirection(vertical);
+    m_switches.append(w);
+    return w;
+}
+
+CtlButton *ModelView::addButton(const QString &name)
+{
+    auto *w = new CtlButton(this);
+    w->setObjectName(name);
+    w->setText(name);
+    m_buttons.append(w);
+    return w;
+}
+
+void ModelView::slot_information(CodeID code, QByteArray data)
+{
+    switch (code) {
+    case ChannelData:
+        if (const auto frame = ChannelDecoder::decode(m_layout, data)) applyFrame(*frame);
+        return;
+    case CalibrationStart:
+        if (data.isEmpty())
+            setCalibrating(true);
+        else
+            qCDebug(lcViews) << "calibration start with a payload ignored:" << data.toHex();
+        return;
+    case CalibrationFinish:
+        // A success (00) and an error reply (EE) both end the mode on screen.
+        if (data.size() == 1)
+            setCalibrating(false);
+        else
+            qCDebug(lcViews) << "calibration finish of" << data.size() << "bytes ignored";
+        return;
+    default:
+        return;
+    }
+}
+
+void ModelView::applyFrame(const ChannelFrame &f)
+{
+    for (int k = 0; k < 16; ++k) {
+        m_bars[0][k]->setVal(f.sbus1[k]);
+        m_bars[1][k]->setVal(f.sbus2[k]);
+    }
+    for (int i = 0; i < m_sticks.size() && i < f.sticks.size(); ++i)
+        m_sticks[i]->setPosition(f.sticks.at(i));
+    for (int i = 0; i < m_sticks.size() && i < f.twists.size(); ++i)
+        if (f.twists.at(i)) m_sticks[i]->setZAxisPer(double(*f.twists.at(i)));
+    for (int i = 0; i < m_knobs.size() && i < f.knobs.size(); ++i)
+        m_knobs[i]->setPosition(f.knobs.at(i));
+    for (int i = 0; i < m_wheels.size() && i < f.wheels.size(); ++i)
+        m_wheels[i]->setPosition(f.wheels.at(i));
+    for (int i = 0; i < m_switches.size() && i < f.switches.size(); ++i)
+        m_switches[i]->setIndex(f.switches.at(i));
+    for (int i = 0; i < m_buttons.size() && i < f.buttons.size(); ++i)
+        m_buttons[i]->setState(f.buttons.at(i) ? 1 : 0);
+    if (!f.indicators.isEmpty()) applyIndicators(f.indicators);
+}
+
+void ModelView::applyIndicators(const QVector<bool> &) {}
+
+void ModelView::setCalibrating(bool on)
+{
+    m_calibrating = on;
+    m_calibrationButton->setText(on ? tr("完成校准") : tr("遥杆校准"));
+    // The application style sheet styles every push button, so the look goes through the
+    // button's own sheet; set only on a change, since a new sheet re-polishes the button.
+    if (on != m_calibrationLookBold || m_calibrationButton->styleSheet().isEmpty()) {
+        m_calibrationLookBold = on;
+        m_calibrationButton->setStyleSheet(
+            on ? QStringLiteral("color: rgb(255, 255, 255); font-weight: bold;")
+               : QStringLiteral("color: rgb(0, 0, 0); font-weight: normal;"));
+    }
+    update();
+}
+
+void ModelView::on_channelCalibration_clicked()
+{
+    if (m_calibrating)
+        emit signal_finishCalibration();
+    else
+        emit signal_startupCalibration();
+}
+
+void ModelView::on_channelConfig_clicked()
+{
+    hide();
+    if (MainWindow *w = MainWindow::instance()) w->showHubPage();
+}
+
+QFont ModelView::reducedFont(int points) const
+{
+    QFont f = font();
+    if (f.pointSize() > 0)
+        f.setPointSize(std::max(1, f.pointSize() - points));
+    else if (f.pixelSize() > 0)
+        f.setPixelSize(std::max(1, f.pixelSize() - points));
+    return f;
+}
+
+void ModelView::caption(QPainter &p, const QRect &r, const QString &text, int align)
+{
+    p.drawText(r, align, text);
+}
+
+void ModelView::stickCaptions(QPainter &p, const QRect &stick, int u, const QString &above,
+                              const QString &beside, bool leftStick, int aboveShift)
+{
+    caption(p, QRect(stick.x(), stick.y() - u + aboveShift, stick.width(), u), above,
+            Qt::AlignHCenter | Qt::AlignBottom);
+    if (leftStick)
+        caption(p, QRect(stick.right() + 1, stick.y(), u, stick.height()), beside,
+                Qt::AlignLeft | Qt::AlignVCenter);
+    else
+        caption(p, QRect(stick.x() - u, stick.y(), u, stick.height()), beside,
+                Qt::AlignRight | Qt::AlignVCenter);
+}
+
+void ModelView::paintEvent(QPaintEvent *)
+{
+    const Units un = unitsFor(size());
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing, true);
+    p.setRenderHint(QPainter::TextAntialiasing, true);
+    p.fillRect(rect(), Background);
+    paintFrame(p, un);
+
+    p.setFont(reducedFont());
+    p.setPen(OutlineGrey);
+    p.setBrush(Qt::NoBrush);
+    layoutMiddle(p, un);
+}
+
+void ModelView::paintFrame(QPainter &p, const Units &un)
+{
+    const int W = un.W, u = un.u, c = un.c;
+
+    p.setPen(QPen(OutlineGrey, 3));
+    p.setBrush(Qt::NoBrush);
+    p.setFont(font());
+    p.drawRect(rect().adjusted(1, 1, -2, -2));
+    p.drawRect(QRect(0, 0, W, 3 * u / 2));
+
+    QFont buttonFont = m_calibrationButton->font();
+    buttonFont.setBold(m_calibrating);
+    const int cw = std::max(W / 8, 3 * textWidth(buttonFont, m_calibrationButton->text()) / 2);
+    m_hotRect = QRect(5, 10, cw, u);
+    m_calibrationButton->setGeometry(m_hotRect);
+
+    if (m_calibrating) {
+        QFont bold = font();
+        bold.setBold(true);
+        p.setFont(bold);
+        p.setPen(Qt::white);
+        p.drawText(QRect(W / 8 + 5, 10, 3 * W / 4, u), Qt::AlignLeft | Qt::AlignVCenter,
+                   m_calibrationMessage);
+        p.setFont(font());
+    }
+
+    const int b =
+        std::max(3 * textWidth(m_configButton->font(), m_configButton->text()) / 2, W / 8);
+    m_configButton->setGeometry(W - b - 5, 10, b, u);
+
+    p.setPen(OutlineGrey);
+    const int right = 3 * c + 60;
+    caption(p, QRect(5, 3 * u / 2 + 5, c, 3 * u / 2), QStringLiteral("SBUS 1"),
+            Qt::AlignHCenter | Qt::AlignBottom);
+    caption(p, QRect(right, 3 * u / 2 + 5, c, 3 * u / 2), QStringLiteral("SBUS 2"),
+            Qt::AlignHCenter | Qt::AlignBottom);
+
+    const QFont reduced = reducedFont();
+    if (reduced != m_appliedReducedFont) {
+        m_appliedReducedFont = reduced;
+        for (auto &column : m_bars)
+            for (SbusChannel *bar : column)
+                bar->setFont(reduced);
+        for (CtlButton *button : qAsConst(m_buttons))
+            button->setFont(reduced);
+        for (QWidget *w : qAsConst(m_reducedFontWidgets))
+            w->setFont(reduced);
+    }
+    p.setFont(reduced);
+    const int fifth = c / 5;
+    for (int n = 1; n <= 16; ++n) {
+        const int y = 3 * u + 5 + (n - 1) * u;
+        const QString label = QStringLiteral("CH%1").arg(n, 2, 10, QLatin1Char('0'));
+        for (int output = 0; output < 2; ++output) {
+            const int x = output == 0 ? 5 : right;
+            caption(p, QRect(x, y, fifth, u), label, Qt::AlignCenter);
+            m_bars[output][n - 1]->setGeometry(x + fifth, y, c - fifth, u);
+        }
+    }
+}
+
+void ModelView::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    if (m_hotRect.contains(event->pos()) && m_calibrationButton->isHidden())
+        m_calibrationButton->show();
+    QWidget::mouseDoubleClickEvent(event);
+}
 
 void ModelView::closeEvent(QCloseEvent *event)
 {
@@ -15,7 +316,22 @@ void ModelView::closeEvent(QCloseEvent *event)
 
 ModelView *createModelView(int modelIndex, QWidget *parent)
 {
-    if (modelIndex < 0 || modelIndex > 6)
+    switch (modelIndex) {
+    case 0:
+        return new AlderInterface(parent);
+    case 1:
+        return new BirchInterface(parent);
+    case 2:
+        return new CedarInterface(parent);
+    case 3:
+        return new MapleInterface(parent);
+    case 4:
+        return new HazelInterface(parent);
+    case 5:
+        return new RowanInterface(parent);
+    case 6:
+        return new LarchInterface(parent);
+    default:
         return nullptr;
-    return new ModelView(parent);
+    }
 }

@@ -1,17 +1,61 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "channeldecoder.h"
 #include "link/codeid.h"
 
 #include <QByteArray>
+#include <QFont>
+#include <QRect>
+#include <QVector>
 #include <QWidget>
 
-/// The picture of the connected handset: the base every model view derives from.
+class CtlButton;
+class Dial;
+class QPainter;
+class QPushButton;
+class Rocker;
+class RotaryKnob;
+class SbusChannel;
+class Switch;
+
+// The picture of the connected handset: the base every model view derives from. It owns the
+// frame every model shares (top strip, calibration and channel-configuration buttons, two
+// columns of 16 channel bars), the calibration state and the stream decoding; a model adds
+// its controls, its header layout and the middle of the picture.
 class ModelView : public QWidget
 {
     Q_OBJECT
 public:
-    explicit ModelView(QWidget *parent = nullptr);
+    // Sizes of one paint, from the current view size.
+    struct Units
+    {
+        int W = 0;
+        int H = 0;
+        int u = 0;  // H / 20
+        int c = 0;  // (W - 50) / 4, the width of a channel column
+        int q = 0;  // c / 4
+        int bh = 0; // button height, 3u / 2
+    };
+    static Units unitsFor(const QSize &size);
+
+    bool isCalibrating() const { return m_calibrating; }
+    // Where the calibration button was last laid out; its double-click reveals the button.
+    QRect hotRect() const { return m_hotRect; }
+    int headerSize() const { return m_layout.size; }
+    const HeaderLayout &headerLayout() const { return m_layout; }
+    QString calibrationMessage() const { return m_calibrationMessage; }
+
+    QPushButton *calibrationButton() const { return m_calibrationButton; }
+    QPushButton *configButton() const { return m_configButton; }
+    // output 0 (SBUS 1) or 1 (SBUS 2), channel 0..15
+    SbusChannel *bar(int output, int channel) const;
+
+    const QVector<Rocker *> &sticks() const { return m_sticks; }
+    const QVector<RotaryKnob *> &knobs() const { return m_knobs; }
+    const QVector<Dial *> &wheels() const { return m_wheels; }
+    const QVector<Switch *> &switches() const { return m_switches; }
+    const QVector<CtlButton *> &buttons() const { return m_buttons; }
 
 signals:
     void signal_startupCalibration();
@@ -20,10 +64,61 @@ signals:
 
 public slots:
     virtual void slot_information(CodeID code, QByteArray data);
+    void on_channelCalibration_clicked();
+    void on_channelConfig_clicked();
 
 protected:
+    ModelView(const HeaderLayout &layout, const QString &calibrationMessage, QWidget *parent);
+
+    // Moves the model's controls for this size and draws their captions; the painter is set
+    // to the caption pen and the reduced font.
+    virtual void layoutMiddle(QPainter &p, const Units &units) = 0;
+    // The model's own lights, in the order of its layout's indicators.
+    virtual void applyIndicators(const QVector<bool> &lit);
+
+    Rocker *addStick(const QString &name, bool twist = false);
+    RotaryKnob *addKnob(const QString &name);
+    Dial *addWheel(const QString &name, int direction);
+    Switch *addSwitch(const QString &name, bool vertical);
+    CtlButton *addButton(const QString &name);
+
+    // The font of the channel rows and captions: the view's font 2 points smaller.
+    QFont reducedFont(int points = 2) const;
+    // Reduced fonts also go to widgets a model adds beyond the common kinds.
+    void takeReducedFont(QWidget *w) { m_reducedFontWidgets.append(w); }
+
+    static void caption(QPainter &p, const QRect &r, const QString &text, int align);
+    // A stick's captions: the first bottom-centred in the row above it, the second beside
+    // it on the inner side (right of a left stick, left of a right stick).
+    static void stickCaptions(QPainter &p, const QRect &stick, int u, const QString &above,
+                              const QString &beside, bool leftStick, int aboveShift = 0);
+
+    void paintEvent(QPaintEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+
+private:
+    void applyFrame(const ChannelFrame &frame);
+    void setCalibrating(bool on);
+    void paintFrame(QPainter &p, const Units &units);
+
+    HeaderLayout m_layout;
+    QString m_calibrationMessage;
+    bool m_calibrating = false;
+    bool m_calibrationLookBold = false;
+    QRect m_hotRect;
+    QFont m_appliedReducedFont;
+
+    QPushButton *m_calibrationButton = nullptr;
+    QPushButton *m_configButton = nullptr;
+    SbusChannel *m_bars[2][16] = {};
+    QVector<Rocker *> m_sticks;
+    QVector<RotaryKnob *> m_knobs;
+    QVector<Dial *> m_wheels;
+    QVector<Switch *> m_switches;
+    QVector<CtlButton *> m_buttons;
+    QVector<QWidget *> m_reducedFontWidgets;
 };
 
-/// Creates the view of a model index (0 ALDER … 6 LARCH); nullptr for another index.
+// Creates the view of a model index (0 ALDER … 6 LARCH); nullptr for another index.
 ModelView *createModelView(int modelIndex, QWidget *parent);
