@@ -1,64 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "handsetdefaults.h"
 
+#include "data/modeldefaults.h"
 #include "handsetmodel.h"
 #include "simlog.h"
 
 #include <QFile>
-#include <QRegularExpression>
 #include <QXmlStreamReader>
 
 #include <algorithm>
 
 namespace HandsetDefaults {
-namespace {
-/// The integers of a text like "1,2,3;4,5,6;" in order.
-QVector<int> integers(const QString &text)
-{
-    QVector<int> v;
-    static const QRegularExpression sep(QStringLiteral("[,;]"));
-    const QStringList parts = text.split(sep);
-    for (int i = 0; i < parts.size(); ++i) {
-        const QString t = parts.at(i).trimmed();
-        // A trailing empty part after the last ";" is not a value.
-        if (t.isEmpty() && i == parts.size() - 1) break;
-        v.append(t.toInt());
-    }
-    return v;
-}
-
-void take(const QVector<int> &values, int *into, int n)
-{
-    for (int i = 0; i < n && i < values.size(); ++i)
-        into[i] = values.at(i);
-}
-
-/// The texts of the child elements of the current element, up to its end tag.
-QStringList childTexts(QXmlStreamReader &xml)
-{
-    QStringList texts;
-    while (xml.readNextStartElement())
-        texts << xml.readElementText(QXmlStreamReader::IncludeChildElements);
-    return texts;
-}
-
-void readSbus(QXmlStreamReader &xml, ParameterSet &p, int out)
-{
-    const QStringList t = childTexts(xml);
-    if (t.size() != 8) return;
-    int(*fields[8])[16] = {&p.phase[out],
-                           &p.fineTuning[out],
-                           &p.leftTrip[out],
-                           &p.rightTrip[out],
-                           &p.safeProtectionState[out],
-                           &p.safeProtectionValue[out],
-                           &p.channelMap[out],
-                           &p.noneValue[out]};
-    for (int i = 0; i < 8; ++i)
-        if (t.at(i).contains(QLatin1Char(';'))) take(integers(t.at(i)), *fields[i], 16);
-}
-} // namespace
-
 ParameterSet builtIn(int modelIndex)
 {
     ParameterSet p;
@@ -118,41 +70,10 @@ QString fileName(int modelIndex)
 
 bool overlayFile(const QString &path, ParameterSet &p)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return false;
-    QXmlStreamReader xml(&file);
-    while (!xml.atEnd()) {
-        xml.readNext();
-        if (!xml.isStartElement()) continue;
-        const QStringRef name = xml.name();
-        if (name == QLatin1String("minVolt")) {
-            p.minVolt = xml.readElementText().toDouble();
-        } else if (name == QLatin1String("maxVolt")) {
-            p.maxVolt = xml.readElementText().toDouble();
-        } else if (name == QLatin1String("baud")) {
-            p.baud = xml.readElementText().toInt();
-        } else if (name == QLatin1String("sbus1Default")) {
-            readSbus(xml, p, 0);
-        } else if (name == QLatin1String("sbus2Default")) {
-            readSbus(xml, p, 1);
-        } else if (name == QLatin1String("sbusHoldSwitch")) {
-            p.sbusHoldSwitch[0] = p.sbusHoldSwitch[1] = xml.readElementText().toInt();
-        } else if (name == QLatin1String("throttleHoldSwitch")) {
-            p.throttleIndex = xml.readElementText().toInt();
-        } else if (name == QLatin1String("ckeyMap")) {
-            take(integers(xml.readElementText()), &p.ckeyMap[0][0], 15);
-        } else if (name == QLatin1String("sckeyMap")) {
-            take(integers(xml.readElementText()), &p.sckeyMap[0][0], 24);
-        } else if (name == QLatin1String("keyGear")) {
-            take(integers(xml.readElementText()), p.keyGear, 12);
-        } else if (name == QLatin1String("hidMap")) {
-            take(integers(xml.readElementText()), p.hidMap, 8);
-        } else if (name == QLatin1String("annotation")) {
-            xml.skipCurrentElement(); // names are the tool's business, not the handset's
-        }
-    }
-    if (xml.hasError()) qCWarning(lcSim).noquote() << path << xml.errorString();
-    // A threshold outside the model's range would be refused by the page.
+    // The tool's own reader, so the handset starts from exactly what the tool
+    // believes its defaults are.
+    if (ModelDefaults::loadFile(p, path).status != ModelDefaults::Result::Loaded) return false;
+    // The file gives the threshold's range but not the threshold.
     if (p.maxVolt > p.minVolt) p.lowVoltage = std::clamp(p.lowVoltage, p.minVolt, p.maxVolt);
     return true;
 }

@@ -316,6 +316,8 @@ void HandsetEmulator::stopStream()
 
 void HandsetEmulator::sendChannelFrame()
 {
+    // A tool that does not read gets no stale pictures queued up for later.
+    if (m_line->backlog() > 0 || !m_queue.isEmpty()) return;
     m_lastChannel = ChannelAnimator::payload(HandsetModel::at(m_state.modelIndex()), m_streamHeader,
                                              m_clock.elapsed());
     ++m_channelFrames;

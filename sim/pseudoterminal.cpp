@@ -72,6 +72,9 @@ bool PseudoTerminal::open(const QString &linkPath)
 
     m_notifier = new QSocketNotifier(m_master, QSocketNotifier::Read, this);
     connect(m_notifier, &QSocketNotifier::activated, this, &PseudoTerminal::readMaster);
+    m_writable = new QSocketNotifier(m_master, QSocketNotifier::Write, this);
+    m_writable->setEnabled(false);
+    connect(m_writable, &QSocketNotifier::activated, this, &PseudoTerminal::flushPending);
     return true;
 }
 
@@ -79,6 +82,9 @@ void PseudoTerminal::close()
 {
     delete m_notifier;
     m_notifier = nullptr;
+    delete m_writable;
+    m_writable = nullptr;
+    m_pending.clear();
     if (!m_linkPath.isEmpty()) {
         ::unlink(QFile::encodeName(m_linkPath).constData());
         m_linkPath.clear();
@@ -91,19 +97,38 @@ void PseudoTerminal::close()
 bool PseudoTerminal::write(const QByteArray &bytes)
 {
     if (m_master < 0) return false;
-    int done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(m_master, bytes.constData() + done, size_t(bytes.size() - done));
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            // EAGAIN: the tool does not read and the line is full; the handset
-            // would lose these bytes too.
-            qCDebug(lcSim) << "write to the line failed:" << std::strerror(errno);
+    if (!m_pending.isEmpty()) {
+        // Keep the order: new bytes queue behind the backlog. Cutting a frame
+        // short would garble the line, so whole writes are dropped instead.
+        if (m_pending.size() + bytes.size() > MaxBacklog) {
+            qCDebug(lcSim) << "line backlog full, dropped" << bytes.size() << "bytes";
             return false;
         }
-        done += int(n);
+        m_pending.append(bytes);
+        return true;
     }
+    m_pending = bytes;
+    flushPending();
     return true;
+}
+
+void PseudoTerminal::flushPending()
+{
+    while (!m_pending.isEmpty()) {
+        const ssize_t n = ::write(m_master, m_pending.constData(), size_t(m_pending.size()));
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            if (errno != EAGAIN) {
+                qCDebug(lcSim) << "write to the line failed:" << std::strerror(errno);
+                m_pending.clear(); // the line is broken; waiting would spin
+            }
+            break;
+        }
+        m_pending.remove(0, int(n));
+    }
+    // Waiting for room only while there is a backlog: a writable notifier that
+    // stays enabled would fire all the time.
+    if (m_writable) m_writable->setEnabled(!m_pending.isEmpty());
 }
 
 void PseudoTerminal::readMaster()

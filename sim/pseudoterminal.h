@@ -28,15 +28,21 @@ public:
     QString portName() const { return m_linkPath.isEmpty() ? m_slaveName : m_linkPath; }
     QString errorString() const { return m_error; }
 
-    /// Writes bytes to the tool; false when the line could not take them all
-    /// (nobody reads and the buffer is full).
+    /// Writes bytes to the tool. What the line cannot take at once (the tool is
+    /// not reading) is kept and written as soon as it can; false only when that
+    /// backlog is full and the bytes were dropped.
     bool write(const QByteArray &bytes);
+    /// Bytes written but not yet taken by the line.
+    int backlog() const { return m_pending.size(); }
+    /// Most bytes kept back before further writes are dropped.
+    static constexpr int MaxBacklog = 64 * 1024;
 
 signals:
     void bytesReceived(const QByteArray &bytes);
 
 private:
     void readMaster();
+    void flushPending();
     bool fail(const QString &what);
 
     int m_master = -1;
@@ -45,4 +51,6 @@ private:
     QString m_linkPath;
     QString m_error;
     QSocketNotifier *m_notifier = nullptr;
+    QSocketNotifier *m_writable = nullptr;
+    QByteArray m_pending;
 };

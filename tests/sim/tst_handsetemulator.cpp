@@ -8,6 +8,7 @@
 #include "handsetstate.h"
 #include "link/frame.h"
 #include "link/messagetable.h"
+#include "pseudoterminal.h"
 
 #include <QElapsedTimer>
 #include <QSerialPort>
@@ -109,6 +110,7 @@ private slots:
     void reportsAndFactoryReset();
     void scriptedFaults();
     void roughLine();
+    void backlogKeepsWholeFrames();
 };
 
 void tst_HandsetEmulator::everyRequestCodeIsFramed()
@@ -558,6 +560,30 @@ void tst_HandsetEmulator::roughLine()
         QCOMPARE(f.payload, handset.state().stored(0xC0));
     // The pieces came in separate reads.
     QVERIFY2(tool.reads > 5, qPrintable(QString::number(tool.reads)));
+}
+
+void tst_HandsetEmulator::backlogKeepsWholeFrames()
+{
+    // Far more than the line holds, written while the tool does not read.
+    PseudoTerminal line;
+    QVERIFY(line.open());
+    Client tool;
+    QVERIFY(tool.open(line.portName()));
+    int accepted = 0;
+    for (int i = 0; i < 100; ++i) {
+        QByteArray payload(2000, char(i));
+        if (line.write(FrameBuilder::variable(0x27, payload)))
+            ++accepted;
+        else
+            break;
+    }
+    QVERIFY(line.backlog() > 0);
+    QVERIFY(accepted < 100);
+    // Once the tool reads, every accepted frame arrives whole and in order.
+    QTRY_COMPARE_WITH_TIMEOUT(tool.frames.size(), accepted, 5000);
+    for (int i = 0; i < accepted; ++i)
+        QCOMPARE(tool.frames[i].payload, QByteArray(2000, char(i)));
+    QCOMPARE(line.backlog(), 0);
 }
 
 QTEST_GUILESS_MAIN(tst_HandsetEmulator)
