@@ -107,11 +107,12 @@ void ChannelListenInterface::construct()
     // 1. The model's names and defaults must be in place before the pages
     //    fill their selection lists.
     const ModelDefaults::Result loaded = ModelDefaults::load(*m_data, m_data->modelIndex);
-    if (loaded.status == ModelDefaults::Result::OpenFailed)
+    if (loaded.status == ModelDefaults::Result::OpenFailed) {
         Prompts::warning(this, ModelDefaults::fileName(m_data->modelIndex),
                          QStringLiteral("open file failed!"));
+    }
 
-        // 2. The four pages every model has; only the SBUS page starts visible.
+    // 2. The four pages every model has; only the SBUS page starts visible.
 #ifdef SELVANE_HAS_SBUSCONFIG
     m_sbusConfig = new SbusConfig(*m_data, this);
 #endif
