@@ -2,6 +2,101 @@
 // Saving and loading parameter files from the hub's buttons.
 #include "mainwindow.h"
 
-void MainWindow::slot_saveConfigFile() {}
+#include "app/applog.h"
+#include "app/prompts.h"
+#include "data/appfolder.h"
+#include "data/parameterfile.h"
+#include "pages/channellisteninterface.h"
+#include "pages/parameterpage.h"
 
-void MainWindow::slot_loadConfigFile() {}
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace {
+
+QString lastPathFile()
+{
+    return AppFolder::file(QStringLiteral("/config/lastAddr.tmp"));
+}
+
+// The dialogs start where the user last saved; the file carries that to the
+// next run. Neither failure matters enough to bother the user.
+void refreshLastPath(QString &lastPath)
+{
+    QFile file(lastPathFile());
+    if (file.exists()) {
+        if (file.open(QIODevice::ReadOnly)) lastPath = QString::fromLocal8Bit(file.readAll());
+    } else if (file.open(QIODevice::WriteOnly)) {
+        file.write(lastPath.toLocal8Bit());
+    }
+}
+
+void storeLastPath(const QString &lastPath)
+{
+    QFile file(lastPathFile());
+    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate)) file.write(lastPath.toLocal8Bit());
+}
+
+} // namespace
+
+void MainWindow::slot_saveConfigFile()
+{
+    refreshLastPath(m_lastPath);
+    const QString name =
+        Prompts::saveFileName(this, tr("SaveFile"), m_lastPath, tr("Config File(*.cfg)"));
+    if (!name.isEmpty()) m_lastPath = name;
+    storeLastPath(m_lastPath);
+    if (name.isEmpty()) return;
+
+    // A page that exists writes its own section; the others come from the set.
+    auto section = [this](int page, QString (*fromSet)(const ParameterSet &)) {
+        ParameterPage *p = m_hub ? m_hub->page(page) : nullptr;
+        return p ? p->fileSection() : fromSet(m_data);
+    };
+    QString text = ParameterFile::header();
+    text += section(0, ParameterFile::sbusSection);
+    text += section(2, ParameterFile::holdSection);
+    text += section(3, ParameterFile::buttonSection);
+    text += section(4, ParameterFile::comprehensiveSection);
+    qCDebug(lcApp).noquote() << text;
+    if (m_data.m_module == 2)
+        text += section(6, ParameterFile::accessorySection);
+    else
+        text += section(5, ParameterFile::radioModuleSection);
+    text += ParameterFile::footer();
+
+    // Written beside the target and renamed over it only when complete, so a
+    // failed save never costs the user the previous file. The explicit flush
+    // matters: commit() does not notice a buffered write that failed (a full
+    // disk) and would rename the truncated file over the old one.
+    const QByteArray bytes = text.toUtf8();
+    QSaveFile file(name);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.flush() ||
+        !file.commit()) {
+        qCWarning(lcApp).noquote() << "save" << name << "failed:" << file.errorString();
+        Prompts::warning(this, QFileInfo(name).fileName(), tr("save file failed!"));
+    }
+}
+
+void MainWindow::slot_loadConfigFile()
+{
+    refreshLastPath(m_lastPath);
+    const QString name =
+        Prompts::openFileName(this, tr("OpenFile"), m_lastPath, tr("Config File(*.cfg)"));
+    if (name.isEmpty()) return;
+
+    // The reader commits only a complete document: a file that cannot be
+    // read leaves the set as it was and nothing goes to the handset.
+    switch (ParameterFile::readFile(name, m_data)) {
+    case ParameterFile::ReadStatus::Ok:
+        break;
+    case ParameterFile::ReadStatus::OpenFailed:
+        Prompts::warning(this, QFileInfo(name).fileName(), tr("open file failed!"));
+        return;
+    case ParameterFile::ReadStatus::FormatError:
+        Prompts::warning(this, QFileInfo(name).fileName(), tr("file format error!"));
+        return;
+    }
+    if (confirm(tr("写入配置文件"), tr("确认要写入配置文件参数吗！"))) writeAll();
+}
