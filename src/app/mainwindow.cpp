@@ -356,12 +356,23 @@ void MainWindow::onCanReceiveAnnounced()
 
 // --- Views ------------------------------------------------------------------
 
+void MainWindow::parkCentralWidget(QWidget *next)
+{
+    // Taking the central widget out hands it over without a parent; keep it a
+    // hidden child so it lives on and is destroyed with the window.
+    QWidget *current = centralWidget();
+    if (!current || current == next)
+        return;
+    takeCentralWidget();
+    current->hide();
+    current->setParent(this);
+}
+
 void MainWindow::showHubPage()
 {
     if (!m_hub)
         return;
-    if (QWidget *current = centralWidget(); current && current != m_hub)
-        takeCentralWidget()->hide();
+    parkCentralWidget(m_hub);
     setCentralWidget(m_hub);
     m_hub->show();
     run(Sequences::hubOpening());
@@ -372,8 +383,7 @@ void MainWindow::showModelView()
     ModelView *view = modelView(m_data.modelIndex);
     if (!view)
         return;
-    if (centralWidget() && centralWidget() != view)
-        takeCentralWidget()->hide();
+    parkCentralWidget(view);
     setCentralWidget(view);
     view->show();
     run(Sequences::modelViewReturn());

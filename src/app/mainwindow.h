@@ -109,6 +109,7 @@ private:
     void onCanReceiveAnnounced();
     void connectHub();
     void readCurrentPage();
+    void parkCentralWidget(QWidget *next);
     bool runWith(const Sequence &steps, const QList<QByteArray> &items);
     void shutDown();
 

@@ -1,0 +1,176 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The port file and the start-up handshake, over real pseudo-terminals.
+#include "app/mainwindow.h"
+#include "app/prompts.h"
+#include "data/appfolder.h"
+#include "link/frame.h"
+#include "pseudoterminal.h"
+
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QMessageBox>
+#include <QSerialPort>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+struct Received
+{
+    quint8 code;
+    QByteArray payload;
+    qint64 at;
+};
+
+/// Records the requests that reach one pseudo-terminal.
+class Peer : public QObject
+{
+public:
+    explicit Peer(QElapsedTimer *clock) : m_clock(clock)
+    {
+        connect(&pty, &PseudoTerminal::bytesReceived, this, [this](const QByteArray &b) {
+            m_buffer += b;
+            // Requests are frames too; cut them by their length field.
+            while (m_buffer.size() >= 5) {
+                const int start = m_buffer.indexOf(char(0xFA));
+                if (start < 0) {
+                    m_buffer.clear();
+                    break;
+                }
+                m_buffer.remove(0, start);
+                if (m_buffer.size() < 4)
+                    break;
+                const int length = quint8(m_buffer[2]) | (quint8(m_buffer[3]) << 8);
+                if (m_buffer.size() < length + 5)
+                    break;
+                frames.append({quint8(m_buffer[1]), m_buffer.mid(4, length), m_clock->elapsed()});
+                m_buffer.remove(0, length + 5);
+            }
+        });
+    }
+    PseudoTerminal pty;
+    QVector<Received> frames;
+
+private:
+    QElapsedTimer *m_clock;
+    QByteArray m_buffer;
+};
+} // namespace
+
+class tst_SerialLink : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void nestedPortAndHandshake();
+    void lastOfSeveralPortsIsKept();
+    void portThatCannotOpenWarns();
+    void replies();
+
+private:
+    void writePortFile(const QString &xml);
+    QScopedPointer<QTemporaryDir> m_dir;
+    QStringList m_boxes;
+    QElapsedTimer m_clock;
+};
+
+void tst_SerialLink::init()
+{
+    m_dir.reset(new QTemporaryDir);
+    QDir(m_dir->path()).mkpath(QStringLiteral("config"));
+    AppFolder::setPath(m_dir->path());
+    m_boxes.clear();
+    Prompts::setModalHook([this](QDialog *d) {
+        if (auto *box = qobject_cast<QMessageBox *>(d))
+            m_boxes << box->windowTitle() + QLatin1Char('|') + box->text();
+        d->accept();
+    });
+    m_clock.start();
+}
+
+void tst_SerialLink::cleanup()
+{
+    Prompts::setModalHook(nullptr);
+    AppFolder::setPath(QString());
+}
+
+void tst_SerialLink::writePortFile(const QString &xml)
+{
+    QFile f(m_dir->path() + QStringLiteral("/config/port.xml"));
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(xml.toUtf8());
+}
+
+void tst_SerialLink::nestedPortAndHandshake()
+{
+    Peer peer(&m_clock);
+    QVERIFY(peer.pty.open(m_dir->path() + QStringLiteral("/ttyHANDSET")));
+    writePortFile(QStringLiteral("<settings><link><port>%1</port></link></settings>")
+                      .arg(peer.pty.portName()));
+    const qint64 start = m_clock.elapsed();
+    MainWindow w;
+    QVERIFY(w.serialPort() && w.serialPort()->isOpen());
+    QCOMPARE(w.serialPort()->baudRate(), 115200);
+    QCOMPARE(w.serialPort()->dataBits(), QSerialPort::Data8);
+    QCOMPARE(w.serialPort()->parity(), QSerialPort::NoParity);
+    QCOMPARE(w.serialPort()->stopBits(), QSerialPort::OneStop);
+    QCOMPARE(w.serialPort()->flowControl(), QSerialPort::NoFlowControl);
+    QTRY_COMPARE(peer.frames.size(), 2);
+    QCOMPARE(peer.frames[0].code, quint8(0xDF));
+    QCOMPARE(peer.frames[1].code, quint8(0xFF));
+    QVERIFY(peer.frames[0].payload.isEmpty() && peer.frames[1].payload.isEmpty());
+    // Sent after the 1000 ms settle, 100 ms apart.
+    QVERIFY2(peer.frames[0].at - start >= 990, qPrintable(QString::number(peer.frames[0].at - start)));
+    const qint64 gap = peer.frames[1].at - peer.frames[0].at;
+    QVERIFY2(gap >= 90 && gap <= 160, qPrintable(QString::number(gap)));
+    QVERIFY(m_boxes.isEmpty());
+}
+
+void tst_SerialLink::lastOfSeveralPortsIsKept()
+{
+    Peer first(&m_clock), second(&m_clock);
+    QVERIFY(first.pty.open());
+    QVERIFY(second.pty.open());
+    writePortFile(QStringLiteral("<r><port>%1</port><x/><port>%2</port></r>")
+                      .arg(first.pty.portName(), second.pty.portName()));
+    MainWindow w;
+    // QSerialPort reports /dev names without their folder.
+    QCOMPARE(QStringLiteral("/dev/") + w.serialPort()->portName(), second.pty.portName());
+    QTRY_COMPARE(second.frames.size(), 2);
+    QTest::qWait(50);
+    QVERIFY(first.frames.isEmpty());
+}
+
+void tst_SerialLink::portThatCannotOpenWarns()
+{
+    const QString missing = m_dir->path() + QStringLiteral("/no-such-port");
+    writePortFile(QStringLiteral("<port>%1</port>").arg(missing));
+    MainWindow w;
+    QCOMPARE(m_boxes, QStringList{QStringLiteral("Open serial|%1 open failed!").arg(missing)});
+    QVERIFY(w.serialPort());
+    QVERIFY(!w.serialPort()->isOpen());
+}
+
+void tst_SerialLink::replies()
+{
+    Peer peer(&m_clock);
+    QVERIFY(peer.pty.open());
+    writePortFile(QStringLiteral("<port>%1</port>").arg(peer.pty.portName()));
+    MainWindow w;
+    QTRY_COMPARE(peer.frames.size(), 2);
+    // Module variant: 0..2 taken, anything else ignored.
+    peer.pty.write(FrameBuilder::oneByte(0xDF, 2));
+    QTRY_COMPARE(w.m_data.m_module, 2);
+    peer.pty.write(FrameBuilder::oneByte(0xDF, 3));
+    peer.pty.write(FrameBuilder::oneByte(0xDF, 1));
+    QTRY_COMPARE(w.m_data.m_module, 1);
+    // An unknown model leaves the start screen and sends nothing.
+    peer.pty.write(FrameBuilder::variable(0xFF, "OAKXX"));
+    QTRY_COMPARE(w.m_modelId, QStringLiteral("OAKXX"));
+    QTest::qWait(150);
+    QCOMPARE(peer.frames.size(), 2);
+    QCOMPARE(w.centralWidget()->objectName(), QStringLiteral("centralwidget"));
+}
+
+QTEST_MAIN(tst_SerialLink)
+#include "tst_seriallink.moc"
