@@ -1,0 +1,150 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Streams animated channel data through the frame parser, the dispatch and each model view
+// at 1280 x 800 and reports how many frames per second the whole path sustains, one paint
+// per frame. A second pass delivers several frames per event-loop pass to show that they
+// coalesce into one paint.
+//
+//   selvane-bench [--frames N] [--shots DIR]
+//   --shots DIR  also saves pictures of every view to DIR/<model>.png and, calibrating,
+//                DIR/<model>_calibrating.png
+
+#include "channelanimator.h"
+#include "handsetmodel.h"
+#include "link/dispatcher.h"
+#include "link/frame.h"
+#include "link/messagetable.h"
+#include "views/modelview.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEvent>
+#include <QImage>
+#include <QPushButton>
+#include <QScopedPointer>
+#include <QTextStream>
+#include <QtTest/QTest>
+
+#include <cstdio>
+
+namespace {
+constexpr int Width = 1280;
+constexpr int Height = 800;
+constexpr int BurstSize = 10;
+
+class PaintCounter : public QObject
+{
+public:
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint) ++paints;
+        return false;
+    }
+};
+
+QVector<QByteArray> makeFrames(int model, int count)
+{
+    QVector<QByteArray> frames;
+    const HandsetModel &m = HandsetModel::at(model);
+    for (int i = 0; i < count; ++i)
+        frames.append(FrameBuilder::variable(MessageTable::Code::ChannelData,
+                                             ChannelAnimator::payload(m, true, qint64(i) * 20)));
+    return frames;
+}
+
+struct Link
+{
+    FrameParser parser;
+    Dispatcher dispatcher;
+
+    void feed(const QByteArray &bytes)
+    {
+        parser.append(bytes);
+        Frame f;
+        while (parser.next(f))
+            dispatcher.dispatch(f);
+    }
+};
+
+void settle()
+{
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+}
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    int frameCount = 1000;
+    QString shots;
+    for (int i = 1; i < args.size(); ++i) {
+        if (args.at(i) == QLatin1String("--frames") && i + 1 < args.size())
+            frameCount = std::max(10, args.at(++i).toInt());
+        else if (args.at(i) == QLatin1String("--shots") && i + 1 < args.size())
+            shots = args.at(++i);
+    }
+    if (!shots.isEmpty()) QDir().mkpath(shots);
+
+    QTextStream out(stdout);
+    out << "model   frames  paints  frames/s   burst: frames  paints\n";
+    for (int model = 0; model < HandsetModel::count(); ++model) {
+        QScopedPointer<ModelView> view(createModelView(model, nullptr));
+        view->resize(Width, Height);
+        view->show();
+        if (!QTest::qWaitForWindowExposed(view.data())) return 1;
+        Link link;
+        QObject::connect(&link.dispatcher, &Dispatcher::information, view.data(),
+                         &ModelView::slot_information);
+        PaintCounter counter;
+        view->installEventFilter(&counter);
+
+        const QVector<QByteArray> frames = makeFrames(model, frameCount);
+        link.feed(frames.first());
+        settle();
+
+        counter.paints = 0;
+        QElapsedTimer timer;
+        timer.start();
+        for (const QByteArray &bytes : frames) {
+            link.feed(bytes);
+            QCoreApplication::processEvents();
+        }
+        const qint64 ns = timer.nsecsElapsed();
+        const int paints = counter.paints;
+
+        // Ten frames per pass, as a slow event loop would see them.
+        counter.paints = 0;
+        int burstFrames = 0;
+        for (int i = 0; i + BurstSize <= frames.size(); i += BurstSize) {
+            for (int j = 0; j < BurstSize; ++j)
+                link.feed(frames.at(i + j));
+            burstFrames += BurstSize;
+            QCoreApplication::processEvents();
+        }
+
+        const double fps = ns > 0 ? frames.size() * 1e9 / double(ns) : 0.0;
+        out << QString::asprintf("%-7s %6d  %6d  %8.0f   %13d  %6d\n",
+                                 qPrintable(HandsetModel::at(model).id), frames.size(), paints, fps,
+                                 burstFrames, counter.paints);
+        out.flush();
+
+        if (!shots.isEmpty()) {
+            link.feed(FrameBuilder::variable(
+                MessageTable::Code::ChannelData,
+                ChannelAnimator::payload(HandsetModel::at(model), true, 2100)));
+            const QString name = HandsetModel::at(model).shortName.toLower();
+            view->grab().save(QDir(shots).filePath(name + ".png"));
+            // The same view calibrating, with its hidden button revealed.
+            view->slot_information(CalibrationStart, QByteArray());
+            view->calibrationButton()->show();
+            view->grab().save(QDir(shots).filePath(name + "_calibrating.png"));
+        }
+    }
+    return 0;
+}
