@@ -1,0 +1,292 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The main window's flow against the handset emulator: handshake, page
+// opening, read, write and its confirmation, factory reset, switching views,
+// closing, and a handset that goes away.
+#include "accessory/canreceive.h"
+#include "app/mainwindow.h"
+#include "handsetfixture.h"
+#include "link/eventwait.h"
+#include "pages/channellisteninterface.h"
+#include "views/modelview.h"
+
+#include <QPushButton>
+#include <QtTest>
+
+namespace {
+QString describe(const QVector<HandsetFixture::Frame> &frames)
+{
+    QStringList out;
+    for (const auto &f : frames) {
+        QString t = QString::number(f.code, 16).toUpper().rightJustified(2, QLatin1Char('0'));
+        if (!f.payload.isEmpty())
+            t += QStringLiteral(" [%1]").arg(QString::fromLatin1(f.payload.toHex(' ').toUpper()));
+        out << t;
+    }
+    return out.join(QStringLiteral(", "));
+}
+
+void checkGaps(const QVector<HandsetFixture::Frame> &frames, const QVector<int> &gaps)
+{
+    QCOMPARE(frames.size(), gaps.size() + 1);
+    for (int i = 0; i < gaps.size(); ++i) {
+        const qint64 gap = frames[i + 1].ms - frames[i].ms;
+        QVERIFY2(qAbs(gap - gaps[i]) <= 30,
+                 qPrintable(QStringLiteral("gap %1 is %2 ms, expected %3").arg(i).arg(gap).arg(gaps[i])));
+    }
+}
+} // namespace
+
+class tst_E2eFlow : public QObject
+{
+    Q_OBJECT
+private slots:
+    void cleanup();
+    void handshake();
+    void unknownAndRepeatedModel();
+    void openingSbus2();
+    void hubAndBack();
+    void answeringNoSendsNothing();
+    void wrongLengthWriteSendsNothing();
+    void factoryReset();
+    void closingSendsStopFrames();
+    void closingDuringASequence();
+    void canFramesOpenTheViewer();
+    void handsetUnplugged();
+};
+
+void tst_E2eFlow::cleanup()
+{
+    // A closed window asked the application to quit, which would end every
+    // later wait at once; running the main loop briefly clears that request.
+    QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+    qApp->exec();
+}
+
+void tst_E2eFlow::handshake()
+{
+    HandsetFixture f;
+    QVERIFY2(f.start(QStringLiteral("BIRCH"), 1), qPrintable(f.error()));
+    MainWindow *w = f.createIdentifiedWindow();
+    QVERIFY(w);
+    // DF, 100, FF, 100 — then the identified model starts the stream.
+    QVERIFY(f.waitForFrame(0xE5));
+    const auto frames = f.frames();
+    QVERIFY(frames.size() >= 3);
+    QCOMPARE(describe(frames.mid(0, 3)), QStringLiteral("DF, FF, E5 [02 32]"));
+    checkGaps(frames.mid(0, 2), {100});
+    QCOMPARE(w->m_data.modelIndex, 1);
+    QCOMPARE(w->m_data.m_module, 1);
+    QVERIFY(qobject_cast<ModelView *>(w->centralWidget()));
+    QVERIFY(w->hub() && !w->hub()->isVisible());
+}
+
+void tst_E2eFlow::unknownAndRepeatedModel()
+{
+    HandsetFixture f;
+    QVERIFY2(f.start(QStringLiteral("MAPLE"), 0), qPrintable(f.error()));
+    f.handset().setModelId("OAKXX");
+    MainWindow *w = f.createMainWindow();
+    QVERIFY(f.waitForFrame(0xFF));
+    waitWithEvents(300);
+    QCOMPARE(describe(f.frames()), QStringLiteral("DF, FF"));
+    QCOMPARE(w->centralWidget()->objectName(), QStringLiteral("centralwidget"));
+
+    // The real identifier arrives, then once more: one view, one hub.
+    f.handset().sendFrame(0xFF, "MAPLE");
+    QTRY_VERIFY(w->hub());
+    ModelView *view = w->modelView(3);
+    ChannelListenInterface *hub = w->hub();
+    QVERIFY(view);
+    f.clearFrames();
+    f.handset().sendFrame(0xFF, "MAPLE");
+    f.handset().sendFrame(0xFF, "HAZEL");
+    waitWithEvents(200);
+    QCOMPARE(w->hub(), hub);
+    QCOMPARE(w->modelView(3), view);
+    QVERIFY(!w->modelView(4));
+    QVERIFY(f.frames(0xE5).isEmpty());
+}
+
+void tst_E2eFlow::openingSbus2()
+{
+    HandsetFixture f;
+    QVERIFY2(f.start(QStringLiteral("ALDER"), 1), qPrintable(f.error()));
+    MainWindow *w = f.createIdentifiedWindow();
+    QVERIFY(w);
+    w->showHubPage();
+    f.clearFrames();
+    w->hub()->button(QStringLiteral("sbus2Config"))->click();
+    QCOMPARE(w->hub()->pageIndex(), 1);
+    QVERIFY(f.waitForFrame(0xA7));
+    QCOMPARE(describe(f.frames()), QStringLiteral("E4, AD [00], A3 [01], A7 [01]"));
+    checkGaps(f.frames(), {100, 100, 100});
+
+    // Reading the current page sends its read group with the button disabled.
+    f.clearFrames();
+    QPushButton *read = w->hub()->button(QStringLiteral("readData"));
+    bool disabledDuring = false;
+    QTimer::singleShot(50, this, [&] { disabledDuring = !read->isEnabled(); });
+    read->click();
+    QVERIFY(disabledDuring);
+    QVERIFY(read->isEnabled());
+    QVERIFY(f.waitForFrame(0xA7));
+    QCOMPARE(describe(f.frames()), QStringLiteral("A3 [01], A7 [01]"));
+}
+
+void tst_E2eFlow::hubAndBack()
+{
+    HandsetFixture f;
+    QVERIFY2(f.start(QStringLiteral("ROWAN"), 2), qPrintable(f.error()));
+    MainWindow *w = f.createIdentifiedWindow();
+    QVERIFY(w);
+    f.clearFrames();
+    w->showHubPage();
+    QCOMPARE(w->centralWidget(), static_cast<QWidget *>(w->hub()));
+    QVERIFY(f.waitForFrame(0xA7));
+    QCOMPARE(describe(f.frames()), QStringLiteral("E4, A3 [00], A7 [00]"));
+    checkGaps(f.frames(), {200, 100});
+
+    f.clearFrames();
+    w->hub()->button(QStringLiteral("returnButton"))->click();
+    QCOMPARE(w->centralWidget(), static_cast<QWidget *>(w->modelView(5)));
+    QVERIFY(w->modelView(5)->isVisible());
+    QVERIFY(f.waitForFrame(0xE5));
+    QCOMPARE(describe(f.frames(0xE5)), QStringLiteral("E5 [02 32]"));
+    // The hub survives the switch and comes back with its page.
+    w->showHubPage();
+    QCOMPARE(w->centralWidget(), static_cast<QWidget *>(w->hub()));
+}
+
+void tst_E2eFlow::answeringNoSendsNothing()
+{
+    HandsetFixture f;
+    QVERIFY2(f.start(QStringLiteral("CEDAR"), 1), qPrintable(f.error()));
+    MainWindow *w = f.createIdentifiedWindow();
+    QVERIFY(w);
+    w->showHubPage();
+    f.clearFrames();
+    f.setAnswer(false);
+    w->hub()->button(QStringLiteral("saveData"))->click();
+    waitWithEvents(250);
+    QVERIFY(f.frames().isEmpty());
+    QCOMPARE(f.dialogs().last(), QStringLiteral("写入数据|确认要写入数据吗!"));
+    QVERIFY(w->hub()->button(QStringLiteral("saveData"))->isEnabled());
+}
+
+void tst_E2eFlow::wrongLengthWriteSendsNothing()
+{
+    // A page that gives no list (here one not present on this handset) sends
+    // nothing even when confirmed, and the button comes back.
+    HandsetFixture f;
+    QVERIFY2(f.start(QStringLiteral("HAZEL"), 0), qPrintable(f.error()));
+    MainWindow *w = f.createIdentifiedWindow();
+    QVERIFY(w);
+    w->showHubPage();
+    w->hub()->button(QStringLiteral("buttonConfig"))->click();
+    waitWithEvents(50);
+    f.clearFrames();
+    f.setAnswer(true);
+    w->hub()->button(QStringLiteral("saveData"))->click();
+    waitWithEvents(250);
+    QVERIFY2(f.frames().isEmpty(), qPrintable(describe(f.frames())));
+    QVERIFY(w->hub()->button(QStringLiteral("saveData"))->isEnabled());
+}
+
+void tst_E2eFlow::factoryReset()
+{
+    HandsetFixture f;
+    QVERIFY2(f.start(QStringLiteral("LARCH"), 1), qPrintable(f.error()));
+    MainWindow *w = f.createIdentifiedWindow();
+    QVERIFY(w);
+    w->showHubPage();
+    QVERIFY(f.waitForFrame(0xA7));
+    f.clearFrames();
+    f.setAnswer(true);
+    w->hub()->button(QStringLiteral("factoryReset"))->click();
+    QVERIFY(f.waitForFrame(0xA7));
+    QCOMPARE(describe(f.frames()), QStringLiteral("EA, A3 [00], A7 [00]"));
+    checkGaps(f.frames(), {500, 100});
+    QCOMPARE(f.dialogs().last(), QStringLiteral("恢复出厂设置|确认要恢复出厂设置吗！"));
+
+    f.clearFrames();
+    f.setAnswer(false);
+    w->hub()->button(QStringLiteral("factoryReset"))->click();
+    waitWithEvents(200);
+    QVERIFY(f.frames().isEmpty());
+}
+
+void tst_E2eFlow::closingSendsStopFrames()
+{
+    HandsetFixture f;
+    QVERIFY2(f.start(QStringLiteral("ALDER"), 1), qPrintable(f.error()));
+    MainWindow *w = f.createIdentifiedWindow();
+    QVERIFY(w);
+    f.clearFrames();
+    QVERIFY(f.closeWindow());
+    QCOMPARE(describe(f.frames()), QStringLiteral("E4, AD [00]"));
+    checkGaps(f.frames(), {100});
+    QVERIFY(w->isClosing());
+}
+
+void tst_E2eFlow::closingDuringASequence()
+{
+    // Closing while the comprehensive page's long opening waits: the two stop
+    // frames go out and the interrupted sequence sends nothing more.
+    HandsetFixture f;
+    QVERIFY2(f.start(QStringLiteral("BIRCH"), 1), qPrintable(f.error()));
+    MainWindow *w = f.createIdentifiedWindow();
+    QVERIFY(w);
+    w->showHubPage();
+    QVERIFY(f.waitForFrame(0xA7));
+    f.clearFrames();
+    QTimer::singleShot(250, w, [w] { w->close(); });
+    w->hub()->button(QStringLiteral("comprehensiveConfig"))->click();
+    waitWithEvents(400);
+    const QString wire = describe(f.frames());
+    QVERIFY2(wire.startsWith(QStringLiteral("E4, AD [01], E5 [01 32]")), qPrintable(wire));
+    QVERIFY2(wire.endsWith(QStringLiteral("E4, AD [00]")), qPrintable(wire));
+    QVERIFY2(f.frames().size() <= 6, qPrintable(wire));
+}
+
+void tst_E2eFlow::canFramesOpenTheViewer()
+{
+    HandsetFixture f;
+    QVERIFY2(f.start(QStringLiteral("ALDER"), 2), qPrintable(f.error()));
+    MainWindow *w = f.createIdentifiedWindow();
+    QVERIFY(w);
+    QVERIFY(!w->canReceiveWindow());
+    f.handset().sendFrame(0x26, QByteArray::fromHex("0102785634120000" "02AA0B"));
+    QTRY_VERIFY(w->canReceiveWindow() && w->canReceiveWindow()->isVisible());
+    QCOMPARE(w->canReceiveWindow()->count(), 1);
+    w->canReceiveWindow()->close();
+    f.handset().sendFrame(0x26, QByteArray::fromHex("EE"));
+    QTRY_VERIFY(w->canReceiveWindow()->isVisible()); // shown again, nothing added
+    QCOMPARE(w->canReceiveWindow()->count(), 1);
+}
+
+void tst_E2eFlow::handsetUnplugged()
+{
+    HandsetFixture f;
+    QVERIFY2(f.start(QStringLiteral("HAZEL"), 1), qPrintable(f.error()));
+    MainWindow *w = f.createIdentifiedWindow();
+    QVERIFY(w);
+    int portMessages = 0;
+    static int *counter = nullptr;
+    counter = &portMessages;
+    const QtMessageHandler previous = qInstallMessageHandler(
+        [](QtMsgType, const QMessageLogContext &, const QString &msg) {
+            if (msg.contains(QStringLiteral("serial port error")))
+                ++*counter;
+        });
+    f.handset().close();
+    waitWithEvents(500);
+    // Still usable; requests go nowhere, and the log said it once.
+    w->showHubPage();
+    waitWithEvents(300);
+    qInstallMessageHandler(previous);
+    QVERIFY(portMessages <= 1);
+    QVERIFY(w->isVisible());
+}
+
+QTEST_MAIN(tst_E2eFlow)
+#include "tst_e2e_flow.moc"
