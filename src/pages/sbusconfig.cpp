@@ -209,7 +209,11 @@ SbusConfig::Geometry SbusConfig::geometry() const
     g.w = (width() - 90) / 9;
     const int w = g.w;
     const int left[6] = {5, w + 20, 2 * w + 35, 3 * w + 50, 5 * w + 65, 6 * w + 80 + 3 * w / 5};
-    const int width[6] = {w, w, w, 2 * w, 13 * w / 5, 27 * w / 5};
+    // The failsafe and setting columns are 8w/5 and 12w/5 wide, so that each
+    // column ends 15 px before the next begins like the others do, and the
+    // last one ends inside the page (wider ones cover the failsafe box's plus
+    // button with the mapping combo and push the last title off the page).
+    const int width[6] = {w, w, w, 2 * w, 8 * w / 5, 12 * w / 5};
     std::copy(std::begin(left), std::end(left), g.left);
     std::copy(std::begin(width), std::end(width), g.width);
     return g;

@@ -280,7 +280,23 @@ void tst_SbusConfig::tableLayoutAndSelection()
     QCOMPARE(m_page->fineTuningBox(2)->geometry(), QRect(2 * w + 50, y3, w - 30, h - 5));
     QCOMPARE(m_page->leftTravelBox(2)->geometry(), QRect(3 * w + 65, y3, w - 22, h - 5));
     QCOMPARE(m_page->rightTravelBox(2)->geometry(), QRect(4 * w + 57, y3, w - 22, h - 5));
-    QCOMPARE(m_page->noneValueBox(2)->geometry().left(), 7 * w + 80 + 3 * w / 5 + w / 4);
+    QCOMPARE(m_page->failsafeBox(2)->geometry(), QRect(5 * w + 80, y3, 8 * w / 5 - 30, h - 5));
+    QCOMPARE(m_page->mappingCombo(2)->geometry(),
+             QRect(6 * w + 80 + 3 * w / 5 + w / 4 + 15, y3, w - 30, h - 5));
+    QCOMPARE(m_page->noneValueBox(2)->geometry(),
+             QRect(7 * w + 80 + 3 * w / 5 + w / 4, y3, w - 15, h - 5));
+    // No editor covers another, and the last one ends inside the page.
+    QList<QRect> cells;
+    for (QWidget *editor : m_page->findChildren<QWidget *>())
+        if (editor->parentWidget() == m_page && editor->geometry().top() == y3)
+            cells << editor->geometry();
+    QCOMPARE(cells.size(), 7);
+    for (int i = 0; i < cells.size(); ++i) {
+        QVERIFY(m_page->rect().contains(cells[i]));
+        for (int j = i + 1; j < cells.size(); ++j)
+            QVERIFY2(!cells[i].intersects(cells[j]),
+                     qPrintable(QStringLiteral("%1 %2").arg(i).arg(j)));
+    }
     QCOMPARE(m_page->rowRect(0), QRect(5, 5 + h, 990, h));
 
     QTest::mouseClick(m_page, Qt::LeftButton, {}, QPoint(30, y3 + 10));
