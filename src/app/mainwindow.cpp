@@ -146,22 +146,7 @@ void MainWindow::openLink()
         m_serialPort->setStopBits(QSerialPort::OneStop);
         m_serialPort->setFlowControl(QSerialPort::NoFlowControl);
         connect(m_serialPort, &QSerialPort::readyRead, this, &MainWindow::slot_readyRead);
-        connect(m_serialPort, &QSerialPort::errorOccurred, this,
-                [this](QSerialPort::SerialPortError error) {
-                    // A lost handset is not handled, but said once in the log.
-                    if (error == QSerialPort::NoError || m_loggedPortError)
-                        return;
-                    if (error == QSerialPort::OpenError || error == QSerialPort::DeviceNotFoundError
-                        || error == QSerialPort::PermissionError) {
-                        if (!m_serialPort || !m_serialPort->isOpen())
-                            return; // reported by the open failure below
-                    }
-                    m_loggedPortError = true;
-                    qCWarning(lcApp) << "serial port error" << error
-                                     << (m_serialPort ? m_serialPort->errorString() : QString());
-                    if (error == QSerialPort::ResourceError && m_serialPort)
-                        m_serialPort->close(); // the device is gone: stop reading it
-                });
+        connect(m_serialPort, &QSerialPort::errorOccurred, this, &MainWindow::onPortError);
         if (!m_serialPort->open(QIODevice::ReadWrite)) {
             qCWarning(lcApp).noquote()
                 << name << "-" << m_serialPort->errorString()
@@ -190,6 +175,32 @@ int MainWindow::screenFor(const QList<QRect> &availableAreas, const QPoint &poin
     if (chosen < 0 && !availableAreas.isEmpty())
         chosen = 0; // pointer off every screen: the primary one comes first
     return chosen;
+}
+
+void MainWindow::onPortError(QSerialPort::SerialPortError error)
+{
+    auto *port = qobject_cast<QSerialPort *>(sender());
+    if (!port || port != m_serialPort || !port->isOpen())
+        return; // open failures are reported where the port is opened
+    switch (error) {
+    case QSerialPort::ResourceError:
+    case QSerialPort::ReadError:
+    case QSerialPort::PermissionError:
+    case QSerialPort::DeviceNotFoundError:
+        // The handset went away. A lost connection is not handled further, but
+        // the port must stop reading, or its notifier fires without end.
+        if (!m_loggedPortError)
+            qCWarning(lcApp).noquote() << "serial port error" << error << port->errorString()
+                                       << "- the handset is no longer reachable";
+        m_loggedPortError = true;
+        port->close();
+        break;
+    default:
+        if (!m_loggedPortError)
+            qCWarning(lcApp).noquote() << "serial port error" << error << port->errorString();
+        m_loggedPortError = true;
+        break;
+    }
 }
 
 void MainWindow::placeWindow()

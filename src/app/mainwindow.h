@@ -103,6 +103,7 @@ protected:
 private:
     void openLink();
     void placeWindow();
+    void onPortError(QSerialPort::SerialPortError error);
     void onModuleVariant(const QByteArray &payload);
     void onModelId(const QByteArray &payload);
     void setUpModel();

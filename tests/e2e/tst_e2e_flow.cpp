@@ -12,6 +12,8 @@
 #include <QPushButton>
 #include <QtTest>
 
+#include <ctime>
+
 namespace {
 QString describe(const QVector<HandsetFixture::Frame> &frames)
 {
@@ -279,12 +281,16 @@ void tst_E2eFlow::handsetUnplugged()
                 ++*counter;
         });
     f.handset().close();
-    waitWithEvents(500);
-    // Still usable; requests go nowhere, and the log said it once.
+    // Gone: the window neither spins nor floods the log, and stays usable.
+    const std::clock_t before = std::clock();
+    waitWithEvents(600);
+    const double cpuMs = 1000.0 * double(std::clock() - before) / CLOCKS_PER_SEC;
     w->showHubPage();
     waitWithEvents(300);
     qInstallMessageHandler(previous);
-    QVERIFY(portMessages <= 1);
+    QVERIFY2(cpuMs < 300, qPrintable(QString::number(cpuMs)));
+    QCOMPARE(portMessages, 1);
+    QVERIFY(!w->serialPort()->isOpen());
     QVERIFY(w->isVisible());
 }
 
