@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QTemporaryDir>
+#include <QTranslator>
 #include <QTreeWidget>
 #include <QtTest>
 
@@ -36,6 +37,7 @@ private slots:
     void missingFileKeepsText();
     void itemTexts();
     void shippedHelpFiles();
+    void englishCatalogueKeepsTopics();
     void closeReports();
 
 private:
@@ -181,6 +183,26 @@ void tst_HelpWidget::shippedHelpFiles()
             QVERIFY2(text.trimmed().size() > 100, qPrintable(name));
             QVERIFY2(!text.contains(QChar::ReplacementCharacter), qPrintable(name));
         }
+}
+
+void tst_HelpWidget::englishCatalogueKeepsTopics()
+{
+    // Topics are found by item text, so the English catalogue must render the
+    // items exactly as the window expects them.
+    QTranslator english;
+    if (!english.load(QStringLiteral(SELVANE_BIN_DIR "/translations/english.qm")))
+        QSKIP("no English catalogue in this build");
+    QCoreApplication::installTranslator(&english);
+    HelpWidget help("en_US", nullptr);
+    auto *tree = help.findChild<QTreeWidget *>("treeWidget");
+    auto *label = help.findChild<QLabel *>("label");
+    for (int t = 0; t < 8; ++t) {
+        QTreeWidgetItem *item = topicItem(tree, t);
+        QCOMPARE(HelpWidget::topicOf(item->text(0)), t);
+        tree->setCurrentItem(item);
+        QVERIFY2(label->text().contains(QLatin1String(stems[t])), qPrintable(item->text(0)));
+    }
+    QCoreApplication::removeTranslator(&english);
 }
 
 void tst_HelpWidget::closeReports()
