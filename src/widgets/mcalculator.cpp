@@ -42,7 +42,7 @@ void MCalculator::setAllowPoint(bool on)
 QRect MCalculator::keyRect(int key) const
 {
     if (key < 0 || key >= KeyCount) return QRect();
-    return m_keys[key];
+    return keyRectFor(size(), key);
 }
 
 QString MCalculator::displayText() const
@@ -50,36 +50,33 @@ QString MCalculator::displayText() const
     return m_display->text();
 }
 
-void MCalculator::layoutKeys()
+QRect MCalculator::keyRectFor(const QSize &size, int key)
 {
-    const int W = width();
-    const int H = height();
+    const int W = size.width();
+    const int H = size.height();
     const int c = W / 5;
     const int r = (H - H / 5) / 5;
-    auto key = [&](int col, int row) {
-        return QRect(8 + col * (c + 8), H / 5 + 12 + row * (r + 6), c, r);
+    // Keypad grid: rows 7 8 9 -, 4 5 6 C, 1 2 3 enter, 0 0 . enter.
+    static const struct
+    {
+        int col, row, cols, rows;
+    } place[KeyCount] = {
+        {0, 3, 2, 1}, {0, 2, 1, 1}, {1, 2, 1, 1}, {2, 2, 1, 1}, {0, 1, 1, 1},
+        {1, 1, 1, 1}, {2, 1, 1, 1}, {0, 0, 1, 1}, {1, 0, 1, 1}, {2, 0, 1, 1},
+        {3, 0, 1, 1}, {3, 1, 1, 1}, {3, 2, 1, 2}, {2, 3, 1, 1},
     };
-    m_display->setGeometry(8, 6, W - 16, H / 5);
-    m_display->setFont(font());
+    const auto &k = place[key];
+    return QRect(8 + k.col * (c + 8), H / 5 + 12 + k.row * (r + 6), k.cols * c + (k.cols - 1) * 8,
+                 k.rows * r + (k.rows - 1) * 6);
+}
 
-    m_keys[7] = key(0, 0);
-    m_keys[8] = key(1, 0);
-    m_keys[9] = key(2, 0);
-    m_keys[Sign] = key(3, 0);
-    m_keys[4] = key(0, 1);
-    m_keys[5] = key(1, 1);
-    m_keys[6] = key(2, 1);
-    m_keys[Clear] = key(3, 1);
-    m_keys[1] = key(0, 2);
-    m_keys[2] = key(1, 2);
-    m_keys[3] = key(2, 2);
-    QRect enter = key(3, 2);
-    enter.setHeight(2 * r + 6);
-    m_keys[Enter] = enter;
-    QRect zero = key(0, 3);
-    zero.setWidth(2 * c + 8);
-    m_keys[0] = zero;
-    m_keys[Point] = key(2, 3);
+void MCalculator::layoutKeys()
+{
+    // A hidden dialog gets no resize events, so this also runs before every paint and press.
+    const QRect display(8, 6, width() - 16, height() / 5);
+    if (m_display->geometry() != display) m_display->setGeometry(display);
+    for (int k = 0; k < KeyCount; ++k)
+        m_keys[k] = keyRectFor(size(), k);
 }
 
 bool MCalculator::keyEnabled(int key) const
@@ -98,9 +95,6 @@ void MCalculator::resizeEvent(QResizeEvent *event)
 bool MCalculator::event(QEvent *event)
 {
     switch (event->type()) {
-    case QEvent::FontChange:
-        m_display->setFont(font());
-        break;
     case QEvent::WindowDeactivate:
         // Clicking elsewhere dismisses the keypad without taking its value.
         if (!m_closing) {
@@ -125,6 +119,7 @@ void MCalculator::focusOutEvent(QFocusEvent *event)
 
 void MCalculator::paintEvent(QPaintEvent *)
 {
+    layoutKeys();
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing, true);
     p.setRenderHint(QPainter::TextAntialiasing, true);
@@ -158,6 +153,7 @@ void MCalculator::paintEvent(QPaintEvent *)
 
 void MCalculator::mousePressEvent(QMouseEvent *event)
 {
+    layoutKeys();
     for (int k = 0; k < KeyCount; ++k) {
         if (!m_keys[k].contains(event->pos())) continue;
         if (keyEnabled(k)) {
@@ -171,6 +167,7 @@ void MCalculator::mousePressEvent(QMouseEvent *event)
 
 void MCalculator::mouseMoveEvent(QMouseEvent *event)
 {
+    layoutKeys();
     if (m_pressedKey < 0) return;
     const bool inside = m_keys[m_pressedKey].contains(event->pos());
     if (inside != m_pressedHighlight) {
@@ -181,6 +178,7 @@ void MCalculator::mouseMoveEvent(QMouseEvent *event)
 
 void MCalculator::mouseReleaseEvent(QMouseEvent *event)
 {
+    layoutKeys();
     const int key = m_pressedKey;
     m_pressedKey = -1;
     m_pressedHighlight = false;

@@ -48,6 +48,7 @@ protected:
     bool event(QEvent *event) override;
 
 private:
+    static QRect keyRectFor(const QSize &size, int key);
     void layoutKeys();
     bool keyEnabled(int key) const;
     void act(int key);

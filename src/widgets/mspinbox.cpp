@@ -118,42 +118,59 @@ double MSpinBox::step() const
     }
 }
 
+MCalculator *MSpinBox::calculator() const
+{
+    return m_calculator;
+}
+
+MSpinBox::Layout MSpinBox::layoutFor(const QSize &size) const
+{
+    const int W = size.width() - 4;
+    const int H = size.height() - 4;
+    Layout l;
+    if (m_checkEnable) {
+        const int q = W / 4;
+        l.check = QRect(2, 2, q - 5, H);
+        l.minus = QRect(q + 2, 2, W / 6, H);
+        l.value = QRect(q + 2 + W / 6, 2, 2 * W / 5, H);
+        l.plus = QRect(q + 2 + W / 6 + 2 * W / 5, 2, W / 6, H);
+    } else {
+        l.check = QRect(2, 2, 0, 0);
+        l.minus = QRect(2, 2, W / 5, H);
+        l.value = QRect(W / 5 + 2, 2, 3 * W / 5, H);
+        l.plus = QRect(4 * W / 5 + 2, 2, W / 5, H);
+    }
+    return l;
+}
+
 QRect MSpinBox::checkRect() const
 {
-    return m_checkRect;
+    return layoutFor(size()).check;
 }
 
 QRect MSpinBox::minusRect() const
 {
-    return m_minusRect;
+    return layoutFor(size()).minus;
 }
 
 QRect MSpinBox::valueRect() const
 {
-    return m_valueRect;
+    return layoutFor(size()).value;
 }
 
 QRect MSpinBox::plusRect() const
 {
-    return m_plusRect;
+    return layoutFor(size()).plus;
 }
 
 void MSpinBox::layoutRects()
 {
-    const int W = width() - 4;
-    const int H = height() - 4;
-    if (m_checkEnable) {
-        const int q = W / 4;
-        m_checkRect = QRect(2, 2, q - 5, H);
-        m_minusRect = QRect(q + 2, 2, W / 6, H);
-        m_valueRect = QRect(q + 2 + W / 6, 2, 2 * W / 5, H);
-        m_plusRect = QRect(q + 2 + W / 6 + 2 * W / 5, 2, W / 6, H);
-    } else {
-        m_checkRect = QRect(2, 2, 0, 0);
-        m_minusRect = QRect(2, 2, W / 5, H);
-        m_valueRect = QRect(W / 5 + 2, 2, 3 * W / 5, H);
-        m_plusRect = QRect(4 * W / 5 + 2, 2, W / 5, H);
-    }
+    // A hidden widget gets no resize events, so this runs before every paint and press.
+    const Layout l = layoutFor(size());
+    m_checkRect = l.check;
+    m_minusRect = l.minus;
+    m_valueRect = l.value;
+    m_plusRect = l.plus;
 }
 
 void MSpinBox::resizeEvent(QResizeEvent *event)

@@ -64,7 +64,7 @@ public:
     QRect plusRect() const;
 
     // The open keypad, or null.
-    MCalculator *calculator() const { return m_calculator; }
+    MCalculator *calculator() const;
 
 signals:
     void currentValueChanged();
@@ -81,6 +81,11 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    struct Layout
+    {
+        QRect check, minus, value, plus;
+    };
+    Layout layoutFor(const QSize &size) const;
     void layoutRects();
     void openCalculator();
 

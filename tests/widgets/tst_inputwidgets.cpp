@@ -1,0 +1,422 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The input widgets: check box clicks, spin box repeat and layout, and the keypad.
+#include "data/appfolder.h"
+#include "widgets/mcalculator.h"
+#include "widgets/mcheckbox.h"
+#include "widgets/mspinbox.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QSignalSpy>
+#include <QtTest>
+
+#include <cmath>
+
+namespace {
+// Presses keys by index: 0-9 digits, 10 sign, 11 clear, 12 enter, 13 point.
+void press(MCalculator *calc, const QList<int> &keys)
+{
+    for (int k : keys)
+        QTest::mouseClick(calc, Qt::LeftButton, {}, calc->keyRect(k).center());
+}
+
+QString exact(double v)
+{
+    return QString::number(v, 'g', 17);
+}
+} // namespace
+
+class TestInputWidgets : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase() { AppFolder::setPath(QStringLiteral(SELVANE_BIN_DIR)); }
+
+    void checkBoxClick_data();
+    void checkBoxClick();
+    void checkBoxProgramWriteIsSilent();
+
+    void spinLayout_data();
+    void spinLayout();
+    void everyValueWriteEmits();
+    void heldButtonStepsPerTick_data();
+    void heldButtonStepsPerTick();
+    void repeatTimerRunsWhileHeld();
+    void shortClickTakesNoStep();
+    void checkBoxSwitchesButtons();
+
+    void keypadLayout();
+    void keypadEntry_data();
+    void keypadEntry();
+    void keypad999StoresMaxOnce();
+    void keypadNegativeDecimal();
+    void dimmedKeysIgnorePresses();
+    void releaseOutsideKeyDoesNothing();
+    void movingBackOntoKeyActs();
+    void focusLossDiscardsEntry();
+    void keypadPlacement();
+};
+
+void TestInputWidgets::checkBoxClick_data()
+{
+    QTest::addColumn<bool>("enabled");
+    QTest::addColumn<bool>("radio");
+    QTest::addColumn<bool>("initial");
+    QTest::addColumn<QPoint>("click");
+    QTest::addColumn<bool>("expected");
+    QTest::addColumn<int>("emits");
+    const QPoint box(10, 10), text(60, 10);
+    QTest::newRow("toggles on") << true << false << false << box << true << 0;
+    QTest::newRow("toggles off") << true << false << true << box << false << 0;
+    QTest::newRow("caption is not the box") << true << false << false << text << false << 0;
+    QTest::newRow("disabled ignores") << false << false << false << box << false << 0;
+    QTest::newRow("radio turns on and says so") << true << true << false << box << true << 1;
+    QTest::newRow("radio already on stays on") << true << true << true << box << true << 0;
+    QTest::newRow("disabled radio ignores") << false << true << false << box << false << 0;
+}
+
+void TestInputWidgets::checkBoxClick()
+{
+    QFETCH(bool, enabled);
+    QFETCH(bool, radio);
+    QFETCH(bool, initial);
+    QFETCH(QPoint, click);
+    QFETCH(bool, expected);
+    QFETCH(int, emits);
+    MCheckBox box(nullptr);
+    box.setObjectName(QStringLiteral("sbusOut1"));
+    box.resize(150, 20);
+    box.setCheckEnable(enabled);
+    box.setRadio(radio);
+    box.setChecked(initial);
+    QSignalSpy spy(&box, &MCheckBox::checkedChange);
+    QTest::mouseClick(&box, Qt::LeftButton, {}, click);
+    QCOMPARE(box.checked(), expected);
+    QCOMPARE(spy.count(), emits);
+    if (emits) QCOMPARE(spy.first().first().toString(), QStringLiteral("sbusOut1"));
+}
+
+void TestInputWidgets::checkBoxProgramWriteIsSilent()
+{
+    MCheckBox box(nullptr);
+    box.setCheckEnable(true);
+    box.setRadio(true);
+    QSignalSpy spy(&box, &MCheckBox::checkedChange);
+    box.setChecked(true);
+    box.setChecked(false);
+    QCOMPARE(spy.count(), 0);
+}
+
+void TestInputWidgets::spinLayout_data()
+{
+    QTest::addColumn<bool>("withCheck");
+    QTest::addColumn<QRect>("check");
+    QTest::addColumn<QRect>("minus");
+    QTest::addColumn<QRect>("value");
+    QTest::addColumn<QRect>("plus");
+    // 204 x 34: W = 200, H = 30.
+    QTest::newRow("with check box") << true << QRect(2, 2, 45, 30) << QRect(52, 2, 33, 30)
+                                    << QRect(85, 2, 80, 30) << QRect(165, 2, 33, 30);
+    QTest::newRow("without") << false << QRect(2, 2, 0, 0) << QRect(2, 2, 40, 30)
+                             << QRect(42, 2, 120, 30) << QRect(162, 2, 40, 30);
+}
+
+void TestInputWidgets::spinLayout()
+{
+    QFETCH(bool, withCheck);
+    QFETCH(QRect, check);
+    QFETCH(QRect, minus);
+    QFETCH(QRect, value);
+    QFETCH(QRect, plus);
+    MSpinBox spin(nullptr);
+    spin.resize(204, 34);
+    spin.setCheckEnable(withCheck);
+    QCOMPARE(spin.checkRect(), check);
+    QCOMPARE(spin.minusRect(), minus);
+    QCOMPARE(spin.valueRect(), value);
+    QCOMPARE(spin.plusRect(), plus);
+}
+
+void TestInputWidgets::everyValueWriteEmits()
+{
+    MSpinBox spin(nullptr);
+    QSignalSpy spy(&spin, &MSpinBox::currentValueChanged);
+    spin.setCurrentValue(20);
+    spin.setCurrentValue(20);
+    spin.slot_calculatorMsg(20);
+    spin.setCurrentValue(500); // clamped, still announced
+    QCOMPARE(spy.count(), 4);
+    QCOMPARE(spin.currentValue(), 150.0);
+}
+
+void TestInputWidgets::heldButtonStepsPerTick_data()
+{
+    QTest::addColumn<int>("decimal");
+    QTest::addColumn<double>("min");
+    QTest::addColumn<bool>("plus");
+    QTest::addColumn<int>("ticks");
+    QTest::addColumn<double>("expected");
+    QTest::newRow("plus ten ticks") << 0 << 0.0 << true << 10 << 10.0;
+    // Summing 0.1 ten times gives 0.9999999999999999; the box keeps what it shows.
+    QTest::newRow("tenths do not drift") << 1 << 0.0 << true << 10 << 1.0;
+    QTest::newRow("three tenths exactly") << 1 << 0.0 << true << 3 << 0.3;
+    QTest::newRow("hundredths down") << 2 << -1.0 << false << 7 << -0.07;
+    QTest::newRow("minus stops at the minimum") << 0 << 0.0 << false << 3 << 0.0;
+}
+
+void TestInputWidgets::heldButtonStepsPerTick()
+{
+    QFETCH(int, decimal);
+    QFETCH(double, min);
+    QFETCH(bool, plus);
+    QFETCH(int, ticks);
+    QFETCH(double, expected);
+    MSpinBox spin(nullptr);
+    spin.resize(204, 34);
+    spin.setDecimal(decimal);
+    spin.setMinValue(min);
+    QSignalSpy spy(&spin, &MSpinBox::currentValueChanged);
+    const QPoint at = (plus ? spin.plusRect() : spin.minusRect()).center();
+
+    // The ticks are delivered by hand: no event loop runs in between, so the repeat timer
+    // cannot add any of its own, and a loaded machine cannot merge two ticks into one wait.
+    QTest::mousePress(&spin, Qt::LeftButton, {}, at);
+    QCOMPARE(spy.count(), 0); // the press itself takes no step
+    for (int i = 0; i < ticks; ++i)
+        spin.slot_timeout();
+    QTest::mouseRelease(&spin, Qt::LeftButton, {}, at);
+    spin.slot_timeout(); // released: a later tick does nothing
+    QCOMPARE(spy.count(), ticks);
+    QVERIFY2(spin.currentValue() == expected, qPrintable(exact(spin.currentValue())));
+}
+
+void TestInputWidgets::repeatTimerRunsWhileHeld()
+{
+    MSpinBox spin(nullptr);
+    spin.resize(204, 34);
+    QSignalSpy spy(&spin, &MSpinBox::currentValueChanged);
+    const QPoint at = spin.plusRect().center();
+    QTest::mousePress(&spin, Qt::LeftButton, {}, at);
+    QTRY_VERIFY(spy.count() >= 3);
+    QTest::mouseRelease(&spin, Qt::LeftButton, {}, at);
+    const int held = spy.count();
+    QCOMPARE(spin.currentValue(), double(held));
+    QVERIFY(!spy.wait(120));
+    QCOMPARE(spy.count(), held);
+}
+
+void TestInputWidgets::shortClickTakesNoStep()
+{
+    MSpinBox spin(nullptr);
+    spin.resize(204, 34);
+    QSignalSpy spy(&spin, &MSpinBox::currentValueChanged);
+    QTest::mouseClick(&spin, Qt::LeftButton, {}, spin.plusRect().center());
+    QVERIFY(!spy.wait(120));
+    QCOMPARE(spin.currentValue(), 0.0);
+}
+
+void TestInputWidgets::checkBoxSwitchesButtons()
+{
+    MSpinBox spin(nullptr);
+    spin.resize(204, 34);
+    spin.setCheckEnable(true);
+    QVERIFY(!spin.buttonState()); // unchecked box: buttons off
+    QSignalSpy spy(&spin, &MSpinBox::currentValueChanged);
+
+    QTest::mousePress(&spin, Qt::LeftButton, {}, spin.plusRect().center());
+    spin.slot_timeout();
+    QTest::mouseRelease(&spin, Qt::LeftButton, {}, spin.plusRect().center());
+    QCOMPARE(spy.count(), 0);
+
+    // ...but the value field still opens the keypad.
+    QTest::mouseClick(&spin, Qt::LeftButton, {}, spin.valueRect().center());
+    QVERIFY(spin.calculator());
+    delete spin.calculator();
+
+    QTest::mouseClick(&spin, Qt::LeftButton, {}, spin.checkRect().center());
+    QVERIFY(spin.checked());
+    QVERIFY(spin.buttonState());
+    QTest::mousePress(&spin, Qt::LeftButton, {}, spin.plusRect().center());
+    spin.slot_timeout();
+    spin.slot_timeout();
+    QTest::mouseRelease(&spin, Qt::LeftButton, {}, spin.plusRect().center());
+    QCOMPARE(spy.count(), 2);
+    QCOMPARE(spin.currentValue(), 2.0);
+}
+
+void TestInputWidgets::keypadLayout()
+{
+    MCalculator calc(nullptr);
+    calc.resize(200, 250);
+    // c = 40, r = 40; key (i, j) at (8 + 48 i, 62 + 46 j).
+    QCOMPARE(calc.keyRect(7), QRect(8, 62, 40, 40));
+    QCOMPARE(calc.keyRect(MCalculator::Sign), QRect(152, 62, 40, 40));
+    QCOMPARE(calc.keyRect(MCalculator::Clear), QRect(152, 108, 40, 40));
+    QCOMPARE(calc.keyRect(3), QRect(104, 154, 40, 40));
+    QCOMPARE(calc.keyRect(MCalculator::Enter), QRect(152, 154, 40, 86));
+    QCOMPARE(calc.keyRect(0), QRect(8, 200, 88, 40));
+    QCOMPARE(calc.keyRect(MCalculator::Point), QRect(104, 200, 40, 40));
+}
+
+void TestInputWidgets::keypadEntry_data()
+{
+    QTest::addColumn<QList<int>>("keys");
+    QTest::addColumn<QString>("display");
+    const int S = MCalculator::Sign, C = MCalculator::Clear, P = MCalculator::Point;
+    QTest::newRow("digits append") << QList<int>{4, 0, 2} << "402";
+    QTest::newRow("sign prepends") << QList<int>{5, S} << "-5";
+    QTest::newRow("sign again removes") << QList<int>{5, S, S} << "5";
+    QTest::newRow("point on empty") << QList<int>{P, 5} << "0.5";
+    QTest::newRow("second point ignored") << QList<int>{1, P, 2, P, 3} << "1.23";
+    QTest::newRow("clear forgets the point") << QList<int>{1, P, C, 2, P, 5} << "2.5";
+}
+
+void TestInputWidgets::keypadEntry()
+{
+    QFETCH(QList<int>, keys);
+    QFETCH(QString, display);
+    MCalculator calc(nullptr);
+    calc.resize(200, 250);
+    calc.setAllowNegative(true);
+    calc.setAllowPoint(true);
+    press(&calc, keys);
+    QCOMPARE(calc.displayText(), display);
+}
+
+void TestInputWidgets::keypad999StoresMaxOnce()
+{
+    MSpinBox spin(nullptr);
+    spin.resize(204, 34);
+    spin.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&spin));
+    QSignalSpy spy(&spin, &MSpinBox::currentValueChanged);
+    QTest::mouseClick(&spin, Qt::LeftButton, {}, spin.valueRect().center());
+    QPointer<MCalculator> calc = spin.calculator();
+    QVERIFY(calc);
+    QCOMPARE(calc->size(), QSize(200, 250));
+    QCOMPARE(calc->displayText(), QString());
+    QVERIFY(!calc->allowNegative());
+    QVERIFY(!calc->allowPoint());
+    press(calc, {9, 9, 9, MCalculator::Enter});
+    QCOMPARE(spy.count(), 1);
+    QCOMPARE(spin.currentValue(), 150.0);
+    QTRY_VERIFY(!calc); // gone after enter
+}
+
+void TestInputWidgets::keypadNegativeDecimal()
+{
+    MSpinBox spin(nullptr);
+    spin.resize(204, 34);
+    spin.setDecimal(1);
+    spin.setMinValue(-125);
+    spin.setMaxValue(125);
+    QTest::mouseClick(&spin, Qt::LeftButton, {}, spin.valueRect().center());
+    MCalculator *calc = spin.calculator();
+    QVERIFY(calc);
+    QVERIFY(calc->allowNegative());
+    QVERIFY(calc->allowPoint());
+    press(calc, {MCalculator::Sign, 1, 2, MCalculator::Point, 3});
+    QCOMPARE(calc->displayText(), QStringLiteral("-12.3"));
+    press(calc, {MCalculator::Enter});
+    QVERIFY2(spin.currentValue() == -12.3, qPrintable(exact(spin.currentValue())));
+}
+
+void TestInputWidgets::dimmedKeysIgnorePresses()
+{
+    MSpinBox spin(nullptr);
+    spin.resize(204, 34);
+    QTest::mouseClick(&spin, Qt::LeftButton, {}, spin.valueRect().center());
+    MCalculator *calc = spin.calculator();
+    QVERIFY(calc);
+    QTest::mousePress(calc, Qt::LeftButton, {}, calc->keyRect(MCalculator::Sign).center());
+    QCOMPARE(calc->pressedKey(), -1);
+    QTest::mouseRelease(calc, Qt::LeftButton, {}, calc->keyRect(MCalculator::Sign).center());
+    press(calc, {MCalculator::Point, 5, MCalculator::Sign, MCalculator::Point});
+    QCOMPARE(calc->displayText(), QStringLiteral("5"));
+}
+
+void TestInputWidgets::releaseOutsideKeyDoesNothing()
+{
+    MCalculator calc(nullptr);
+    calc.resize(200, 250);
+    const QPoint seven = calc.keyRect(7).center();
+    const QPoint outside = calc.keyRect(8).center(); // another key, not the pressed one
+    QTest::mousePress(&calc, Qt::LeftButton, {}, seven);
+    QCOMPARE(calc.pressedKey(), 7);
+    QTest::mouseMove(&calc, outside);
+    QTest::mouseRelease(&calc, Qt::LeftButton, {}, outside);
+    QCOMPARE(calc.displayText(), QString());
+    QCOMPARE(calc.pressedKey(), -1);
+
+    QSignalSpy spy(&calc, &MCalculator::signal_calculatorMsg);
+    QTest::mousePress(&calc, Qt::LeftButton, {}, calc.keyRect(MCalculator::Enter).center());
+    QTest::mouseRelease(&calc, Qt::LeftButton, {}, QPoint(100, 20));
+    QCOMPARE(spy.count(), 0);
+}
+
+void TestInputWidgets::movingBackOntoKeyActs()
+{
+    MCalculator calc(nullptr);
+    calc.resize(200, 250);
+    const QPoint six = calc.keyRect(6).center();
+    QTest::mousePress(&calc, Qt::LeftButton, {}, six);
+    QTest::mouseMove(&calc, QPoint(100, 20));
+    QTest::mouseMove(&calc, six);
+    QTest::mouseRelease(&calc, Qt::LeftButton, {}, six);
+    QCOMPARE(calc.displayText(), QStringLiteral("6"));
+}
+
+void TestInputWidgets::focusLossDiscardsEntry()
+{
+    MSpinBox spin(nullptr);
+    spin.resize(204, 34);
+    spin.setCurrentValue(33);
+    spin.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&spin));
+    QSignalSpy spy(&spin, &MSpinBox::currentValueChanged);
+    QTest::mouseClick(&spin, Qt::LeftButton, {}, spin.valueRect().center());
+    QPointer<MCalculator> calc = spin.calculator();
+    QVERIFY(calc);
+    QTRY_VERIFY(calc->isActiveWindow());
+    press(calc, {7});
+
+    QWidget elsewhere;
+    elsewhere.show();
+    elsewhere.activateWindow();
+    QTRY_VERIFY(!calc);
+    QCOMPARE(spin.currentValue(), 33.0);
+    QCOMPARE(spy.count(), 0);
+}
+
+void TestInputWidgets::keypadPlacement()
+{
+    QScreen *screen = QGuiApplication::screens().first();
+    const int screenHeight = screen->geometry().height();
+    QFont font = QGuiApplication::font();
+    font.setPointSize(10);
+
+    MSpinBox spin(nullptr);
+    spin.setFont(font);
+    spin.resize(204, 34);
+    spin.move(100, 100);
+    spin.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&spin));
+    QTest::mouseClick(&spin, Qt::LeftButton, {}, spin.valueRect().center());
+    QPointer<MCalculator> below = spin.calculator();
+    QVERIFY(below);
+    const QPoint P = spin.mapToGlobal(spin.valueRect().bottomLeft());
+    QCOMPARE(below->pos(), P + QPoint(20, 20));
+    QCOMPARE(below->font().pointSize(), 12);
+    delete below;
+
+    // Too close to the bottom of the first screen: opens above the field.
+    spin.move(100, screenHeight - 100);
+    QTRY_VERIFY(spin.mapToGlobal(QPoint(0, 0)).y() >= screenHeight - 100);
+    QTest::mouseClick(&spin, Qt::LeftButton, {}, spin.valueRect().center());
+    QVERIFY(spin.calculator());
+    const QPoint Q = spin.mapToGlobal(spin.valueRect().topLeft());
+    QCOMPARE(spin.calculator()->pos(), Q + QPoint(20, -220));
+}
+
+QTEST_MAIN(TestInputWidgets)
+#include "tst_inputwidgets.moc"
