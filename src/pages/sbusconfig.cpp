@@ -288,11 +288,12 @@ void SbusConfig::paintEvent(QPaintEvent *)
     labelFont.setBold(false);
     p.setFont(labelFont);
     p.setPen(outlineGrey);
+    const QString to = tr(" To :");
     for (int c = 0; c < 16; ++c) {
         const int y = 5 + (c + 1) * h;
         p.drawText(QRect(g.left[0], y, g.width[0], h), Qt::AlignCenter,
-                   QStringLiteral("CH%1:").arg(c + 1, 2, 10, QLatin1Char('0')));
-        p.drawText(QRect(g.left[5], y, w / 4, h), Qt::AlignCenter, QStringLiteral(" To :"));
+                   tr("CH%1:").arg(c + 1, 2, 10, QLatin1Char('0')));
+        p.drawText(QRect(g.left[5], y, w / 4, h), Qt::AlignCenter, to);
     }
 }
 
