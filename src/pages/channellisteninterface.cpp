@@ -55,13 +55,13 @@ static int registerImages()
 static const int imagesRegistered = registerImages();
 
 namespace {
-struct ButtonSpec
+struct ButtonEntry
 {
     const char *objectName;
     const char *text; // translated in construct()
 };
 
-const ButtonSpec buttonSpecs[14] = {
+const ButtonEntry buttonTable[14] = {
     {"sbus1Config", QT_TRANSLATE_NOOP("ChannelListenInterface", "SBUS1设置")},
     {"sbus2Config", QT_TRANSLATE_NOOP("ChannelListenInterface", "SBUS2设置")},
     {"holdConfig", QT_TRANSLATE_NOOP("ChannelListenInterface", "通道保持")},
@@ -133,8 +133,8 @@ void ChannelListenInterface::construct()
     const int module = m_data->m_module;
     for (int i = 0; i < 14; ++i) {
         auto *b = new QPushButton(this);
-        b->setObjectName(QLatin1String(buttonSpecs[i].objectName));
-        if (buttonSpecs[i].text) b->setText(tr(buttonSpecs[i].text));
+        b->setObjectName(QLatin1String(buttonTable[i].objectName));
+        if (buttonTable[i].text) b->setText(tr(buttonTable[i].text));
         m_buttons[i] = b;
     }
     if (module != 1) m_buttons[RfRadio]->hide();
