@@ -231,12 +231,21 @@ void tst_ParameterFile::writerMatchesFixture()
 
 void tst_ParameterFile::readerFillsFixtureSet()
 {
-    ParameterSet d;
-    d.m_module = 2;
-    d.canBaudText = QStringLiteral("500K & more"); // read and dropped by design
-    QCOMPARE(ParameterFile::read(fixture("known.cfg"), d), ReadStatus::Ok);
-    QCOMPARE(difference(d, knownSet()), QString());
-    QCOMPARE(d.canBaudText, QStringLiteral("500K & more"));
+    // The accessory elements are stored whatever module the handset has.
+    for (const int module : {2, 1}) {
+        ParameterSet d;
+        d.m_module = module;
+        d.canBaudText = QStringLiteral("500K & more"); // read and dropped by design
+        d.channelMapNames = QStringList{QStringLiteral("T1"), QStringLiteral("NONE")};
+        QCOMPARE(ParameterFile::read(fixture("known.cfg"), d), ReadStatus::Ok);
+        ParameterSet expected = knownSet();
+        expected.m_module = module;
+        QCOMPARE(difference(d, expected), QString());
+        QCOMPARE(d.canBaudText, QStringLiteral("500K & more"));
+        // Name lists belong to the connected model, never to a file.
+        QCOMPARE(d.channelMapNames, (QStringList{QStringLiteral("T1"), QStringLiteral("NONE")}));
+        QCOMPARE(d.m_module, module);
+    }
 }
 
 void tst_ParameterFile::roundTrip_data()

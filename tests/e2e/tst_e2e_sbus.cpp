@@ -234,6 +234,14 @@ void tst_E2eSbus::saveChangeLoadWritesAll()
         QCOMPARE(frames[i].payload.toHex(' '), sbusPayloads[i].toHex(' '));
     }
     checkGaps(frames, 0, frames.size());
+    // What follows comes from the other pages that exist, in write-all order.
+    const QByteArray order = QByteArray::fromHex("B5C1C3CBC718B7E8EC141AC53133353739");
+    int next = 0;
+    for (int i = 4; i < frames.size(); ++i) {
+        const int at = order.indexOf(char(frames[i].code), next);
+        QVERIFY2(at >= 0, qPrintable(QString::number(frames[i].code, 16)));
+        next = at + 1;
+    }
     QCOMPARE(f.handset().state().stored(0xA3, 0), sbusPayloads[0]);
     QCOMPARE(w->m_data.safeProtectionValue[0][3], atSave.safeProtectionValue[0][3]);
 
