@@ -22,7 +22,7 @@ HandsetEmulator::HandsetEmulator(QObject *parent)
     : QObject(parent), m_line(new PseudoTerminal(this)), m_streamTimer(new QTimer(this)),
       m_reportTimer(new QTimer(this)), m_canTimer(new QTimer(this)), m_pumpTimer(new QTimer(this))
 {
-    m_clock.start();
+    m_start = PseudoTerminal::monotonicMs();
     // A precise timer keeps the 20 ms rhythm; a coarse one would jitter by 5 %.
     m_streamTimer->setTimerType(Qt::PreciseTimer);
     m_pumpTimer->setTimerType(Qt::PreciseTimer);
@@ -33,7 +33,7 @@ HandsetEmulator::HandsetEmulator(QObject *parent)
     connect(m_canTimer, &QTimer::timeout, this,
             [this] { sendFrame(0x26, canFramePayload(m_canSent++)); });
     connect(m_pumpTimer, &QTimer::timeout, this, &HandsetEmulator::pump);
-    connect(m_line, &PseudoTerminal::bytesReceived, this, &HandsetEmulator::onBytes);
+    connect(m_line, &PseudoTerminal::bytesArrived, this, &HandsetEmulator::onBytes);
     setHandset(0, 1);
 }
 
@@ -129,14 +129,19 @@ void HandsetEmulator::clearScript()
 
 // --- Receiving ------------------------------------------------------------------
 
-void HandsetEmulator::onBytes(const QByteArray &bytes)
+qint64 HandsetEmulator::elapsedMs() const
+{
+    return PseudoTerminal::monotonicMs() - m_start;
+}
+
+void HandsetEmulator::onBytes(const QByteArray &bytes, qint64 arrivedMs)
 {
     // Every request code of the tool is also a code of the message table, so the
     // tool's own parser frames the requests as well.
     m_parser.append(bytes);
     Frame f;
     while (m_parser.next(f)) {
-        const qint64 ms = m_clock.elapsed();
+        const qint64 ms = arrivedMs - m_start;
         m_received.append({f.code, f.payload, ms});
         handle(f);
         emit frameReceived(f.code, f.payload, ms);
@@ -305,7 +310,7 @@ void HandsetEmulator::startStream(const QByteArray &request)
     m_streamHeader = mode != 1;
     m_streamRate =
         qBound(1, m_forcedRate > 0 ? m_forcedRate : (asked > 0 ? asked : DefaultRate), 500);
-    if (!m_streamTimer->isActive()) m_streamStart = m_clock.elapsed();
+    if (!m_streamTimer->isActive()) m_streamStart = elapsedMs();
     m_streamTimer->start(qMax(1, int(std::lround(1000.0 / m_streamRate))));
 }
 
@@ -319,7 +324,7 @@ void HandsetEmulator::sendChannelFrame()
     // A tool that does not read gets no stale pictures queued up for later.
     if (m_line->backlog() > 0 || !m_queue.isEmpty()) return;
     m_lastChannel = ChannelAnimator::payload(HandsetModel::at(m_state.modelIndex()), m_streamHeader,
-                                             m_clock.elapsed());
+                                             elapsedMs());
     ++m_channelFrames;
     sendFrame(0xA5, m_lastChannel);
 }
@@ -343,7 +348,7 @@ QByteArray HandsetEmulator::batteryReport(qint64 ms)
 
 void HandsetEmulator::sendReport()
 {
-    sendFrame(0xAD, batteryReport(m_clock.elapsed()));
+    sendFrame(0xAD, batteryReport(elapsedMs()));
 }
 
 QByteArray HandsetEmulator::canFramePayload(int n)

@@ -4,7 +4,6 @@
 #include "handsetstate.h"
 #include "link/frame.h"
 
-#include <QElapsedTimer>
 #include <QHash>
 #include <QObject>
 #include <QVector>
@@ -28,7 +27,10 @@ public:
     {
         quint8 code = 0;
         QByteArray payload;
-        qint64 ms = 0; ///< monotonic milliseconds since the emulator was created
+        /// Milliseconds since the emulator was created at which the frame's last
+        /// byte came off the line (taken by a reader thread, so the tool's own
+        /// load on the shared event loop does not shift it).
+        qint64 ms = 0;
     };
 
     explicit HandsetEmulator(QObject *parent = nullptr);
@@ -94,7 +96,7 @@ public:
     // --- Recorder -----------------------------------------------------------
     const QVector<Received> &received() const { return m_received; }
     void clearReceived() { m_received.clear(); }
-    qint64 elapsedMs() const { return m_clock.elapsed(); }
+    qint64 elapsedMs() const;
 
     /// The CAN frame payload sent for 0x26 number n.
     static QByteArray canFramePayload(int n);
@@ -115,7 +117,7 @@ private:
         int delayMs = 0;
     };
 
-    void onBytes(const QByteArray &bytes);
+    void onBytes(const QByteArray &bytes, qint64 arrivedMs);
     void handle(const Frame &request);
     void reply(quint8 requestCode, const Frame &frame);
     void transmit(const QByteArray &bytes);
@@ -130,7 +132,7 @@ private:
     HandsetState m_state;
     QByteArray m_modelId;
     int m_module = 1;
-    QElapsedTimer m_clock;
+    qint64 m_start = 0; // monotonic ms at construction
     QVector<Received> m_received;
 
     QTimer *m_streamTimer = nullptr;

@@ -9,8 +9,10 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <poll.h>
 #include <stdlib.h>
 #include <termios.h>
+#include <time.h>
 #include <unistd.h>
 
 Q_LOGGING_CATEGORY(lcSim, "selvane.sim")
@@ -70,8 +72,8 @@ bool PseudoTerminal::open(const QString &linkPath)
         m_linkPath = linkPath;
     }
 
-    m_notifier = new QSocketNotifier(m_master, QSocketNotifier::Read, this);
-    connect(m_notifier, &QSocketNotifier::activated, this, &PseudoTerminal::readMaster);
+    if (::pipe(m_wake) != 0) return fail(QStringLiteral("pipe"));
+    m_reader = std::thread([this] { readLoop(); });
     m_writable = new QSocketNotifier(m_master, QSocketNotifier::Write, this);
     m_writable->setEnabled(false);
     connect(m_writable, &QSocketNotifier::activated, this, &PseudoTerminal::flushPending);
@@ -80,8 +82,16 @@ bool PseudoTerminal::open(const QString &linkPath)
 
 void PseudoTerminal::close()
 {
-    delete m_notifier;
-    m_notifier = nullptr;
+    if (m_reader.joinable()) {
+        const char stop = 1;
+        [[maybe_unused]] const ssize_t n = ::write(m_wake[1], &stop, 1);
+        m_reader.join();
+    }
+    ++m_session;
+    for (int &fd : m_wake) {
+        if (fd >= 0) ::close(fd);
+        fd = -1;
+    }
     delete m_writable;
     m_writable = nullptr;
     m_pending.clear();
@@ -131,18 +141,53 @@ void PseudoTerminal::flushPending()
     if (m_writable) m_writable->setEnabled(!m_pending.isEmpty());
 }
 
-void PseudoTerminal::readMaster()
+qint64 PseudoTerminal::monotonicMs()
 {
-    QByteArray all;
-    char buf[4096];
+    timespec ts;
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return qint64(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
+}
+
+void PseudoTerminal::readLoop()
+{
+    // Runs in the reader thread: only the two descriptors are touched here.
     for (;;) {
-        const ssize_t n = ::read(m_master, buf, sizeof buf);
-        if (n > 0) {
-            all.append(buf, int(n));
+        pollfd fds[2] = {{m_master, POLLIN, 0}, {m_wake[0], POLLIN, 0}};
+        if (::poll(fds, 2, -1) < 0) {
+            if (errno == EINTR) continue;
+            return;
+        }
+        if (fds[1].revents) return;
+        QByteArray all;
+        char buf[4096];
+        for (;;) {
+            const ssize_t n = ::read(m_master, buf, sizeof buf);
+            if (n > 0) {
+                all.append(buf, int(n));
+                continue;
+            }
+            if (n < 0 && errno == EINTR) continue;
+            break; // drained (EAGAIN)
+        }
+        if (all.isEmpty()) {
+            // POLLHUP/POLLERR without data cannot last while we hold the slave;
+            // do not spin if it does.
+            ::poll(fds + 1, 1, 10);
             continue;
         }
-        if (n < 0 && errno == EINTR) continue;
-        break; // EAGAIN (drained) or EIO (no slave open besides ours: cannot happen)
+        const qint64 at = monotonicMs();
+        const int session = m_session;
+        QMetaObject::invokeMethod(
+            this,
+            [this, all, at, session] {
+                if (session == m_session) deliver(all, at);
+            },
+            Qt::QueuedConnection);
     }
-    if (!all.isEmpty()) emit bytesReceived(all);
+}
+
+void PseudoTerminal::deliver(const QByteArray &bytes, qint64 at)
+{
+    emit bytesArrived(bytes, at);
+    emit bytesReceived(bytes);
 }

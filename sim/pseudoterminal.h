@@ -5,10 +5,18 @@
 #include <QObject>
 #include <QString>
 
+#include <atomic>
+#include <thread>
+
 class QSocketNotifier;
 
 /// The handset's end of a pseudo-terminal. The tool opens the other end (the
 /// slave, optionally reached through a symbolic link) as an ordinary serial port.
+///
+/// A reader thread takes the bytes off the line the moment they arrive and
+/// stamps them, so arrival times stay true even while the event loop that the
+/// tool and this object share is busy painting; the bytes themselves are
+/// delivered in this object's thread.
 class PseudoTerminal : public QObject
 {
     Q_OBJECT
@@ -37,11 +45,17 @@ public:
     /// Most bytes kept back before further writes are dropped.
     static constexpr int MaxBacklog = 64 * 1024;
 
+    /// Now on the clock of the arrival stamps (CLOCK_MONOTONIC, milliseconds).
+    static qint64 monotonicMs();
+
 signals:
     void bytesReceived(const QByteArray &bytes);
+    /// The same bytes with the time they came off the line (see monotonicMs()).
+    void bytesArrived(const QByteArray &bytes, qint64 monotonicMs);
 
 private:
-    void readMaster();
+    void readLoop();
+    void deliver(const QByteArray &bytes, qint64 at);
     void flushPending();
     bool fail(const QString &what);
 
@@ -50,7 +64,9 @@ private:
     QString m_slaveName;
     QString m_linkPath;
     QString m_error;
-    QSocketNotifier *m_notifier = nullptr;
+    int m_wake[2] = {-1, -1}; // tells the reader thread to stop
+    std::thread m_reader;
+    int m_session = 0; // bytes read before a close() are not delivered after it
     QSocketNotifier *m_writable = nullptr;
     QByteArray m_pending;
 };

@@ -145,7 +145,9 @@ void tst_E2eEmulator::closing()
     QCOMPARE(frames[1].code, quint8(0xAD));
     QCOMPARE(frames[1].payload, bytes({0x00}));
     const qint64 gap = frames[1].ms - frames[0].ms;
-    QVERIFY2(gap >= 90 && gap <= 200, qPrintable(QString::number(gap)));
+    // One 100 ms wait; the port writes when the event loop gets to it, which may
+    // shorten the gap on the wire by a few milliseconds.
+    QVERIFY2(gap >= 80 && gap <= 200, qPrintable(QString::number(gap)));
     QVERIFY(!f.handset().isStreaming());
     QVERIFY(!f.handset().reportsOn());
 }
