@@ -97,10 +97,7 @@ bool MCalculator::event(QEvent *event)
     switch (event->type()) {
     case QEvent::WindowDeactivate:
         // Clicking elsewhere dismisses the keypad without taking its value.
-        if (!m_closing) {
-            m_closing = true;
-            deleteLater();
-        }
+        dismiss();
         break;
     default:
         break;
@@ -110,11 +107,21 @@ bool MCalculator::event(QEvent *event)
 
 void MCalculator::focusOutEvent(QFocusEvent *event)
 {
-    if (!m_closing) {
-        m_closing = true;
-        deleteLater();
-    }
+    dismiss();
     QDialog::focusOutEvent(event);
+}
+
+void MCalculator::reject()
+{
+    QDialog::reject();
+    dismiss();
+}
+
+void MCalculator::dismiss()
+{
+    if (m_closing) return;
+    m_closing = true;
+    deleteLater();
 }
 
 void MCalculator::paintEvent(QPaintEvent *)
@@ -207,9 +214,8 @@ void MCalculator::act(int key)
         bool ok = false;
         double value = text.toDouble(&ok);
         if (!ok) value = 0.0;
-        m_closing = true;
         emit signal_calculatorMsg(value);
-        deleteLater();
+        dismiss();
         return;
     }
     m_display->setText(text);

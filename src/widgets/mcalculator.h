@@ -38,6 +38,10 @@ public:
 signals:
     void signal_calculatorMsg(double value);
 
+public slots:
+    // Escape: closes like a loss of focus, without the value.
+    void reject() override;
+
 protected:
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
@@ -52,6 +56,7 @@ private:
     void layoutKeys();
     bool keyEnabled(int key) const;
     void act(int key);
+    void dismiss();
 
     QRect m_keys[KeyCount];
     QLineEdit *m_display = nullptr;

@@ -20,6 +20,28 @@ void press(MCalculator *calc, const QList<int> &keys)
         QTest::mouseClick(calc, Qt::LeftButton, {}, calc->keyRect(k).center());
 }
 
+QImage render(QWidget &w)
+{
+    QImage image(w.size(), QImage::Format_ARGB32);
+    image.fill(QColor(70, 70, 70));
+    w.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+    return image;
+}
+
+// Pixels of the picture's colour inside rect.
+int countNear(const QImage &image, const QRect &rect, const QColor &c)
+{
+    int n = 0;
+    for (int y = rect.top(); y <= rect.bottom(); ++y)
+        for (int x = rect.left(); x <= rect.right(); ++x) {
+            const QColor p = image.pixelColor(x, y);
+            if (qAbs(p.red() - c.red()) < 30 && qAbs(p.green() - c.green()) < 30 &&
+                qAbs(p.blue() - c.blue()) < 30)
+                ++n;
+        }
+    return n;
+}
+
 QString exact(double v)
 {
     return QString::number(v, 'g', 17);
@@ -35,6 +57,9 @@ private slots:
     void checkBoxClick_data();
     void checkBoxClick();
     void checkBoxProgramWriteIsSilent();
+    void checkBoxLook_data();
+    void checkBoxLook();
+    void enterKeyPicture();
 
     void spinLayout_data();
     void spinLayout();
@@ -105,6 +130,46 @@ void TestInputWidgets::checkBoxProgramWriteIsSilent()
     box.setChecked(true);
     box.setChecked(false);
     QCOMPARE(spy.count(), 0);
+}
+
+void TestInputWidgets::checkBoxLook_data()
+{
+    QTest::addColumn<bool>("enabled");
+    QTest::addColumn<bool>("checked");
+    QTest::addColumn<QColor>("inner");
+    QTest::addColumn<bool>("mark");
+    QTest::newRow("checked: white with the mark") << true << true << QColor(Qt::white) << true;
+    QTest::newRow("unchecked: light grey") << true << false << QColor(210, 210, 210) << false;
+    QTest::newRow("disabled: value grey") << false << true << QColor(150, 150, 150) << false;
+}
+
+void TestInputWidgets::checkBoxLook()
+{
+    QFETCH(bool, enabled);
+    QFETCH(bool, checked);
+    QFETCH(QColor, inner);
+    QFETCH(bool, mark);
+    MCheckBox box(nullptr);
+    box.resize(150, 30);
+    box.setCheckEnable(enabled);
+    box.setChecked(checked);
+    const QImage image = render(box);
+    const QRect in = box.boxRect().adjusted(3, 3, -3, -3);
+    QCOMPARE(image.pixelColor(in.topLeft() + QPoint(3, 3)), inner);
+    // The check mark picture (accent blue) from the application folder.
+    QCOMPARE(countNear(image, in, QColor(66, 170, 249)) > 20, mark);
+}
+
+void TestInputWidgets::enterKeyPicture()
+{
+    MCalculator calc(nullptr);
+    calc.resize(200, 250);
+    const QImage image = render(calc);
+    const QRect enter = calc.keyRect(MCalculator::Enter).adjusted(4, 4, -4, -4);
+    QVERIFY(countNear(image, enter, QColor(210, 210, 210)) > 20);
+    QCOMPARE(countNear(image, calc.keyRect(MCalculator::Clear).adjusted(4, 4, -4, -4),
+                       QColor(210, 210, 210)),
+             0);
 }
 
 void TestInputWidgets::spinLayout_data()
@@ -268,6 +333,7 @@ void TestInputWidgets::keypadEntry_data()
     QTest::newRow("sign again removes") << QList<int>{5, S, S} << "5";
     QTest::newRow("point on empty") << QList<int>{P, 5} << "0.5";
     QTest::newRow("second point ignored") << QList<int>{1, P, 2, P, 3} << "1.23";
+    QTest::newRow("sign then point") << QList<int>{S, P, 5} << "-.5";
     QTest::newRow("clear forgets the point") << QList<int>{1, P, C, 2, P, 5} << "2.5";
 }
 
@@ -385,6 +451,15 @@ void TestInputWidgets::focusLossDiscardsEntry()
     elsewhere.activateWindow();
     QTRY_VERIFY(!calc);
     QCOMPARE(spin.currentValue(), 33.0);
+    QCOMPARE(spy.count(), 0);
+
+    // Escape closes it the same way.
+    QTest::mouseClick(&spin, Qt::LeftButton, {}, spin.valueRect().center());
+    calc = spin.calculator();
+    QVERIFY(calc);
+    press(calc, {4});
+    QTest::keyClick(calc, Qt::Key_Escape);
+    QTRY_VERIFY(!calc);
     QCOMPARE(spy.count(), 0);
 }
 
