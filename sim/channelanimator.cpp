@@ -25,12 +25,11 @@ void put16(QByteArray &out, int value)
 
 int stick(int index, bool horizontal, qint64 ms)
 {
-    // Each stick draws its own slow circle (or ellipse), the second one the
-    // other way round, so the picture never freezes into a pattern.
-    const double period = 4000 + 700 * index;
+    // Each stick traces its own slow Lissajous figure (periods 2:3), so it
+    // crosses the centre and reaches every edge instead of circling the rim.
+    const double period = (3000 + 600 * index) * (horizontal ? 1.5 : 1.0);
     const double phase = index * 1.3 + (horizontal ? Pi / 2 : 0);
-    const int amplitude = horizontal ? 500 : 450;
-    return wave(index % 2 ? -ms : ms, period, phase, amplitude);
+    return wave(index % 2 ? -ms : ms, period, phase, horizontal ? 520 : 480);
 }
 
 int maskValue(int bits, int index, qint64 ms)
