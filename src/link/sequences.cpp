@@ -43,7 +43,8 @@ Sequence accessoryWrite(int n)
     int k = 3;
     for (int i = 0; i < n; ++i)
         s << item(0xD6, k++);
-    s << item(0xD8, k++) << item(0xDA, k++);
+    s << item(0xD8, k) << item(0xDA, k + 1);
+    k += 2;
     for (quint8 code : {quint8(0xDC), quint8(0xDE), quint8(0x21), quint8(0x23)})
         for (int i = 0; i < n; ++i)
             s << item(code, k++);
