@@ -20,6 +20,14 @@ void press(MCalculator *calc, const QList<int> &keys)
         QTest::mouseClick(calc, Qt::LeftButton, {}, calc->keyRect(k).center());
 }
 
+// A drag with the left button held, delivered straight to the widget (QTest moves the real
+// pointer instead, which arrives later and only over a shown window).
+void drag(QWidget *w, QPoint pos, Qt::MouseButtons held = Qt::LeftButton)
+{
+    QMouseEvent e(QEvent::MouseMove, pos, w->mapToGlobal(pos), Qt::NoButton, held, Qt::NoModifier);
+    QApplication::sendEvent(w, &e);
+}
+
 QImage render(QWidget &w)
 {
     QImage image(w.size(), QImage::Format_ARGB32);
@@ -68,6 +76,7 @@ private slots:
     void heldButtonStepsPerTick();
     void repeatTimerRunsWhileHeld();
     void shortClickTakesNoStep();
+    void pointerFollowsValueField();
     void checkBoxSwitchesButtons();
 
     void keypadLayout();
@@ -280,6 +289,22 @@ void TestInputWidgets::shortClickTakesNoStep()
     QCOMPARE(spin.currentValue(), 0.0);
 }
 
+void TestInputWidgets::pointerFollowsValueField()
+{
+    // Hover moves reach the box only when its owner turned on mouse tracking.
+    MSpinBox spin(nullptr);
+    spin.resize(204, 34);
+    drag(&spin, spin.valueRect().center(), Qt::NoButton);
+    QCOMPARE(spin.cursor().shape(), Qt::PointingHandCursor);
+    drag(&spin, spin.minusRect().center(), Qt::NoButton);
+    QCOMPARE(spin.cursor().shape(), Qt::ArrowCursor);
+
+    // Buttons off: the pointer is left alone.
+    spin.setButtonState(false);
+    drag(&spin, spin.valueRect().center(), Qt::NoButton);
+    QCOMPARE(spin.cursor().shape(), Qt::ArrowCursor);
+}
+
 void TestInputWidgets::checkBoxSwitchesButtons()
 {
     MSpinBox spin(nullptr);
@@ -409,7 +434,7 @@ void TestInputWidgets::releaseOutsideKeyDoesNothing()
     const QPoint outside = calc.keyRect(8).center(); // another key, not the pressed one
     QTest::mousePress(&calc, Qt::LeftButton, {}, seven);
     QCOMPARE(calc.pressedKey(), 7);
-    QTest::mouseMove(&calc, outside);
+    drag(&calc, outside);
     QTest::mouseRelease(&calc, Qt::LeftButton, {}, outside);
     QCOMPARE(calc.displayText(), QString());
     QCOMPARE(calc.pressedKey(), -1);
@@ -424,10 +449,16 @@ void TestInputWidgets::movingBackOntoKeyActs()
 {
     MCalculator calc(nullptr);
     calc.resize(200, 250);
+    const QPoint gap(100, 59); // between the display and the first key row
     const QPoint six = calc.keyRect(6).center();
+    const QPoint fill = calc.keyRect(6).topLeft() + QPoint(8, 8); // off the caption
+    const QColor accent(66, 170, 249);
     QTest::mousePress(&calc, Qt::LeftButton, {}, six);
-    QTest::mouseMove(&calc, QPoint(100, 20));
-    QTest::mouseMove(&calc, six);
+    QCOMPARE(render(calc).pixelColor(fill), accent);
+    drag(&calc, gap);
+    QCOMPARE(render(calc).pixelColor(fill), QColor(70, 70, 70)); // highlight off
+    drag(&calc, six);
+    QCOMPARE(render(calc).pixelColor(fill), accent);
     QTest::mouseRelease(&calc, Qt::LeftButton, {}, six);
     QCOMPARE(calc.displayText(), QStringLiteral("6"));
 }
