@@ -295,6 +295,9 @@ void TestInputWidgets::pointerFollowsValueField()
     MSpinBox spin(nullptr);
     spin.resize(204, 34);
     drag(&spin, spin.valueRect().center(), Qt::NoButton);
+    QCOMPARE(spin.cursor().shape(), Qt::ArrowCursor);
+    spin.setMouseTracking(true);
+    drag(&spin, spin.valueRect().center(), Qt::NoButton);
     QCOMPARE(spin.cursor().shape(), Qt::PointingHandCursor);
     drag(&spin, spin.minusRect().center(), Qt::NoButton);
     QCOMPARE(spin.cursor().shape(), Qt::ArrowCursor);
