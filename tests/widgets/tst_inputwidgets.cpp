@@ -294,6 +294,8 @@ void TestInputWidgets::pointerFollowsValueField()
     // Hover moves reach the box only when its owner turned on mouse tracking.
     MSpinBox spin(nullptr);
     spin.resize(204, 34);
+    spin.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&spin));
     drag(&spin, spin.valueRect().center(), Qt::NoButton);
     QCOMPARE(spin.cursor().shape(), Qt::ArrowCursor);
     spin.setMouseTracking(true);
