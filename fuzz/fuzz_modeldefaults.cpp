@@ -1,0 +1,22 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Model default files as they might be found beside the executable: any bytes.
+#include "data/modeldefaults.h"
+#include "data/parameterset.h"
+
+#include <QBuffer>
+
+#include <cstddef>
+#include <cstdint>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    QByteArray bytes(reinterpret_cast<const char *>(data), int(size));
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    ParameterSet set;
+    ModelDefaults::read(set, &buffer);
+    // Lists stay bounded by the input.
+    if (set.channelMapNames.size() > int(size) || set.hidMapNames.size() > int(size))
+        __builtin_trap();
+    return 0;
+}
