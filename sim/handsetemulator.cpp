@@ -310,7 +310,6 @@ void HandsetEmulator::startStream(const QByteArray &request)
     m_streamHeader = mode != 1;
     m_streamRate =
         qBound(1, m_forcedRate > 0 ? m_forcedRate : (asked > 0 ? asked : DefaultRate), 500);
-    if (!m_streamTimer->isActive()) m_streamStart = elapsedMs();
     m_streamTimer->start(qMax(1, int(std::lround(1000.0 / m_streamRate))));
 }
 

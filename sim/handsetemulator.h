@@ -142,7 +142,6 @@ private:
     bool m_streamHeader = true;
     int m_streamRate = 0;
     int m_forcedRate = 0;
-    qint64 m_streamStart = 0;
     int m_channelFrames = 0;
     QByteArray m_lastChannel;
     int m_canSent = 0;

@@ -112,7 +112,7 @@ void tst_E2eEmulator::hubAndBack()
     QCOMPARE(w->centralWidget(), static_cast<QWidget *>(w->hub()));
     QVERIFY(w->hub()->isVisible());
     QVERIFY(f.waitForFrame(0xA7));
-    QCOMPARE(f.codes(), (QVector<quint8>{0xE4, 0xA3, 0xA7}));
+    QVERIFY2(f.codes() == (QVector<quint8>{0xE4, 0xA3, 0xA7}), qPrintable(f.dump()));
     QCOMPARE(f.frames(0xA3).first().payload, bytes({0x00}));
     QCOMPARE(f.frames(0xA7).first().payload, bytes({0x00}));
     // E4, two waits, then the SBUS1 read.

@@ -11,6 +11,7 @@
 #include "pseudoterminal.h"
 
 #include <QElapsedTimer>
+#include <QProcess>
 #include <QSerialPort>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -111,6 +112,7 @@ private slots:
     void scriptedFaults();
     void roughLine();
     void backlogKeepsWholeFrames();
+    void commandLine();
 };
 
 void tst_HandsetEmulator::everyRequestCodeIsFramed()
@@ -584,6 +586,54 @@ void tst_HandsetEmulator::backlogKeepsWholeFrames()
     for (int i = 0; i < accepted; ++i)
         QCOMPARE(tool.frames[i].payload, QByteArray(2000, char(i)));
     QCOMPARE(line.backlog(), 0);
+}
+
+void tst_HandsetEmulator::commandLine()
+{
+    // The program ./dev run starts, with faults and CAN frames from its flags.
+    const QString program = QStringLiteral(SELVANE_BIN_DIR "/selvane-handset-sim");
+    QVERIFY2(QFileInfo(program).isExecutable(), qPrintable(program + " was not built"));
+    QTemporaryDir dir;
+    const QString link = dir.filePath(QStringLiteral("ttySIM"));
+    QProcess sim;
+    sim.start(program,
+              {QStringLiteral("--model"), QStringLiteral("birch"), QStringLiteral("--module"),
+               QStringLiteral("2"), QStringLiteral("--link"), link, QStringLiteral("--fail"),
+               QStringLiteral("C6:1"), QStringLiteral("--split"), QStringLiteral("--can-every"),
+               QStringLiteral("50"), QStringLiteral("--config"), dir.path()});
+    QVERIFY(sim.waitForStarted());
+    QTRY_VERIFY(sim.canReadLine());
+    QCOMPARE(QString::fromUtf8(sim.readLine()).trimmed(),
+             QStringLiteral("BIRCH (module 2) on %1").arg(link));
+
+    Client tool;
+    QVERIFY(tool.open(link));
+    tool.send(0xDF);
+    tool.send(0xFF);
+    tool.send(0xC6);
+    tool.send(0xC6);
+    QTRY_VERIFY(tool.indexOf(0xDF) >= 0 && tool.indexOf(0xFF) >= 0);
+    QCOMPARE(tool.take(0xDF).payload, hex("02"));
+    QCOMPARE(tool.take(0xFF).payload, QByteArray("BIRCH"));
+    QTRY_VERIFY(tool.indexOf(0xC6) >= 0);
+    QCOMPARE(tool.take(0xC6).payload, hex("EE"));
+    QTRY_VERIFY(tool.indexOf(0xC6) >= 0);
+    QCOMPARE(tool.take(0xC6).payload.size(), 8);
+    QTRY_VERIFY(tool.indexOf(0x26) >= 0);
+    QCOMPARE(tool.take(0x26).payload, HandsetEmulator::canFramePayload(0));
+
+    // Stopped as ./dev run stops it: the link goes with it.
+    sim.terminate();
+    QVERIFY(sim.waitForFinished(3000));
+    QCOMPARE(sim.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(sim.exitCode(), 0);
+    QVERIFY(!QFileInfo(link).isSymLink());
+
+    QProcess bad;
+    bad.start(program, {QStringLiteral("--model"), QStringLiteral("OAK")});
+    QVERIFY(bad.waitForFinished(3000));
+    QCOMPARE(bad.exitCode(), 2);
+    QVERIFY(bad.readAllStandardError().contains("unknown model OAK"));
 }
 
 QTEST_GUILESS_MAIN(tst_HandsetEmulator)

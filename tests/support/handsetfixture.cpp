@@ -184,6 +184,20 @@ void HandsetFixture::clearFrames()
     if (m_handset) m_handset->clearReceived();
 }
 
+QString HandsetFixture::dump() const
+{
+    const QVector<Frame> all = frames();
+    QStringList parts;
+    for (const Frame &f : all) {
+        QString text = QString::number(f.code, 16).toUpper().rightJustified(2, QLatin1Char('0'));
+        if (!f.payload.isEmpty())
+            text += QLatin1Char(' ') + QString::fromLatin1(f.payload.left(8).toHex(' ')).toUpper() +
+                    (f.payload.size() > 8 ? QStringLiteral(" …") : QString());
+        parts << text + QStringLiteral(" @") + QString::number(f.ms - all.first().ms);
+    }
+    return parts.join(QStringLiteral(", "));
+}
+
 bool HandsetFixture::waitForFrame(quint8 code, int timeoutMs)
 {
     return QTest::qWaitFor([this, code] { return !frames(code).isEmpty(); }, timeoutMs);

@@ -70,6 +70,9 @@ public:
     /// The codes of all frames, in order.
     QVector<quint8> codes() const;
     void clearFrames();
+    /// The frames as text for failure messages: "E4 @0, A3 00 @201, …" (hex,
+    /// payloads past 8 bytes shortened, times relative to the first frame).
+    QString dump() const;
     /// Waits until a frame of code (with payload, when given) has been received
     /// since the last clearFrames(); true at once when it already has.
     bool waitForFrame(quint8 code, int timeoutMs = 3000);
