@@ -25,7 +25,7 @@ struct HeaderLayout
     QVector<int> wheels; // left wheel first, then the right one
     QVector<int> switches;
     QVector<Bit> buttons;    // in the order the view creates its buttons
-    QVector<Bit> indicators; // model-specific lights (stop light, return key, hat)
+    QVector<Bit> indicators; // per-model lights (stop light, return key, hat)
 };
 
 // One channel-data message turned into control positions.
