@@ -79,7 +79,11 @@ void LarchInterface::layoutMiddle(QPainter &p, const Units &un)
     const QRect stick4(3 * c - s / 2 - t / 2 + 55, 16 * u + 5, t, t);
     sticks()[2]->setGeometry(stick3);
     sticks()[3]->setGeometry(stick4);
-    stickCaptions(p, stick3, u, QStringLiteral("T5"), QStringLiteral("T6"), true);
+    // T6 sits at the column's centre plus half a small stick, which for an odd side is one
+    // pixel left of the stick's right edge.
+    stickCaptions(p, stick3, u, QStringLiteral("T5"), QString(), true);
+    caption(p, QRect(c + 5 + s / 2 + t / 2, 16 * u + 5, u, t), QStringLiteral("T6"),
+            Qt::AlignLeft | Qt::AlignVCenter);
     stickCaptions(p, stick4, u, QStringLiteral("T7"), QStringLiteral("T8"), false);
 
     // The switches stand at the outer edges of the two stick columns, captioned above.

@@ -6,6 +6,7 @@
 #include "views/mapleinterface.h"
 #include "views/modelview.h"
 #include "views/rowaninterface.h"
+#include "widgets/sbuschannel.h"
 
 #include <QPushButton>
 #include <QtTest>
@@ -345,6 +346,16 @@ void TestViewLayouts::frameButtons()
         QCOMPARE(config.x() + config.width(), 1275);
         QVERIFY(config.width() >= 1280 / 8);
         QVERIFY(config.width() >= view->configButton()->sizeHint().width() / 2);
+
+        // Channel rows, bars and buttons use the view's font two points smaller.
+        const int reduced = view->font().pointSize() - 2;
+        QVERIFY(reduced > 0);
+        QCOMPARE(view->bar(0, 0)->font().pointSize(), reduced);
+        QCOMPARE(view->bar(1, 15)->font().pointSize(), reduced);
+        QCOMPARE(view->findChild<QWidget *>(QStringLiteral("F1"))->font().pointSize(), reduced);
+        if (QWidget *hat = view->findChild<QWidget *>(QStringLiteral("hat")))
+            QCOMPARE(hat->font().pointSize(), reduced);
+        QCOMPARE(view->calibrationButton()->font().pointSize(), view->font().pointSize());
     }
 }
 
