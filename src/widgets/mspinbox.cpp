@@ -25,7 +25,8 @@ MSpinBox::MSpinBox(QWidget *parent)
     m_timer = new QTimer(this);
     m_timer->setInterval(kRepeatMs);
     connect(m_timer, &QTimer::timeout, this, &MSpinBox::slot_timeout);
-    m_timer->start();
+    // The repeat timer only runs while minus or plus is held, so a page full of
+    // boxes costs nothing while idle; a hold of n ticks still takes n steps.
     layoutRects();
 }
 
@@ -242,6 +243,8 @@ void MSpinBox::mousePressEvent(QMouseEvent *event)
     if (m_buttonState) {
         if (m_minusRect.contains(pos)) m_minusPressed = 2;
         if (m_plusRect.contains(pos)) m_plusPressed = 2;
+        if (m_minusPressed || m_plusPressed)
+            m_timer->start();
     }
     if (m_valueRect.contains(pos)) openCalculator();
     update();
@@ -252,6 +255,7 @@ void MSpinBox::mouseReleaseEvent(QMouseEvent *)
     m_checkPressed = 0;
     m_minusPressed = 0;
     m_plusPressed = 0;
+    m_timer->stop();
     update();
 }
 

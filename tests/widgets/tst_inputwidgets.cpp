@@ -269,11 +269,14 @@ void TestInputWidgets::repeatTimerRunsWhileHeld()
     MSpinBox spin(nullptr);
     spin.resize(204, 34);
     QSignalSpy spy(&spin, &MSpinBox::currentValueChanged);
+    auto *timer = spin.findChild<QTimer *>();
+    QVERIFY(timer && !timer->isActive()); // an idle box does not wake up
     const QPoint at = spin.plusRect().center();
     QTest::mousePress(&spin, Qt::LeftButton, {}, at);
     QTRY_VERIFY(spy.count() >= 3);
     QTest::mouseRelease(&spin, Qt::LeftButton, {}, at);
     const int held = spy.count();
+    QVERIFY(!timer->isActive());
     QCOMPARE(spin.currentValue(), double(held));
     QVERIFY(!spy.wait(120));
     QCOMPARE(spy.count(), held);
