@@ -143,17 +143,23 @@ void HandsetEmulator::onBytes(const QByteArray &bytes, qint64 arrivedMs)
     while (m_parser.next(f)) {
         const qint64 ms = arrivedMs - m_start;
         m_received.append({f.code, f.payload, ms});
-        handle(f);
+        handle(f, ms);
         emit frameReceived(f.code, f.payload, ms);
     }
 }
 
-void HandsetEmulator::handle(const Frame &request)
+void HandsetEmulator::handle(const Frame &request, qint64 ms)
 {
     const quint8 code = request.code;
     const QByteArray &p = request.payload;
     if (HandsetState::handles(code)) {
-        reply(code, m_state.answer(code, p));
+        const Frame answer = m_state.answer(code, p);
+        if (HandsetState::readCodeOf(code) && answer.payload == QByteArray(1, Failed)) {
+            m_refused.append({code, p, ms});
+            qCWarning(lcSim, "write %02X of %d bytes refused (%d expected)", code, int(p.size()),
+                      m_state.writeLength(code));
+        }
+        reply(code, answer);
         return;
     }
     switch (code) {

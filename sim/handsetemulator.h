@@ -95,7 +95,14 @@ public:
 
     // --- Recorder -----------------------------------------------------------
     const QVector<Received> &received() const { return m_received; }
-    void clearReceived() { m_received.clear(); }
+    /// Writes the handset refused (wrong length or content) and answered with EE;
+    /// scripted error replies are not counted.
+    const QVector<Received> &refusedWrites() const { return m_refused; }
+    void clearReceived()
+    {
+        m_received.clear();
+        m_refused.clear();
+    }
     qint64 elapsedMs() const;
 
     /// The CAN frame payload sent for 0x26 number n.
@@ -118,7 +125,7 @@ private:
     };
 
     void onBytes(const QByteArray &bytes, qint64 arrivedMs);
-    void handle(const Frame &request);
+    void handle(const Frame &request, qint64 ms);
     void reply(quint8 requestCode, const Frame &frame);
     void transmit(const QByteArray &bytes);
     void pump();
@@ -134,6 +141,7 @@ private:
     int m_module = 1;
     qint64 m_start = 0; // monotonic ms at construction
     QVector<Received> m_received;
+    QVector<Received> m_refused;
 
     QTimer *m_streamTimer = nullptr;
     QTimer *m_reportTimer = nullptr;

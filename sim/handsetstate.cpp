@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "handsetstate.h"
 
-#include "simlog.h"
-
 #include <QStringList>
 
 #include <cmath>
@@ -395,7 +393,6 @@ Frame HandsetState::answer(quint8 code, const QByteArray &request)
     const quint8 read = readCodeOf(code);
     if (read) {
         const bool ok = store(code, request);
-        if (!ok) qCDebug(lcSim, "write %02X of %d bytes refused", code, int(request.size()));
         return {code, QByteArray(1, ok ? Ack : Failed)};
     }
     const int index = request.isEmpty() ? -1 : quint8(request.at(0));

@@ -4,9 +4,11 @@
 #include "app/mainwindow.h"
 #include "handsetfixture.h"
 #include "handsetmodel.h"
+#include "handsetstate.h"
 #include "pages/channellisteninterface.h"
 #include "views/modelview.h"
 
+#include <QPushButton>
 #include <QSerialPort>
 #include <QSignalSpy>
 #include <QtTest>
@@ -38,6 +40,8 @@ private slots:
     void identification_data();
     void identification();
     void hubAndBack();
+    void everyPageReadsAndWrites_data();
+    void everyPageReadsAndWrites();
     void closing();
 };
 
@@ -130,6 +134,49 @@ void tst_E2eEmulator::hubAndBack()
     QVERIFY(f.waitForFrame(0xE5, bytes({0x02, 0x32})));
     QVERIFY(f.handset().isStreaming());
     QVERIFY(f.waitForChannelFrames(2));
+}
+
+void tst_E2eEmulator::everyPageReadsAndWrites_data()
+{
+    QTest::addColumn<QString>("model");
+    QTest::addColumn<int>("module");
+    QTest::newRow("MAPLE with the accessory module") << QStringLiteral("MAPLE") << 2;
+    QTest::newRow("BIRCH with the radio module") << QStringLiteral("BIRCH") << 1;
+}
+
+void tst_E2eEmulator::everyPageReadsAndWrites()
+{
+    // Each page the hub offers opens, reads and writes against the handset, and
+    // the handset takes every write as it is (length and content).
+    QFETCH(QString, model);
+    QFETCH(int, module);
+    HandsetFixture f;
+    QVERIFY2(f.start(model, module), qPrintable(f.error()));
+    MainWindow *w = f.createIdentifiedWindow();
+    QVERIFY(w);
+    w->showHubPage();
+    const char *const buttons[7] = {"sbus1Config",  "sbus2Config",         "holdConfig",
+                                    "buttonConfig", "comprehensiveConfig", "rfradioConfig",
+                                    "customConfig"};
+    int written = 0;
+    for (int page = 0; page < 7; ++page) {
+        QPushButton *open = w->hub()->button(QString::fromLatin1(buttons[page]));
+        if (!w->hub()->page(page) || !open || !open->isVisible())
+            continue; // not on this handset, or not built yet
+        f.clearFrames();
+        open->click();
+        QCOMPARE(w->hub()->pageIndex(), page);
+        QVERIFY2(!f.frames().isEmpty(), buttons[page]);
+        w->hub()->button(QStringLiteral("saveData"))->click();
+        const QVector<quint8> codes = f.codes();
+        const bool wrote = std::any_of(codes.begin(), codes.end(),
+                                       [](quint8 c) { return HandsetState::readCodeOf(c) != 0; });
+        QVERIFY2(wrote, qPrintable(QStringLiteral("%1: %2").arg(buttons[page], f.dump())));
+        QVERIFY2(f.handset().refusedWrites().isEmpty(),
+                 qPrintable(QStringLiteral("%1: %2").arg(buttons[page], f.dump())));
+        ++written;
+    }
+    QVERIFY(written > 0);
 }
 
 void tst_E2eEmulator::closing()
