@@ -152,93 +152,99 @@ void HandsetEmulator::handle(const Frame &request, qint64 ms)
 {
     const quint8 code = request.code;
     const QByteArray &p = request.payload;
+
+    // A scripted error means the handset failed the request: nothing changes.
+    // A lost or late reply belongs to a request the handset did carry out.
+    Fault fault;
+    if (auto it = m_faults.find(code); it != m_faults.end()) {
+        Fault &f = it.value();
+        fault.delayMs = f.delayMs;
+        if (f.drop != 0) {
+            fault.drop = 1;
+            if (f.drop > 0) --f.drop;
+        } else if (f.fail != 0) {
+            fault.fail = 1;
+            if (f.fail > 0) --f.fail;
+        }
+    }
+    if (fault.fail) {
+        send(code, QByteArray(1, Failed), fault.delayMs);
+        return;
+    }
+
+    QByteArray out;
+    bool answered = true;
     if (HandsetState::handles(code)) {
-        const Frame answer = m_state.answer(code, p);
-        if (HandsetState::readCodeOf(code) && answer.payload == QByteArray(1, Failed)) {
+        out = m_state.answer(code, p).payload;
+        if (HandsetState::readCodeOf(code) && out == QByteArray(1, Failed)) {
             m_refused.append({code, p, ms});
             qCWarning(lcSim, "write %02X of %d bytes refused (%d expected)", code, int(p.size()),
                       m_state.writeLength(code));
         }
-        reply(code, answer);
-        return;
-    }
-    switch (code) {
-    case 0xDF:
-        reply(code, {code, QByteArray(1, char(m_module))});
-        break;
-    case 0xFF:
-        reply(code, {code, m_modelId});
-        break;
-    case 0xE5:
-        reply(code, {code, QByteArray(1, Ack)});
-        startStream(p);
-        break;
-    case 0xE4:
-        stopStream();
-        reply(code, {code, QByteArray(1, Ack)});
-        break;
-    case 0xAD:
-        // 01 switches the reports on (the first one at once), 00 off.
-        if (!p.isEmpty() && p.at(0) == 1) {
-            if (!m_reportTimer->isActive()) {
-                m_reportTimer->start();
-                sendReport();
+    } else {
+        switch (code) {
+        case 0xDF:
+            out = QByteArray(1, char(m_module));
+            break;
+        case 0xFF:
+            out = m_modelId;
+            break;
+        case 0xE5:
+            startStream(p);
+            out = QByteArray(1, Ack);
+            break;
+        case 0xE4:
+            stopStream();
+            out = QByteArray(1, Ack);
+            break;
+        case 0xAD:
+            // 01 switches the reports on (the first one at once), 00 off; no reply.
+            if (!p.isEmpty() && p.at(0) == 1) {
+                if (!m_reportTimer->isActive()) {
+                    m_reportTimer->start();
+                    sendReport();
+                }
+            } else {
+                m_reportTimer->stop();
             }
-        } else {
-            m_reportTimer->stop();
+            answered = false;
+            break;
+        case 0x11:
+        case 0x12:
+            out = QByteArray(1, 0x01); // the module was reset
+            break;
+        case 0xFE:
+            out = deviceInfoPayload();
+            break;
+        case 0xEA:
+            m_state.reset();
+            out = QByteArray(1, Ack);
+            break;
+        case 0xE6: // calibration start and finish
+        case 0xE7:
+        case 0xED: // external charging switch
+        case 0xEE: // its state: off
+            out = QByteArray(1, Ack);
+            break;
+        case 0x26:
+            out = canFramePayload(m_canSent++);
+            break;
+        default:
+            qCDebug(lcSim, "request %02X not answered", code);
+            answered = false;
+            break;
         }
-        break;
-    case 0xE6:
-    case 0xE7:
-        reply(code, {code, QByteArray(1, Ack)});
-        break;
-    case 0x11:
-    case 0x12:
-        reply(code, {code, QByteArray(1, 0x01)}); // the module was reset
-        break;
-    case 0xFE:
-        reply(code, {code, deviceInfoPayload()});
-        break;
-    case 0xEA:
-        m_state.reset();
-        reply(code, {code, QByteArray(1, Ack)});
-        break;
-    case 0xED:
-        reply(code, {code, QByteArray(1, Ack)});
-        break;
-    case 0xEE:
-        reply(code, {code, QByteArray(1, Ack)}); // external charging: off
-        break;
-    case 0x26:
-        reply(code, {code, canFramePayload(m_canSent++)});
-        break;
-    default:
-        qCDebug(lcSim, "request %02X not answered", code);
-        break;
     }
+    if (answered && !fault.drop) send(code, out, fault.delayMs);
 }
 
-void HandsetEmulator::reply(quint8 requestCode, const Frame &frame)
+void HandsetEmulator::send(quint8 code, const QByteArray &payload, int delayMs)
 {
-    Frame out = frame;
-    auto it = m_faults.find(requestCode);
-    if (it != m_faults.end()) {
-        Fault &f = it.value();
-        if (f.drop != 0) {
-            if (f.drop > 0) --f.drop;
-            return;
-        }
-        if (f.fail != 0) {
-            if (f.fail > 0) --f.fail;
-            out.payload = QByteArray(1, Failed);
-        }
-        if (f.delayMs > 0) {
-            const QByteArray bytes = FrameBuilder::variable(out.code, out.payload);
-            QTimer::singleShot(f.delayMs, this, [this, bytes] { transmit(bytes); });
-            return;
-        }
-    }
-    transmit(FrameBuilder::variable(out.code, out.payload));
+    const QByteArray bytes = FrameBuilder::variable(code, payload);
+    if (delayMs > 0)
+        QTimer::singleShot(delayMs, this, [this, bytes] { transmit(bytes); });
+    else
+        transmit(bytes);
 }
 
 // --- Sending --------------------------------------------------------------------

@@ -75,9 +75,11 @@ public:
     QByteArray lastChannelPayload() const { return m_lastChannel; }
 
     // --- Scripting ----------------------------------------------------------
-    /// The next `times` replies to code carry the single byte EE (-1: always).
+    /// The next `times` requests of code fail: the handset changes nothing and
+    /// replies with the single byte EE (-1: always).
     void failReplies(quint8 code, int times = 1);
-    /// The next `times` replies to code are not sent at all (-1: always).
+    /// The next `times` requests of code are carried out but their replies are
+    /// lost (-1: always).
     void dropReplies(quint8 code, int times = 1);
     /// Replies to code leave ms later (0: at once).
     void delayReplies(quint8 code, int ms);
@@ -126,7 +128,7 @@ private:
 
     void onBytes(const QByteArray &bytes, qint64 arrivedMs);
     void handle(const Frame &request, qint64 ms);
-    void reply(quint8 requestCode, const Frame &frame);
+    void send(quint8 code, const QByteArray &payload, int delayMs);
     void transmit(const QByteArray &bytes);
     void pump();
     void sendChannelFrame();

@@ -509,11 +509,18 @@ void tst_HandsetEmulator::scriptedFaults()
     QCOMPARE(tool.take(0xC6).payload, hex("EE"));
     QCOMPARE(tool.take(0xC6).payload.size(), 8);
 
-    // Writes fail the same way, and leave the memory alone.
+    // A failed write or command changes nothing.
+    const QByteArray idle = handset.state().stored(0xE9);
     handset.failReplies(0xE8, -1);
+    handset.failReplies(0xE5, 1);
     tool.send(0xE8, hex("2A"));
-    QVERIFY(tool.waitFor(0xE8));
+    tool.send(0xE5, hex("02 32"));
+    QVERIFY(tool.waitFor(0xE8) && tool.waitFor(0xE5));
     QCOMPARE(tool.take(0xE8).payload, hex("EE"));
+    QCOMPARE(tool.take(0xE5).payload, hex("EE"));
+    QCOMPARE(handset.state().stored(0xE9), idle);
+    QVERIFY(!handset.isStreaming());
+    QVERIFY(handset.refusedWrites().isEmpty()); // scripted, not refused
 
     // A lost reply: nothing comes; the next request is answered.
     handset.dropReplies(0xFF, 1);
@@ -541,6 +548,15 @@ void tst_HandsetEmulator::scriptedFaults()
     QTRY_COMPARE(tool.frames.size(), 2);
     QCOMPARE(tool.frames[0].code, quint8(0xDF));
     QCOMPARE(tool.frames[1].payload, hex("00"));
+    QCOMPARE(handset.state().stored(0xE9), hex("2A"));
+
+    // A write of the wrong length is refused and recorded as such.
+    tool.frames.clear();
+    tool.send(0xE8, hex("2A 00"));
+    QVERIFY(tool.waitFor(0xE8));
+    QCOMPARE(tool.take(0xE8).payload, hex("EE"));
+    QCOMPARE(handset.refusedWrites().size(), 1);
+    QCOMPARE(handset.refusedWrites()[0].payload, hex("2A 00"));
 }
 
 void tst_HandsetEmulator::roughLine()
