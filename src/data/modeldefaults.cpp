@@ -20,15 +20,6 @@ const char *const fileNames[7] = {"AlderConfig.xml", "BirchConfig.xml", "CedarCo
 // children of the annotation are name elements at all.
 const char *const nameElements[5] = {"channelMap", "HoldSwitch", "KeyMap", "HidMap", "SbusControl"};
 
-const char *const sbusElements[8] = {"phase",
-                                     "fineTuning",
-                                     "leftTrip",
-                                     "rightTrip",
-                                     "safeProtectionState",
-                                     "safeProtectionValue",
-                                     "channelMap",
-                                     "noneValue"};
-
 class Reader
 {
 public:
@@ -145,29 +136,21 @@ private:
     {
         const QString section =
             output == 0 ? QStringLiteral("sbus1Default") : QStringLiteral("sbus2Default");
-        const QStringList texts = children(sbusElements, 8);
+        const QStringList texts = children(ParameterSet::sbusRowNames, ParameterSet::SbusRowCount);
         if (texts.size() != 8) {
             warn(QStringLiteral("%1 holds %2 of the 8 settings; section ignored")
                      .arg(section)
                      .arg(texts.size()));
             return;
         }
-        int *arrays[8] = {m_data.phase[output],
-                          m_data.fineTuning[output],
-                          m_data.leftTrip[output],
-                          m_data.rightTrip[output],
-                          m_data.safeProtectionState[output],
-                          m_data.safeProtectionValue[output],
-                          m_data.channelMap[output],
-                          m_data.noneValue[output]};
         for (int i = 0; i < 8; ++i) {
             QString t = texts.at(i);
-            const QString where = section + QLatin1Char('/') + QLatin1String(sbusElements[i]);
+            const QString where = section + QLatin1Char('/') + QLatin1String(ParameterSet::sbusRowNames[i]);
             if (!t.contains(QLatin1Char(';'))) {
                 warn(where + QStringLiteral(": no \";\", left unchanged"));
                 continue;
             }
-            values(where, t, arrays[i], 16);
+            values(where, t, m_data.sbusRow(i)[output], 16);
             trailing(where, t);
         }
     }

@@ -16,16 +16,6 @@ namespace {
 
 const QString crlf = QStringLiteral("\r\n");
 
-// The eight rows of an SBUS section, in the order the reader takes them.
-const char *const sbusRows[8] = {"phase",
-                                 "fineTuning",
-                                 "leftTrip",
-                                 "rightTrip",
-                                 "safeProtectionState",
-                                 "safeProtectionValue",
-                                 "channelMap",
-                                 "noneValue"};
-
 QString g6(double v)
 {
     return QString::number(v, 'g', 6);
@@ -61,18 +51,10 @@ template <typename T> QString row(const T *values, int n)
 
 QString sbusOutputSection(const ParameterSet &d, int k)
 {
-    const int(*const fields[8])[2][16] = {&d.phase,
-                                          &d.fineTuning,
-                                          &d.leftTrip,
-                                          &d.rightTrip,
-                                          &d.safeProtectionState,
-                                          &d.safeProtectionValue,
-                                          &d.channelMap,
-                                          &d.noneValue};
     const QString section = QStringLiteral("sbus%1Default").arg(k + 1);
     QString s = QLatin1Char('<') + section + QLatin1Char('>') + crlf;
     for (int i = 0; i < 8; ++i)
-        s += element(sbusRows[i], row((*fields[i])[k], 16));
+        s += element(ParameterSet::sbusRowNames[i], row(d.sbusRow(i)[k], 16));
     s += QLatin1String("</") + section + QLatin1Char('>') + crlf;
     return s;
 }
@@ -237,7 +219,7 @@ void Reader::sbusSection(int k)
             --depth;
         } else if (m_xml.isStartElement()) {
             const QString name = m_xml.name().toString();
-            const bool known = std::any_of(std::begin(sbusRows), std::end(sbusRows),
+            const bool known = std::any_of(std::begin(ParameterSet::sbusRowNames), std::end(ParameterSet::sbusRowNames),
                                            [&](const char *r) { return name == QLatin1String(r); });
             if (known)
                 rows.append(text()); // consumes the end tag too
@@ -249,16 +231,8 @@ void Reader::sbusSection(int k)
         qCDebug(lcFile) << "sbus section" << k + 1 << "has" << rows.size() << "rows, ignored";
         return;
     }
-    int(*const fields[8])[2][16] = {&m_d.phase,
-                                    &m_d.fineTuning,
-                                    &m_d.leftTrip,
-                                    &m_d.rightTrip,
-                                    &m_d.safeProtectionState,
-                                    &m_d.safeProtectionValue,
-                                    &m_d.channelMap,
-                                    &m_d.noneValue};
-    for (int i = 0; i < 8; ++i)
-        scanInto(rows.at(i), pattern(16), (*fields[i])[k], 16);
+    for (int i = 0; i < ParameterSet::SbusRowCount; ++i)
+        scanInto(rows.at(i), pattern(16), m_d.sbusRow(i)[k], 16);
 }
 
 // A short element stores the items it has; the rest of the record stays.

@@ -105,6 +105,14 @@ struct ParameterSet
     quint8 ttlSlotChannel[40] = {};
     quint8 ttlCheckMode = 0; ///< 0 sum, 1 XOR, 2 CRC16, 3 CRC32
 
+    /// The eight SBUS settings rows in the order the files carry them: phase,
+    /// fineTuning, leftTrip, rightTrip, safeProtectionState,
+    /// safeProtectionValue, channelMap, noneValue.
+    static constexpr int SbusRowCount = 8;
+    static const char *const sbusRowNames[SbusRowCount];
+    int (&sbusRow(int row))[2][16];
+    const int (&sbusRow(int row) const)[2][16];
+
     /// Grows or shrinks canFrames to n records (new ones numbered by position,
     /// all else zero) and keeps CANFrameCnt equal to the record count.
     void resizeCanFrames(int n);
