@@ -82,6 +82,9 @@ void tst_E2eEmulator::identification()
     QCOMPARE(frames[0].code, quint8(0xDF));
     QCOMPARE(frames[1].code, quint8(0xFF));
     QVERIFY(frames[0].payload.isEmpty() && frames[1].payload.isEmpty());
+    // The window settles for 1000 ms before it asks, 100 ms between the questions.
+    QVERIFY2(frames[0].ms - f.windowCreatedMs() >= 1000, qPrintable(f.dump()));
+    QVERIFY2(frames[1].ms - frames[0].ms >= 80, qPrintable(f.dump()));
     QCOMPARE(frames[2].code, quint8(0xE5));
     QCOMPARE(frames[2].payload, bytes({0x02, 0x32}));
 

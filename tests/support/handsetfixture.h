@@ -53,6 +53,9 @@ public:
     /// the central widget, the hub exists and the stream runs.
     MainWindow *createIdentifiedWindow(int timeoutMs = 5000);
     MainWindow *window() const { return m_window; }
+    /// When createMainWindow() began building the window, on the clock of the
+    /// recorded frames (Frame::ms); -1 before.
+    qint64 windowCreatedMs() const { return m_createdMs; }
     /// Closes the window as the user would and waits for its closing frames
     /// (E4, then AD 00); false when they did not arrive.
     bool closeWindow(int timeoutMs = 2000);
@@ -102,6 +105,7 @@ private:
     QScopedPointer<HandsetEmulator> m_handset;
     QPointer<MainWindow> m_window;
     QString m_error;
+    qint64 m_createdMs = -1;
     bool m_answer = true;
     std::function<void(QDialog *)> m_handler;
     QStringList m_dialogs;
