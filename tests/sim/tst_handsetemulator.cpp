@@ -296,6 +296,16 @@ void tst_HandsetEmulator::defaultsFromModelFile()
     // The alarm threshold is kept inside the model's voltage range.
     QCOMPARE(state.answer(0xEB, {}).payload, hex("04 14"));
 
+    // The serial stream has one slot per channel name of the model's module file entry.
+    QFile module(dir.filePath(QStringLiteral("TernModule.xml")));
+    QVERIFY(module.open(QIODevice::WriteOnly));
+    module.write("<TernModule><Alder><channelMap>0,T1;</channelMap></Alder><Birch><linear>0,T1;"
+                 "</linear><channelMap>0,T1;1,T2;2,F1;</channelMap></Birch></TernModule>");
+    module.close();
+    QCOMPARE(HandsetDefaults::accessorySlots(1, dir.path()), 3);
+    QCOMPARE(HandsetState(1, p, 3).answer(0xD9, {}).payload, hex("00 01 02"));
+    QCOMPARE(HandsetDefaults::accessorySlots(1, dir.filePath(QStringLiteral("none"))), 16);
+
     // Without a file the built-in values stand; they are complete too.
     const ParameterSet builtIn = HandsetDefaults::forModel(1, dir.filePath(QStringLiteral("none")));
     QCOMPARE(builtIn.baud, 115200);
