@@ -84,12 +84,14 @@ int main(int argc, char *argv[])
     const QCommandLineOption rate(QStringLiteral("rate"),
                                   QStringLiteral("Channel frames per second (default: as asked)."),
                                   QStringLiteral("fps"));
-    const QCommandLineOption failOpt(QStringLiteral("fail"),
-                                     QStringLiteral("Answer CODE with EE, N times (-1 always)."),
-                                     QStringLiteral("CODE[:N]"));
-    const QCommandLineOption drop(QStringLiteral("drop"),
-                                  QStringLiteral("Do not answer CODE, N times (-1 always)."),
-                                  QStringLiteral("CODE[:N]"));
+    const QCommandLineOption failOpt(
+        QStringLiteral("fail"),
+        QStringLiteral("Fail CODE: answer EE and change nothing, N times (default: always)."),
+        QStringLiteral("CODE[:N]"));
+    const QCommandLineOption drop(
+        QStringLiteral("drop"),
+        QStringLiteral("Carry out CODE but lose the reply, N times (default: always)."),
+        QStringLiteral("CODE[:N]"));
     const QCommandLineOption delay(QStringLiteral("delay"),
                                    QStringLiteral("Answer CODE MS milliseconds late."),
                                    QStringLiteral("CODE:MS"));
