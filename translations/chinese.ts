@@ -1,4 +1,310 @@
 <?xml version="1.0" encoding="utf-8"?>
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_CN">
+<context>
+    <name>ChannelListenInterface</name>
+    <message>
+        <source>SBUS1设置</source>
+        <translation>SBUS1设置</translation>
+    </message>
+    <message>
+        <source>SBUS2设置</source>
+        <translation>SBUS2设置</translation>
+    </message>
+    <message>
+        <source>通道保持</source>
+        <translation>通道保持</translation>
+    </message>
+    <message>
+        <source>按钮设置</source>
+        <translation>按钮设置</translation>
+    </message>
+    <message>
+        <source>综合设置</source>
+        <translation>综合设置</translation>
+    </message>
+    <message>
+        <source>图传设置</source>
+        <translation>图传设置</translation>
+    </message>
+    <message>
+        <source>自定义设置</source>
+        <translation>自定义设置</translation>
+    </message>
+    <message>
+        <source>返 回</source>
+        <translation>返 回</translation>
+    </message>
+    <message>
+        <source>写入数据</source>
+        <translation>写入数据</translation>
+    </message>
+    <message>
+        <source>读取数据</source>
+        <translation>读取数据</translation>
+    </message>
+    <message>
+        <source>保存配置</source>
+        <translation>保存配置</translation>
+    </message>
+    <message>
+        <source>加载配置</source>
+        <translation>加载配置</translation>
+    </message>
+    <message>
+        <source>恢复出厂设置</source>
+        <translation>恢复出厂设置</translation>
+    </message>
+</context>
+<context>
+    <name>HelpWidget</name>
+    <message>
+        <source>帮助说明</source>
+        <translation>帮助说明</translation>
+    </message>
+    <message>
+        <source>通道配置</source>
+        <translation>通道配置</translation>
+    </message>
+    <message>
+        <source>SBUS设置</source>
+        <translation>SBUS设置</translation>
+    </message>
+    <message>
+        <source>通道保持</source>
+        <translation>通道保持</translation>
+    </message>
+    <message>
+        <source>按键设置</source>
+        <translation>按键设置</translation>
+    </message>
+    <message>
+        <source>综合设置</source>
+        <translation>综合设置</translation>
+    </message>
+    <message>
+        <source>图传设置</source>
+        <translation>图传设置</translation>
+    </message>
+    <message>
+        <source>自定义设置</source>
+        <translation>自定义设置</translation>
+    </message>
+    <message>
+        <source>版权信息</source>
+        <translation>版权信息</translation>
+    </message>
+</context>
+<context>
+    <name>MDlg</name>
+    <message>
+        <source>Dialog</source>
+        <translation>对话框</translation>
+    </message>
+    <message>
+        <source>是</source>
+        <translation>是</translation>
+    </message>
+    <message>
+        <source>否</source>
+        <translation>否</translation>
+    </message>
+</context>
+<context>
+    <name>MainWindow</name>
+    <message>
+        <source>Remote control unit is connecting...</source>
+        <translation>遥控器正在连接...</translation>
+    </message>
+    <message>
+        <source>&lt;a href=&quot;https://www.selvane.com/&quot;&gt;&lt;span style=&quot;font-style:italic; text-decoration: underline; color:#0000ff;&quot;&gt;Welcome to the official website&lt;/span&gt;&lt;/a&gt;</source>
+        <translation>&lt;a href=&quot;https://www.selvane.com/&quot;&gt;&lt;span style=&quot;font-style:italic; text-decoration: underline; color:#0000ff;&quot;&gt;欢迎访问官方网站&lt;/span&gt;&lt;/a&gt;</translation>
+    </message>
+    <message>
+        <source>请用USB数据线连接遥控器并打开遥控器电源。</source>
+        <translation>请用USB数据线连接遥控器并打开遥控器电源。</translation>
+    </message>
+    <message>
+        <source>写入数据</source>
+        <translation>写入数据</translation>
+    </message>
+    <message>
+        <source>确认要写入数据吗!</source>
+        <translation>确认要写入数据吗!</translation>
+    </message>
+    <message>
+        <source>正在写入中...</source>
+        <translation>正在写入中...</translation>
+    </message>
+    <message>
+        <source>写入中...</source>
+        <translation>写入中...</translation>
+    </message>
+    <message>
+        <source>恢复出厂设置</source>
+        <translation>恢复出厂设置</translation>
+    </message>
+    <message>
+        <source>确认要恢复出厂设置吗！</source>
+        <translation>确认要恢复出厂设置吗！</translation>
+    </message>
+    <message>
+        <source>SaveFile</source>
+        <translation>保存文件</translation>
+    </message>
+    <message>
+        <source>Config File(*.cfg)</source>
+        <translation>配置文件(*.cfg)</translation>
+    </message>
+    <message>
+        <source>save file failed!</source>
+        <translation>保存文件失败！</translation>
+    </message>
+    <message>
+        <source>OpenFile</source>
+        <translation>打开文件</translation>
+    </message>
+    <message>
+        <source>open file failed!</source>
+        <translation>打开文件失败！</translation>
+    </message>
+    <message>
+        <source>file format error!</source>
+        <translation>文件格式错误！</translation>
+    </message>
+    <message>
+        <source>写入配置文件</source>
+        <translation>写入配置文件</translation>
+    </message>
+    <message>
+        <source>确认要写入配置文件参数吗！</source>
+        <translation>确认要写入配置文件参数吗！</translation>
+    </message>
+</context>
+<context>
+    <name>ModelView</name>
+    <message>
+        <source>遥杆校准</source>
+        <translation>遥杆校准</translation>
+    </message>
+    <message>
+        <source>通道配置</source>
+        <translation>通道配置</translation>
+    </message>
+    <message>
+        <source>完成校准</source>
+        <translation>完成校准</translation>
+    </message>
+</context>
+<context>
+    <name>PhaseSwitch</name>
+    <message>
+        <source>正</source>
+        <translation>正</translation>
+    </message>
+    <message>
+        <source>负</source>
+        <translation>负</translation>
+    </message>
+</context>
+<context>
+    <name>SbusConfig</name>
+    <message>
+        <source>通道</source>
+        <translation>通道</translation>
+    </message>
+    <message>
+        <source>舵机相位</source>
+        <translation>舵机相位</translation>
+    </message>
+    <message>
+        <source>中点微调</source>
+        <translation>中点微调</translation>
+    </message>
+    <message>
+        <source>舵机行程量</source>
+        <translation>舵机行程量</translation>
+    </message>
+    <message>
+        <source>失控保护</source>
+        <translation>失控保护</translation>
+    </message>
+    <message>
+        <source>设置</source>
+        <translation>设置</translation>
+    </message>
+    <message>
+        <source> To :</source>
+        <translation> To :</translation>
+    </message>
+    <message>
+        <source>CH%1:</source>
+        <translation>CH%1:</translation>
+    </message>
+</context>
+<context>
+    <name>SteeringWheel</name>
+    <message>
+        <source>U</source>
+        <translation>U</translation>
+    </message>
+    <message>
+        <source>L</source>
+        <translation>L</translation>
+    </message>
+    <message>
+        <source>R</source>
+        <translation>R</translation>
+    </message>
+    <message>
+        <source>D</source>
+        <translation>D</translation>
+    </message>
+    <message>
+        <source>O</source>
+        <translation>O</translation>
+    </message>
+</context>
+<context>
+    <name>canReceive</name>
+    <message>
+        <source>标准ID</source>
+        <translation>标准ID</translation>
+    </message>
+    <message>
+        <source>扩展ID</source>
+        <translation>扩展ID</translation>
+    </message>
+    <message>
+        <source>标识符类型</source>
+        <translation>标识符类型</translation>
+    </message>
+    <message>
+        <source>数据类型</source>
+        <translation>数据类型</translation>
+    </message>
+    <message>
+        <source>长度</source>
+        <translation>长度</translation>
+    </message>
+    <message>
+        <source>数据</source>
+        <translation>数据</translation>
+    </message>
+    <message>
+        <source>接收计数 : </source>
+        <translation>接收计数 : </translation>
+    </message>
+</context>
+<context>
+    <name>main</name>
+    <message>
+        <source>Error</source>
+        <translation>错误</translation>
+    </message>
+    <message>
+        <source>A second instance of %1 is already running. Please close the other instance and try again.</source>
+        <translation>%1 已经在运行。请先关闭另一个窗口，然后再试。</translation>
+    </message>
+</context>
 </TS>

@@ -1,4 +1,310 @@
 <?xml version="1.0" encoding="utf-8"?>
 <!DOCTYPE TS>
 <TS version="2.1" language="en_US">
+<context>
+    <name>ChannelListenInterface</name>
+    <message>
+        <source>SBUS1设置</source>
+        <translation>SBUS1 Setting</translation>
+    </message>
+    <message>
+        <source>SBUS2设置</source>
+        <translation>SBUS2 Setting</translation>
+    </message>
+    <message>
+        <source>通道保持</source>
+        <translation>Channel Hold</translation>
+    </message>
+    <message>
+        <source>按钮设置</source>
+        <translation>Button Setting</translation>
+    </message>
+    <message>
+        <source>综合设置</source>
+        <translation>Comprehensive Setting</translation>
+    </message>
+    <message>
+        <source>图传设置</source>
+        <translation>RF Radio Setting</translation>
+    </message>
+    <message>
+        <source>自定义设置</source>
+        <translation>Custom Setting</translation>
+    </message>
+    <message>
+        <source>返 回</source>
+        <translation>Back</translation>
+    </message>
+    <message>
+        <source>写入数据</source>
+        <translation>Write Data</translation>
+    </message>
+    <message>
+        <source>读取数据</source>
+        <translation>Read Data</translation>
+    </message>
+    <message>
+        <source>保存配置</source>
+        <translation>Save Config</translation>
+    </message>
+    <message>
+        <source>加载配置</source>
+        <translation>Load Config</translation>
+    </message>
+    <message>
+        <source>恢复出厂设置</source>
+        <translation>Factory Reset</translation>
+    </message>
+</context>
+<context>
+    <name>HelpWidget</name>
+    <message>
+        <source>帮助说明</source>
+        <translation>Help</translation>
+    </message>
+    <message>
+        <source>通道配置</source>
+        <translation>Channel Configuration</translation>
+    </message>
+    <message>
+        <source>SBUS设置</source>
+        <translation>SBUS Setting</translation>
+    </message>
+    <message>
+        <source>通道保持</source>
+        <translation>Channel Hold</translation>
+    </message>
+    <message>
+        <source>按键设置</source>
+        <translation>Key Setting</translation>
+    </message>
+    <message>
+        <source>综合设置</source>
+        <translation>Comprehensive Setting</translation>
+    </message>
+    <message>
+        <source>图传设置</source>
+        <translation>RF Radio Setting</translation>
+    </message>
+    <message>
+        <source>自定义设置</source>
+        <translation>Custom Setting</translation>
+    </message>
+    <message>
+        <source>版权信息</source>
+        <translation>Copyright</translation>
+    </message>
+</context>
+<context>
+    <name>MDlg</name>
+    <message>
+        <source>Dialog</source>
+        <translation>Dialog</translation>
+    </message>
+    <message>
+        <source>是</source>
+        <translation>Yes</translation>
+    </message>
+    <message>
+        <source>否</source>
+        <translation>No</translation>
+    </message>
+</context>
+<context>
+    <name>MainWindow</name>
+    <message>
+        <source>Remote control unit is connecting...</source>
+        <translation>Remote control unit is connecting...</translation>
+    </message>
+    <message>
+        <source>&lt;a href=&quot;https://www.selvane.com/&quot;&gt;&lt;span style=&quot;font-style:italic; text-decoration: underline; color:#0000ff;&quot;&gt;Welcome to the official website&lt;/span&gt;&lt;/a&gt;</source>
+        <translation>&lt;a href=&quot;https://www.selvane.com/&quot;&gt;&lt;span style=&quot;font-style:italic; text-decoration: underline; color:#0000ff;&quot;&gt;Welcome to the official website&lt;/span&gt;&lt;/a&gt;</translation>
+    </message>
+    <message>
+        <source>请用USB数据线连接遥控器并打开遥控器电源。</source>
+        <translation>Connect the handset with its USB cable and switch it on.</translation>
+    </message>
+    <message>
+        <source>写入数据</source>
+        <translation>Write Data</translation>
+    </message>
+    <message>
+        <source>确认要写入数据吗!</source>
+        <translation>Confirm writing the data!</translation>
+    </message>
+    <message>
+        <source>正在写入中...</source>
+        <translation>Writing in progress...</translation>
+    </message>
+    <message>
+        <source>写入中...</source>
+        <translation>Writing...</translation>
+    </message>
+    <message>
+        <source>恢复出厂设置</source>
+        <translation>Restore Factory Settings</translation>
+    </message>
+    <message>
+        <source>确认要恢复出厂设置吗！</source>
+        <translation>Confirm restoring factory settings!</translation>
+    </message>
+    <message>
+        <source>SaveFile</source>
+        <translation>SaveFile</translation>
+    </message>
+    <message>
+        <source>Config File(*.cfg)</source>
+        <translation>Config File(*.cfg)</translation>
+    </message>
+    <message>
+        <source>save file failed!</source>
+        <translation>save file failed!</translation>
+    </message>
+    <message>
+        <source>OpenFile</source>
+        <translation>OpenFile</translation>
+    </message>
+    <message>
+        <source>open file failed!</source>
+        <translation>open file failed!</translation>
+    </message>
+    <message>
+        <source>file format error!</source>
+        <translation>file format error!</translation>
+    </message>
+    <message>
+        <source>写入配置文件</source>
+        <translation>Write Configuration File</translation>
+    </message>
+    <message>
+        <source>确认要写入配置文件参数吗！</source>
+        <translation>Confirm writing the configuration file&apos;s parameters!</translation>
+    </message>
+</context>
+<context>
+    <name>ModelView</name>
+    <message>
+        <source>遥杆校准</source>
+        <translation>Stick Calibration</translation>
+    </message>
+    <message>
+        <source>通道配置</source>
+        <translation>Channel Configuration</translation>
+    </message>
+    <message>
+        <source>完成校准</source>
+        <translation>Finish Calibration</translation>
+    </message>
+</context>
+<context>
+    <name>PhaseSwitch</name>
+    <message>
+        <source>正</source>
+        <translation>Nor</translation>
+    </message>
+    <message>
+        <source>负</source>
+        <translation>Rev</translation>
+    </message>
+</context>
+<context>
+    <name>SbusConfig</name>
+    <message>
+        <source>通道</source>
+        <translation>Channel</translation>
+    </message>
+    <message>
+        <source>舵机相位</source>
+        <translation>Servo Phase</translation>
+    </message>
+    <message>
+        <source>中点微调</source>
+        <translation>Centre Trim</translation>
+    </message>
+    <message>
+        <source>舵机行程量</source>
+        <translation>Servo Travel</translation>
+    </message>
+    <message>
+        <source>失控保护</source>
+        <translation>Failsafe</translation>
+    </message>
+    <message>
+        <source>设置</source>
+        <translation>Setting</translation>
+    </message>
+    <message>
+        <source> To :</source>
+        <translation> To :</translation>
+    </message>
+    <message>
+        <source>CH%1:</source>
+        <translation>CH%1:</translation>
+    </message>
+</context>
+<context>
+    <name>SteeringWheel</name>
+    <message>
+        <source>U</source>
+        <translation>U</translation>
+    </message>
+    <message>
+        <source>L</source>
+        <translation>L</translation>
+    </message>
+    <message>
+        <source>R</source>
+        <translation>R</translation>
+    </message>
+    <message>
+        <source>D</source>
+        <translation>D</translation>
+    </message>
+    <message>
+        <source>O</source>
+        <translation>O</translation>
+    </message>
+</context>
+<context>
+    <name>canReceive</name>
+    <message>
+        <source>标准ID</source>
+        <translation>Standard ID</translation>
+    </message>
+    <message>
+        <source>扩展ID</source>
+        <translation>Extended ID</translation>
+    </message>
+    <message>
+        <source>标识符类型</source>
+        <translation>ID Type</translation>
+    </message>
+    <message>
+        <source>数据类型</source>
+        <translation>Data Type</translation>
+    </message>
+    <message>
+        <source>长度</source>
+        <translation>Length</translation>
+    </message>
+    <message>
+        <source>数据</source>
+        <translation>Data</translation>
+    </message>
+    <message>
+        <source>接收计数 : </source>
+        <translation>Received : </translation>
+    </message>
+</context>
+<context>
+    <name>main</name>
+    <message>
+        <source>Error</source>
+        <translation>Error</translation>
+    </message>
+    <message>
+        <source>A second instance of %1 is already running. Please close the other instance and try again.</source>
+        <translation>A second instance of %1 is already running. Please close the other instance and try again.</translation>
+    </message>
+</context>
 </TS>
