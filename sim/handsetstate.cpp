@@ -124,8 +124,9 @@ int HandsetState::writeLength(quint8 writeCode) const
     case 0x23:
         return 9;
     case 0xD6:
+        return -1; // the single byte 0, or one frame header of 11 bytes
     case 0xDA:
-        return -1;
+        return m_accessorySlots; // one channel per stream slot
     default:
         return 1; // E8 18 1A C5 31 33 16 D2 D4 25
     }
@@ -467,9 +468,6 @@ bool HandsetState::store(quint8 code, const QByteArray &p)
         v[u(0)] = p;
         return true;
     }
-    case 0xDA:
-        if (p.isEmpty() || p.size() > 40) return false;
-        break;
     case 0xB7:
         if (u(0) != 0) return false;
         break;

@@ -30,7 +30,7 @@ public:
     /// The payload a read of readCode answers now; index selects the SBUS output
     /// (A3, A7) or the CAN frame (D5 header, DB, DD, 20, 22).
     QByteArray stored(quint8 readCode, int index = 0) const;
-    /// Length a write must have; -1 when it varies (D6, DA).
+    /// Length a write must have; -1 when it varies (D6: 1 or 11).
     int writeLength(quint8 writeCode) const;
     int canFrameCount() const { return m_canHeaders.size(); }
     int modelIndex() const { return m_model; }

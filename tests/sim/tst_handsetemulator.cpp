@@ -212,6 +212,7 @@ void tst_HandsetEmulator::refusedWrites_data()
     QTest::newRow("CAN header index beyond count")
         << 0 << 0xD6 << hex("02 02 0000 00000000 00 00 08");
     QTest::newRow("CAN count 11") << 0 << 0xD6 << hex("0B 00 0000 00000000 00 00 08");
+    QTest::newRow("channels of 17 stream slots") << 0 << 0xDA << filled(17, 0);
 }
 
 void tst_HandsetEmulator::refusedWrites()
