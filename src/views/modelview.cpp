@@ -176,8 +176,13 @@ void ModelView::setCalibrating(bool on)
     // button's own sheet; set only on a change, since a new sheet re-polishes the button.
     if (on != m_calibrationLookBold || m_calibrationButton->styleSheet().isEmpty()) {
         m_calibrationLookBold = on;
+        // White text needs a dark face: on the sheet's light grey gradient it could not be
+        // read, so while calibrating the button takes the blue of the hub's current page.
         m_calibrationButton->setStyleSheet(
-            on ? QStringLiteral("color: rgb(255, 255, 255); font-weight: bold;")
+            on ? QStringLiteral("QPushButton { color: rgb(255, 255, 255); font-weight: bold;"
+                                " background-color: qlineargradient(x1: 0, y1: 0, x2: 0, y2: 1,"
+                                " stop: 0 rgb(66, 170, 249), stop: 1 rgb(37, 89, 134));"
+                                " border-color: rgb(66, 170, 249); }")
                : QStringLiteral("color: rgb(0, 0, 0); font-weight: normal;"));
     }
     update();

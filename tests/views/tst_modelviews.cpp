@@ -15,9 +15,11 @@
 #include "widgets/steeringwheel.h"
 #include "widgets/switch.h"
 
+#include <QFile>
 #include <QPushButton>
 #include <QtTest>
 
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -48,6 +50,37 @@ QByteArray filled(int size, quint16 v)
     for (int off = 0; off + 1 < size; off += 2)
         put(a, off, v);
     return a;
+}
+
+// WCAG contrast between the text colour and the mean of the button's other pixels.
+double contrastWithFace(const QImage &img, const QColor &text)
+{
+    auto luminance = [](double r, double g, double b) {
+        auto lin = [](double c) {
+            c /= 255.0;
+            return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * lin(r) + 0.7152 * lin(g) + 0.0722 * lin(b);
+    };
+    double r = 0, g = 0, b = 0;
+    int n = 0;
+    // Inside the border, away from the rounded corners.
+    for (int y = 4; y < img.height() - 4; ++y)
+        for (int x = 4; x < img.width() - 4; ++x) {
+            const QColor c = img.pixelColor(x, y);
+            if (std::abs(c.red() - text.red()) + std::abs(c.green() - text.green()) +
+                    std::abs(c.blue() - text.blue()) <
+                120)
+                continue; // text and its antialiased edge
+            r += c.red();
+            g += c.green();
+            b += c.blue();
+            ++n;
+        }
+    if (n == 0) return 0;
+    const double face = luminance(r / n, g / n, b / n);
+    const double ink = luminance(text.red(), text.green(), text.blue());
+    return (std::max(face, ink) + 0.05) / (std::min(face, ink) + 0.05);
 }
 
 std::unique_ptr<ModelView> makeView(int model)
@@ -126,6 +159,7 @@ private slots:
     void indicatorLights();
     void calibrationStateMachine();
     void calibrationMessageAndLook();
+    void calibrationButtonReadableUnderStyleSheet();
     void doubleClickRevealsCalibrationButton();
     void channelConfigHidesAndCloseSignals();
     void streamCoalescesIntoOnePaint();
@@ -509,6 +543,31 @@ void TestModelViews::calibrationMessageAndLook()
         view->calibrationButton()->ensurePolished();
         QVERIFY(!view->calibrationButton()->font().bold());
     }
+}
+
+void TestModelViews::calibrationButtonReadableUnderStyleSheet()
+{
+    // The shipped sheet gives push buttons a light face; the white text of the
+    // calibrating state must not sit on it.
+    QFile qss(QStringLiteral(SELVANE_BIN_DIR "/config/StyleSheets.qss"));
+    QVERIFY(qss.open(QIODevice::ReadOnly));
+    QWidget window;
+    window.setStyleSheet(QString::fromUtf8(qss.readAll()));
+    ModelView *view = createModelView(2, &window);
+    window.resize(1280, 800);
+    view->resize(1280, 800);
+    QPushButton *button = view->calibrationButton();
+    button->show();
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+    QVERIFY(contrastWithFace(button->grab().toImage(), Qt::black) >= 3.0);
+    view->slot_information(CalibrationStart, QByteArray());
+    QVERIFY(view->isCalibrating());
+    QVERIFY2(contrastWithFace(button->grab().toImage(), Qt::white) >= 3.0,
+             "white text on a light button face");
+    view->slot_information(CalibrationFinish, QByteArray(1, '\0'));
+    QVERIFY(contrastWithFace(button->grab().toImage(), Qt::black) >= 3.0);
 }
 
 void TestModelViews::doubleClickRevealsCalibrationButton()
