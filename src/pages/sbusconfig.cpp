@@ -182,8 +182,11 @@ QList<QByteArray> SbusConfig::writeList()
             m_data.safeProtectionValue[k][c] = SbusCodec::FailsafeOff;
         }
         m_data.phase[k][c] = r.phase->index() != 0 ? 1 : 0;
+        // A combo without a current entry shows a source this list does not name; the
+        // handset's value stays as it came rather than going out as 0xFF.
         const int index = r.map->currentIndex();
-        m_data.channelMap[k][c] = index == r.map->count() - 1 ? SbusCodec::MapNone : index;
+        if (index >= 0)
+            m_data.channelMap[k][c] = index == r.map->count() - 1 ? SbusCodec::MapNone : index;
         m_data.noneValue[k][c] = whole(r.noneValue->currentValue());
     }
     return {SbusCodec::encodeTuning(m_data, k), SbusCodec::encodeNoneValues(m_data, k)};

@@ -22,6 +22,7 @@ private slots:
     void repliesFillTheSet();
     void writeListFromWidgets();
     void writtenValuesSurviveSwitchingOutputs();
+    void unnamedMappingKeptOnWrite();
     void fullWriteListFromSet();
     void noneValueBoxFollowsCombo();
     void tableLayoutAndSelection();
@@ -239,6 +240,26 @@ void tst_SbusConfig::writtenValuesSurviveSwitchingOutputs()
     QVERIFY(m_page->failsafeBox(6)->checked());
     QCOMPARE(m_page->failsafeBox(6)->currentValue(), -42.0);
     QCOMPARE(m_page->fineTuningBox(6)->currentValue(), -3.0);
+}
+
+void tst_SbusConfig::unnamedMappingKeptOnWrite()
+{
+    // A mapping value the name list has no entry for leaves the combo empty;
+    // writing the page must send it back unchanged, not as 0xFF.
+    m_set->channelMap[0][4] = 9;
+    m_set->channelMap[0][6] = 2;
+    m_page->showSbus(0);
+    QCOMPARE(m_page->mappingCombo(4)->currentIndex(), -1);
+
+    const QByteArray a4 = m_page->writeList().at(0);
+    QCOMPARE(quint8(a4[69 + 4]), quint8(9));
+    QCOMPARE(quint8(a4[69 + 6]), quint8(2));
+    QCOMPARE(m_set->channelMap[0][4], 9);
+
+    // Once the user picks an entry, that choice is written.
+    m_page->mappingCombo(4)->setCurrentIndex(1);
+    QCOMPARE(quint8(m_page->writeList().at(0)[69 + 4]), quint8(1));
+    QCOMPARE(m_set->channelMap[0][4], 1);
 }
 
 void tst_SbusConfig::fullWriteListFromSet()
