@@ -266,7 +266,11 @@ void ModelView::paintFrame(QPainter &p, const Units &un)
         bold.setBold(true);
         p.setFont(bold);
         p.setPen(Qt::white);
-        p.drawText(QRect(W / 8 + 5, 10, 3 * W / 4, u), Qt::AlignLeft | Qt::AlignVCenter,
+        // The message starts at W/8 + 5, just right of a button of its least width; a
+        // button widened by a longer text would cover its first words, so then it
+        // starts right of the button.
+        const int messageX = std::max(W / 8 + 5, m_hotRect.right() + 1 + 5);
+        p.drawText(QRect(messageX, 10, 3 * W / 4, u), Qt::AlignLeft | Qt::AlignVCenter,
                    m_calibrationMessage);
         p.setFont(font());
     }

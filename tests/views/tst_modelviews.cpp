@@ -160,6 +160,7 @@ private slots:
     void calibrationStateMachine();
     void calibrationMessageAndLook();
     void calibrationButtonReadableUnderStyleSheet();
+    void calibrationMessageClearOfWideButton();
     void doubleClickRevealsCalibrationButton();
     void channelConfigHidesAndCloseSignals();
     void streamCoalescesIntoOnePaint();
@@ -568,6 +569,33 @@ void TestModelViews::calibrationButtonReadableUnderStyleSheet()
              "white text on a light button face");
     view->slot_information(CalibrationFinish, QByteArray(1, '\0'));
     QVERIFY(contrastWithFace(button->grab().toImage(), Qt::black) >= 3.0);
+}
+
+void TestModelViews::calibrationMessageClearOfWideButton()
+{
+    // In a narrow view (or with a longer translation) the button is wider than
+    // W/8; the message must then start right of it, not under it.
+    for (int width : {320, 1280}) {
+        auto view = makeView(0);
+        view->resize(width, 800);
+        view->slot_information(CalibrationStart, QByteArray());
+        const QImage img = view->grab().toImage();
+        const QRect hot = view->hotRect();
+        int firstWhite = -1;
+        for (int x = 0; x < img.width() && firstWhite < 0; ++x)
+            for (int y = 12; y < 10 + hot.height() - 2; ++y)
+                if (img.pixelColor(x, y) == QColor(Qt::white)) {
+                    firstWhite = x;
+                    break;
+                }
+        QVERIFY2(firstWhite > hot.right(),
+                 qPrintable(QStringLiteral("width %1: message at x %2, button to %3")
+                                .arg(width)
+                                .arg(firstWhite)
+                                .arg(hot.right())));
+        if (hot.width() == width / 8)                  // least width: the message keeps its place
+            QVERIFY(firstWhite <= width / 8 + 5 + 10); // glyph bearing and antialiasing
+    }
 }
 
 void TestModelViews::doubleClickRevealsCalibrationButton()
