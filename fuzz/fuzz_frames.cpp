@@ -4,11 +4,19 @@
 #include "link/dispatcher.h"
 #include "link/frame.h"
 
+#include <QLoggingCategory>
+
 #include <cstddef>
 #include <cstdint>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
+    static const bool quiet = [] {
+        // The log would cost more than the parsing.
+        QLoggingCategory::setFilterRules(QStringLiteral("selvane.*=false"));
+        return true;
+    }();
+    (void)quiet;
     static Dispatcher dispatcher;
     FrameParser parser;
     size_t pos = 0;

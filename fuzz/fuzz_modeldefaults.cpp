@@ -5,11 +5,19 @@
 
 #include <QBuffer>
 
+#include <QLoggingCategory>
+
 #include <cstddef>
 #include <cstdint>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
+    static const bool quiet = [] {
+        // The log would cost more than the parsing.
+        QLoggingCategory::setFilterRules(QStringLiteral("selvane.*=false"));
+        return true;
+    }();
+    (void)quiet;
     QByteArray bytes(reinterpret_cast<const char *>(data), int(size));
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);

@@ -8,8 +8,16 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include <QLoggingCategory>
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
+    static const bool quiet = [] {
+        // The log would cost more than the parsing.
+        QLoggingCategory::setFilterRules(QStringLiteral("selvane.*=false"));
+        return true;
+    }();
+    (void)quiet;
     ParameterSet set;
     set.resizeCanFrames(2);
     const QByteArray text(reinterpret_cast<const char *>(data), int(size));
