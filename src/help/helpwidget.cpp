@@ -9,6 +9,7 @@
 #include <QLocale>
 #include <QLoggingCategory>
 #include <QTreeWidgetItem>
+#include <QTreeWidgetItemIterator>
 
 Q_LOGGING_CATEGORY(lcHelp, "selvane.help")
 
@@ -41,6 +42,11 @@ HelpWidget::HelpWidget(const QString &localeName, QWidget *parent)
                                     : QFont(QStringLiteral("Cambria"), 12));
     for (const QString &name : helpFileNames(localeName))
         m_helpFiles.append(AppFolder::path() + name);
+
+    // The tree is at most 200 px wide, so longer topic names (the English ones at
+    // 15 pt) are elided; the full name shows when the pointer rests on the item.
+    for (QTreeWidgetItemIterator it(ui->treeWidget); *it; ++it)
+        (*it)->setToolTip(0, (*it)->text(0));
 
     ui->treeWidget->expandAll();
     // The copyright text is the first thing shown.

@@ -199,6 +199,8 @@ void tst_HelpWidget::englishCatalogueKeepsTopics()
     for (int t = 0; t < 8; ++t) {
         QTreeWidgetItem *item = topicItem(tree, t);
         QCOMPARE(HelpWidget::topicOf(item->text(0)), t);
+        // Names wider than the tree are elided; the tooltip carries them whole.
+        QCOMPARE(item->toolTip(0), item->text(0));
         tree->setCurrentItem(item);
         QVERIFY2(label->text().contains(QLatin1String(stems[t])), qPrintable(item->text(0)));
     }
