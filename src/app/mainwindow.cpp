@@ -85,6 +85,9 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), ui(new Ui::MainWi
     // 6.-9. Link, placement, settle, handshake.
     openLink();
     placeWindow();
+    // Shown before the settle so the start screen is there at once (and any
+    // warning of the hub's set-up has a window behind it).
+    show();
     waitWithEvents(1000);
     if (!m_closing && m_serialPort && m_serialPort->isOpen())
         run(Sequences::handshake());
@@ -223,6 +226,9 @@ void MainWindow::send(quint8 code, const QByteArray &payload)
     if (!m_serialPort || !m_serialPort->isOpen())
         return; // frames are lost without an open port
     m_serialPort->write(FrameBuilder::request(code, payload));
+    // Out now, not when the event loop next gets to it: the waits between
+    // requests are measured on the wire.
+    m_serialPort->flush();
 }
 
 bool MainWindow::run(const Sequence &steps)

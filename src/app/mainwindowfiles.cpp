@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QSet>
 
 namespace {
 
@@ -97,6 +98,18 @@ void MainWindow::slot_loadConfigFile()
     case ParameterFile::ReadStatus::FormatError:
         Prompts::warning(this, QFileInfo(name).fileName(), tr("file format error!"));
         return;
+    }
+    // The pages show what was loaded, so that a later write of one page sends
+    // the file's values and not the ones shown before.
+    if (m_hub) {
+        QSet<ParameterPage *> shown;
+        for (int i = 0; i <= 6; ++i) {
+            ParameterPage *page = m_hub->page(i);
+            if (page && !shown.contains(page)) {
+                shown.insert(page);
+                page->showParameters();
+            }
+        }
     }
     if (confirm(tr("写入配置文件"), tr("确认要写入配置文件参数吗！"))) writeAll();
 }

@@ -24,6 +24,9 @@ public:
     virtual QList<QByteArray> fullWriteList() = 0;
     /// The page's elements of a parameter file, lines ending in CR LF.
     virtual QString fileSection() = 0;
+    /// Shows the parameter set's values again (after a parameter file was
+    /// loaded), so that a later write sends what the user sees.
+    virtual void showParameters() = 0;
 
 public slots:
     /// A reply from the handset; pages act on the identifiers they know.

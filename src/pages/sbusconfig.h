@@ -29,6 +29,8 @@ public:
     /// The highlighted row, or -1.
     int selectedRow() const { return m_selectedRow; }
 
+    void showParameters() override { showSbus(m_output); }
+
     /// 0xA4 and 0xA8 payloads of the shown output, from the widgets.
     QList<QByteArray> writeList() override;
     /// 0xA4, 0xA8 of SBUS1 and then of SBUS2, from the parameter set.

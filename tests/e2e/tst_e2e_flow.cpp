@@ -3,6 +3,10 @@
 // opening, read, write and its confirmation, factory reset, switching views,
 // closing, and a handset that goes away.
 #include "accessory/canreceive.h"
+#include "app/prompts.h"
+#include "data/parameterfile.h"
+#include "pages/sbusconfig.h"
+#include "widgets/mspinbox.h"
 #include "app/mainwindow.h"
 #include "handsetfixture.h"
 #include "link/eventwait.h"
@@ -52,6 +56,7 @@ private slots:
     void factoryReset();
     void closingSendsStopFrames();
     void closingDuringASequence();
+    void loadedFileIsShown();
     void canFramesOpenTheViewer();
     void handsetUnplugged();
 };
@@ -96,6 +101,7 @@ void tst_E2eFlow::unknownAndRepeatedModel()
     // The real identifier arrives, then once more: one view, one hub.
     f.handset().sendFrame(0xFF, "MAPLE");
     QTRY_VERIFY(w->hub());
+    QVERIFY(f.waitForFrame(0xE5));
     ModelView *view = w->modelView(3);
     ChannelListenInterface *hub = w->hub();
     QVERIFY(view);
@@ -248,6 +254,39 @@ void tst_E2eFlow::closingDuringASequence()
     QVERIFY2(wire.startsWith(QStringLiteral("E4, AD [01], E5 [01 32]")), qPrintable(wire));
     QVERIFY2(wire.endsWith(QStringLiteral("E4, AD [00]")), qPrintable(wire));
     QVERIFY2(f.frames().size() <= 6, qPrintable(wire));
+}
+
+void tst_E2eFlow::loadedFileIsShown()
+{
+    // After a load the page shows the file's values, so writing the page next
+    // sends them rather than what the page held before.
+    HandsetFixture f;
+    QVERIFY2(f.start(QStringLiteral("ALDER"), 1), qPrintable(f.error()));
+    MainWindow *w = f.createIdentifiedWindow();
+    QVERIFY(w);
+    w->showHubPage();
+    QVERIFY(f.waitForFrame(0xA7));
+    auto *page = qobject_cast<SbusConfig *>(w->hub()->page(0));
+    QVERIFY(page);
+    ParameterSet file = w->m_data;
+    file.fineTuning[0][0] = 11;
+    const QString path = f.appFolder() + QStringLiteral("/trim.cfg");
+    QFile out(path);
+    QVERIFY(out.open(QIODevice::WriteOnly));
+    out.write(ParameterFile::document(file).toUtf8());
+    out.close();
+    Prompts::setFileHook([path](bool, const QString &, const QString &, const QString &) { return path; });
+    f.setAnswer(true);
+    w->hub()->button(QStringLiteral("loadConfigFile"))->click();
+    Prompts::setFileHook(nullptr);
+    QCOMPARE(page->fineTuningBox(0)->currentValue(), 11.0);
+
+    f.clearFrames();
+    w->hub()->button(QStringLiteral("saveData"))->click();
+    QVERIFY(f.waitForFrame(0xA8));
+    const auto a4 = f.frames(0xA4);
+    QCOMPARE(a4.size(), 1);
+    QCOMPARE(quint8(a4[0].payload.at(1)), quint8(11)); // CH01 fine tuning
 }
 
 void tst_E2eFlow::canFramesOpenTheViewer()

@@ -90,7 +90,13 @@ void tst_RunGuard::secondInstanceIsRefused()
     const QString key = applicationName() + QStringLiteral("RunGuardKey");
     QProcess *first = startChild("hold", key);
     QVERIFY(first->waitForReadyRead(10000));
-    QCOMPARE(first->readLine().trimmed(), QByteArray("RUN"));
+    const QByteArray answer = first->readLine().trimmed();
+    if (answer == "BUSY") {
+        first->closeWriteChannel();
+        first->waitForFinished(10000);
+        QSKIP("a copy of the tool runs on this machine; it holds the key this test needs");
+    }
+    QCOMPARE(answer, QByteArray("RUN"));
 
     QProcess *second = startChild("second", key);
     QVERIFY(second->waitForFinished(20000));

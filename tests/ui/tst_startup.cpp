@@ -136,7 +136,9 @@ void tst_Startup::construction()
     QCOMPARE(button->styleSheet(), QStringLiteral("image: url(:/button/image/add.svg);"));
     auto *box = w.findChild<QGroupBox *>(QStringLiteral("AdvertiseGroupBox"));
     QVERIFY(box);
-    QCOMPARE(box->minimumHeight(), qMax(0, w.height() - 40));
+    // The offscreen screen is too small to centre on, so the window is
+    // maximised; the box is sized from the height at placement (the form's 605).
+    QCOMPARE(box->minimumHeight(), 605 - 40);
     QCOMPARE(box->font().pointSize(), 16);
 }
 
