@@ -105,14 +105,7 @@ void MapleInterface::layoutMiddle(QPainter &p, const Units &un)
 
     // The stop light keeps its picture's size whatever the window.
     m_stopLightRect = QRect(2 * c + 30 - w / 2, 2 * u + 5, StopLightSide, StopLightSide);
-    const QPixmap light = WidgetPicture::load(m_stopLight ? QStringLiteral("/image/stop_light.png")
-                                                          : QStringLiteral("/image/stop_gray.png"));
-    if (!light.isNull()) {
-        p.save();
-        p.setRenderHint(QPainter::SmoothPixmapTransform, true);
-        p.drawPixmap(m_stopLightRect, light);
-        p.restore();
-    }
+    paintStopLight(p, m_stopLightRect, m_stopLight);
 
     const QRect stick1(c + 5, 6 * u + 5, s, s);
     const QRect stick2(3 * c - s + 55, 6 * u + 5, s, s);

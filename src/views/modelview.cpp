@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "modelview.h"
 
+#include "widgets/widgetpicture.h"
+
 #include "alderinterface.h"
 #include "app/mainwindow.h"
 #include "birchinterface.h"
@@ -215,6 +217,17 @@ QFont ModelView::reducedFont(int points) const
 void ModelView::caption(QPainter &p, const QRect &r, const QString &text, int align)
 {
     p.drawText(r, align, text);
+}
+
+void ModelView::paintStopLight(QPainter &p, const QRect &r, bool lit)
+{
+    const QPixmap light = WidgetPicture::load(lit ? QStringLiteral("/image/stop_light.png")
+                                                  : QStringLiteral("/image/stop_gray.png"));
+    if (light.isNull()) return;
+    p.save();
+    p.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    p.drawPixmap(r, light);
+    p.restore();
 }
 
 void ModelView::stickCaptions(QPainter &p, const QRect &stick, int u, const QString &above,

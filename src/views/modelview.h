@@ -88,6 +88,8 @@ protected:
     void takeReducedFont(QWidget *w) { m_reducedFontWidgets.append(w); }
 
     static void caption(QPainter &p, const QRect &r, const QString &text, int align);
+    // The stop light picture, lit or grey, scaled into r.
+    static void paintStopLight(QPainter &p, const QRect &r, bool lit);
     // A stick's captions: the first bottom-centred in the row above it, the second beside
     // it on the inner side (right of a left stick, left of a right stick).
     static void stickCaptions(QPainter &p, const QRect &stick, int u, const QString &above,

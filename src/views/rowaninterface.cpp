@@ -86,14 +86,7 @@ void RowanInterface::layoutMiddle(QPainter &p, const Units &un)
 
     const int side = 5 * u / 2;
     m_stopLightRect = QRect(2 * c - 5 * u / 4 + 25, 11 * u / 2 + 5, side, side);
-    const QPixmap light = WidgetPicture::load(m_stopLight ? QStringLiteral("/image/stop_light.png")
-                                                          : QStringLiteral("/image/stop_gray.png"));
-    if (!light.isNull()) {
-        p.save();
-        p.setRenderHint(QPainter::SmoothPixmapTransform, true);
-        p.drawPixmap(m_stopLightRect, light);
-        p.restore();
-    }
+    paintStopLight(p, m_stopLightRect, m_stopLight);
 
     sw[4]->setGeometry(c + u + 5, 17 * u / 2 + 5, swW, swH);
     caption(p, QRect(c + 5, 9 * u + 5, u, swH), QStringLiteral("SE"), Qt::AlignLeft | Qt::AlignTop);
