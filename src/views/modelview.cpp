@@ -200,8 +200,12 @@ void ModelView::on_channelCalibration_clicked()
 
 void ModelView::on_channelConfig_clicked()
 {
+    MainWindow *w = MainWindow::instance();
+    // The view appears before the hub is built (100 ms later); a click in between
+    // has no page to switch to and must not leave the window blank.
+    if (w && !w->hub()) return;
     hide();
-    if (MainWindow *w = MainWindow::instance()) w->showHubPage();
+    if (w) w->showHubPage();
 }
 
 QFont ModelView::reducedFont(int points) const

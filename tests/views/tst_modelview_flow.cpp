@@ -10,6 +10,7 @@
 #include "widgets/sbuschannel.h"
 
 #include <QPushButton>
+#include <QTimer>
 #include <QtTest>
 
 namespace {
@@ -27,6 +28,7 @@ class TestModelViewFlow : public QObject
     Q_OBJECT
 private slots:
     void streamCalibrationAndHub();
+    void configButtonBeforeTheHubExists();
 };
 
 void TestModelViewFlow::streamCalibrationAndHub()
@@ -79,6 +81,35 @@ void TestModelViewFlow::streamCalibrationAndHub()
     QCOMPARE(w->centralWidget(), static_cast<QWidget *>(w->hub()));
     QVERIFY(f.waitForFrame(0xE4));
     QTRY_VERIFY(!f.handset().isStreaming());
+}
+
+void TestModelViewFlow::configButtonBeforeTheHubExists()
+{
+    HandsetFixture f;
+    QVERIFY2(f.start(QStringLiteral("ALDER"), 1), qPrintable(f.error()));
+    // The click has to land while the window waits between showing the view and
+    // building the hub, so it comes from a timer that runs inside that wait.
+    ModelView *clicked = nullptr;
+    QTimer poll;
+    poll.setInterval(1);
+    connect(&poll, &QTimer::timeout, this, [&] {
+        // The reply may come while the window is still being constructed.
+        MainWindow *m = MainWindow::instance();
+        auto *view = m ? qobject_cast<ModelView *>(m->centralWidget()) : nullptr;
+        if (!clicked && view && !m->hub()) {
+            clicked = view;
+            view->configButton()->click();
+        }
+    });
+    poll.start();
+    MainWindow *w = f.createMainWindow();
+    QVERIFY(w);
+    QTRY_VERIFY(w->hub());
+    poll.stop();
+    QVERIFY(clicked);
+    // Still the picture of the handset, not an empty window.
+    QCOMPARE(w->centralWidget(), static_cast<QWidget *>(clicked));
+    QVERIFY(clicked->isVisible());
 }
 
 QTEST_MAIN(TestModelViewFlow)
