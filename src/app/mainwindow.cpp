@@ -114,6 +114,11 @@ MainWindow::~MainWindow()
     delete ui;
 }
 
+ChannelListenInterface *MainWindow::hub() const
+{
+    return m_hub.data();
+}
+
 ModelView *MainWindow::modelView(int index) const
 {
     return index >= 0 && index < 7 ? m_modelViews[index] : nullptr;

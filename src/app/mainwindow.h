@@ -62,7 +62,7 @@ public:
     bool run(const Sequence &steps);
 
     QSerialPort *serialPort() const { return m_serialPort; }
-    ChannelListenInterface *hub() const { return m_hub; }
+    ChannelListenInterface *hub() const;
     ModelView *modelView(int index) const;
     canReceive *canReceiveWindow() const { return m_canReceive; }
     bool isClosing() const { return m_closing; }
@@ -121,7 +121,7 @@ private:
     bool m_dispatching = false;
     Dispatcher m_dispatcher;
     ModelView *m_modelViews[7] = {};
-    ChannelListenInterface *m_hub = nullptr;
+    QPointer<ChannelListenInterface> m_hub; // the hub deletes itself when it is closed
     canReceive *m_canReceive = nullptr;
     bool m_dialogResult = false;
     bool m_closing = false;

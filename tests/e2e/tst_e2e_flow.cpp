@@ -55,6 +55,7 @@ private slots:
     void wrongLengthWriteSendsNothing();
     void factoryReset();
     void closingSendsStopFrames();
+    void closedHubIsForgotten();
     void closingDuringASequence();
     void loadedFileIsShown();
     void canFramesOpenTheViewer();
@@ -234,6 +235,24 @@ void tst_E2eFlow::closingSendsStopFrames()
     QCOMPARE(describe(f.frames()), QStringLiteral("E4, AD [00]"));
     checkGaps(f.frames(), {100});
     QVERIFY(w->isClosing());
+}
+
+void tst_E2eFlow::closedHubIsForgotten()
+{
+    // The hub deletes itself when closed; the window must not reach for it after.
+    HandsetFixture f;
+    QVERIFY2(f.start(QStringLiteral("CEDAR"), 1), qPrintable(f.error()));
+    MainWindow *w = f.createIdentifiedWindow();
+    QVERIFY(w);
+    w->showHubPage();
+    QPointer<ChannelListenInterface> hub = w->hub();
+    hub->close();
+    QTRY_VERIFY(!hub);
+    QVERIFY(!w->hub());
+    w->slot_readData();
+    w->slot_saveData();
+    w->showHubPage();
+    w->writeAll();
 }
 
 void tst_E2eFlow::closingDuringASequence()
