@@ -83,12 +83,7 @@ void AlderInterface::layoutMiddle(QPainter &p, const Units &un)
     caption(p, QRect(5 * c / 2 - 2 * u + 55, swY, u, 5 * u / 2), QStringLiteral("SB"),
             Qt::AlignCenter);
 
-    const QRect stick1(c + 5, 7 * u + 5, s, s);
-    const QRect stick2(3 * c - s + 55, 7 * u + 5, s, s);
-    sticks()[0]->setGeometry(stick1);
-    sticks()[1]->setGeometry(stick2);
-    stickCaptions(p, stick1, u, QStringLiteral("T1"), QStringLiteral("T2"), true, 5);
-    stickCaptions(p, stick2, u, QStringLiteral("T3"), QStringLiteral("T4"), false, 5);
+    placeMainSticks(p, un, 7 * u + 5, s, QStringLiteral("T1"), QStringLiteral("T3"), 5);
 
     F[0]->setGeometry(c + 5, 15 * u + 5, b, bh);
     F[1]->setGeometry(c + 5, 35 * u / 2 + 5, b, bh);

@@ -55,12 +55,7 @@ void BirchInterface::layoutMiddle(QPainter &p, const Units &un)
     caption(p, QRect(leftX, 9 * u / 2 + 5, q, bh), QStringLiteral("T5"), Qt::AlignCenter);
     caption(p, QRect(rightX, 9 * u / 2 + 5, q, bh), QStringLiteral("T6"), Qt::AlignCenter);
 
-    const QRect stick1(c + 5, 8 * u + 5, S, S);
-    const QRect stick2(3 * c - S + 55, 8 * u + 5, S, S);
-    sticks()[0]->setGeometry(stick1);
-    sticks()[1]->setGeometry(stick2);
-    stickCaptions(p, stick1, u, QStringLiteral("T1"), QStringLiteral("T2"), true);
-    stickCaptions(p, stick2, u, QStringLiteral("T3"), QStringLiteral("T4"), false);
+    placeMainSticks(p, un, 8 * u + 5, S);
 
     const int rowY = 33 * u / 2 + 5;
     const int left[3] = {c + 5 + g, 5 * c / 4 + 5 + g, 3 * c / 2 + 5 + g};

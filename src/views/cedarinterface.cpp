@@ -98,12 +98,7 @@ void CedarInterface::layoutMiddle(QPainter &p, const Units &un)
     caption(p, QRect(c + 5, 13 * u / 2 + 5, q, bh), QStringLiteral("LW"), Qt::AlignCenter);
     caption(p, QRect(3 * c - w + 55, 13 * u / 2 + 5, q, bh), QStringLiteral("RW"), Qt::AlignCenter);
 
-    const QRect stick1(c + 5, 9 * u + 5, s, s);
-    const QRect stick2(3 * c - s + 55, 9 * u + 5, s, s);
-    sticks()[0]->setGeometry(stick1);
-    sticks()[1]->setGeometry(stick2);
-    stickCaptions(p, stick1, u, QStringLiteral("T1"), QStringLiteral("T2"), true);
-    stickCaptions(p, stick2, u, QStringLiteral("T3"), QStringLiteral("T4"), false);
+    placeMainSticks(p, un, 9 * u + 5, s);
 
     const int rowY = 35 * u / 2 + 5;
     const int offsets[3] = {0, q, c / 2};

@@ -46,12 +46,7 @@ void HazelInterface::layoutMiddle(QPainter &p, const Units &un)
         F[9 + j]->setGeometry(rightX, 4 * u + 5, q - 5, bh);
     }
 
-    const QRect stick1(c + 5, 13 * u / 2 + 5, s, s);
-    const QRect stick2(3 * c - s + 55, 13 * u / 2 + 5, s, s);
-    sticks()[0]->setGeometry(stick1);
-    sticks()[1]->setGeometry(stick2);
-    stickCaptions(p, stick1, u, QStringLiteral("T1"), QStringLiteral("T2"), true);
-    stickCaptions(p, stick2, u, QStringLiteral("T3"), QStringLiteral("T4"), false);
+    placeMainSticks(p, un, 13 * u / 2 + 5, s);
 
     // The small sticks sit centred under the main ones.
     const QRect stick3(c + 5 + s / 2 - 2 * u, 15 * u + 5, 4 * u, 4 * u);

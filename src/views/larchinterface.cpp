@@ -68,12 +68,7 @@ void LarchInterface::layoutMiddle(QPainter &p, const Units &un)
     caption(p, QRect(ldX, 7 * u / 2 + 10, k, u), QStringLiteral("LD"), Qt::AlignCenter);
     caption(p, QRect(rdX, 7 * u / 2 + 10, k, u), QStringLiteral("RD"), Qt::AlignCenter);
 
-    const QRect stick1(c + 5, 7 * u + 5, s, s);
-    const QRect stick2(3 * c - s + 55, 7 * u + 5, s, s);
-    sticks()[0]->setGeometry(stick1);
-    sticks()[1]->setGeometry(stick2);
-    stickCaptions(p, stick1, u, QStringLiteral("T1"), QStringLiteral("T2"), true);
-    stickCaptions(p, stick2, u, QStringLiteral("T3"), QStringLiteral("T4"), false);
+    placeMainSticks(p, un, 7 * u + 5, s);
 
     const QRect stick3(c + 5 + s / 2 - t / 2, 16 * u + 5, t, t);
     const QRect stick4(3 * c - s / 2 - t / 2 + 55, 16 * u + 5, t, t);

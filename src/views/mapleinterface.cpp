@@ -107,12 +107,7 @@ void MapleInterface::layoutMiddle(QPainter &p, const Units &un)
     m_stopLightRect = QRect(2 * c + 30 - w / 2, 2 * u + 5, StopLightSide, StopLightSide);
     paintStopLight(p, m_stopLightRect, m_stopLight);
 
-    const QRect stick1(c + 5, 6 * u + 5, s, s);
-    const QRect stick2(3 * c - s + 55, 6 * u + 5, s, s);
-    sticks()[0]->setGeometry(stick1);
-    sticks()[1]->setGeometry(stick2);
-    stickCaptions(p, stick1, u, QStringLiteral("T1"), QStringLiteral("T2"), true);
-    stickCaptions(p, stick2, u, QStringLiteral("T3"), QStringLiteral("T4"), false);
+    placeMainSticks(p, un, 6 * u + 5, s);
 
     const int columns[3] = {c + 5, c + 5 + 6 * s / 17, c + 5 + 12 * s / 17};
     const int rows[5] = {12 * u + 5, 27 * u / 2 + 5, 15 * u + 5, 33 * u / 2 + 5, 18 * u + 5};

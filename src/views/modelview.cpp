@@ -247,6 +247,17 @@ void ModelView::stickCaptions(QPainter &p, const QRect &stick, int u, const QStr
                 Qt::AlignRight | Qt::AlignVCenter);
 }
 
+void ModelView::placeMainSticks(QPainter &p, const Units &units, int y, int side,
+                                const QString &leftAbove, const QString &rightAbove, int aboveShift)
+{
+    const QRect left(units.c + 5, y, side, side);
+    const QRect right(3 * units.c - side + 55, y, side, side);
+    sticks()[0]->setGeometry(left);
+    sticks()[1]->setGeometry(right);
+    stickCaptions(p, left, units.u, leftAbove, QStringLiteral("T2"), true, aboveShift);
+    stickCaptions(p, right, units.u, rightAbove, QStringLiteral("T4"), false, aboveShift);
+}
+
 void ModelView::paintEvent(QPaintEvent *)
 {
     const Units un = unitsFor(size());

@@ -94,6 +94,12 @@ protected:
     // it on the inner side (right of a left stick, left of a right stick).
     static void stickCaptions(QPainter &p, const QRect &stick, int u, const QString &above,
                               const QString &beside, bool leftStick, int aboveShift = 0);
+    // The two main sticks every model has, side squares of side at height y: the
+    // left one at c + 5, the right one ending at 3c + 55, captioned T1/T2 and T3/T4
+    // (the upper captions may differ).
+    void placeMainSticks(QPainter &p, const Units &units, int y, int side,
+                         const QString &leftAbove = QStringLiteral("T1"),
+                         const QString &rightAbove = QStringLiteral("T3"), int aboveShift = 0);
 
     void paintEvent(QPaintEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;

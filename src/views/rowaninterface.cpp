@@ -98,10 +98,5 @@ void RowanInterface::layoutMiddle(QPainter &p, const Units &un)
     F[10]->setGeometry(3 * c - 4 * q + 55, 9 * u + 5, q - 5, bh);
     F[11]->setGeometry(3 * c - 3 * q + 55, 9 * u + 5, q - 5, bh);
 
-    const QRect stick1(c + 5, 23 * u / 2 + 5, s, s);
-    const QRect stick2(3 * c - s + 55, 23 * u / 2 + 5, s, s);
-    sticks()[0]->setGeometry(stick1);
-    sticks()[1]->setGeometry(stick2);
-    stickCaptions(p, stick1, u, QStringLiteral("T1(T5)"), QStringLiteral("T2"), true);
-    stickCaptions(p, stick2, u, QStringLiteral("T3(T6)"), QStringLiteral("T4"), false);
+    placeMainSticks(p, un, 23 * u / 2 + 5, s, QStringLiteral("T1(T5)"), QStringLiteral("T3(T6)"));
 }
