@@ -125,7 +125,6 @@ private:
     canReceive *m_canReceive = nullptr;
     bool m_dialogResult = false;
     bool m_closing = false;
-    bool m_quitSent = false;
     bool m_loggedPortError = false;
     bool m_reading = false;
     bool m_writing = false;
