@@ -11,6 +11,8 @@
 #include <QMessageBox>
 #include <QSerialPort>
 #include <QTemporaryDir>
+#include "tempappfolder.h"
+
 #include <QtTest>
 
 namespace {
@@ -69,29 +71,20 @@ private slots:
 
 private:
     void writePortFile(const QString &xml);
-    QScopedPointer<QTemporaryDir> m_dir;
-    QStringList m_boxes;
+    QScopedPointer<TempAppFolder> m_dir;
     QElapsedTimer m_clock;
 };
 
 void tst_SerialLink::init()
 {
-    m_dir.reset(new QTemporaryDir);
-    QDir(m_dir->path()).mkpath(QStringLiteral("config"));
-    AppFolder::setPath(m_dir->path());
-    m_boxes.clear();
-    Prompts::setModalHook([this](QDialog *d) {
-        if (auto *box = qobject_cast<QMessageBox *>(d))
-            m_boxes << box->windowTitle() + QLatin1Char('|') + box->text();
-        d->accept();
-    });
+    m_dir.reset(new TempAppFolder);
+    QVERIFY(m_dir->isValid());
     m_clock.start();
 }
 
 void tst_SerialLink::cleanup()
 {
-    Prompts::setModalHook(nullptr);
-    AppFolder::setPath(QString());
+    m_dir.reset();
 }
 
 void tst_SerialLink::writePortFile(const QString &xml)
@@ -123,7 +116,7 @@ void tst_SerialLink::nestedPortAndHandshake()
     QVERIFY2(peer.frames[0].at - start >= 990, qPrintable(QString::number(peer.frames[0].at - start)));
     const qint64 gap = peer.frames[1].at - peer.frames[0].at;
     QVERIFY2(gap >= 90 && gap <= 160, qPrintable(QString::number(gap)));
-    QVERIFY(m_boxes.isEmpty());
+    QVERIFY(m_dir->boxes().isEmpty());
 }
 
 void tst_SerialLink::lastOfSeveralPortsIsKept()
@@ -146,7 +139,7 @@ void tst_SerialLink::portThatCannotOpenWarns()
     const QString missing = m_dir->path() + QStringLiteral("/no-such-port");
     writePortFile(QStringLiteral("<port>%1</port>").arg(missing));
     MainWindow w;
-    QCOMPARE(m_boxes, QStringList{QStringLiteral("Open serial|%1 open failed!").arg(missing)});
+    QCOMPARE(m_dir->boxes(), QStringList{QStringLiteral("Open serial|%1 open failed!").arg(missing)});
     QVERIFY(w.serialPort());
     QVERIFY(!w.serialPort()->isOpen());
 }

@@ -12,6 +12,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include "tempappfolder.h"
+
 #include <QtTest>
 
 class tst_Startup : public QObject
@@ -30,29 +32,18 @@ private slots:
     void tempEmptiedAtExit();
 
 private:
-    QScopedPointer<QTemporaryDir> m_dir;
-    QStringList m_boxes;
+    QScopedPointer<TempAppFolder> m_dir;
 };
 
 void tst_Startup::init()
 {
-    m_dir.reset(new QTemporaryDir);
+    m_dir.reset(new TempAppFolder);
     QVERIFY(m_dir->isValid());
-    QDir(m_dir->path()).mkpath(QStringLiteral("config"));
-    QDir(m_dir->path()).mkpath(QStringLiteral("temp"));
-    AppFolder::setPath(m_dir->path());
-    m_boxes.clear();
-    Prompts::setModalHook([this](QDialog *d) {
-        if (auto *box = qobject_cast<QMessageBox *>(d))
-            m_boxes << box->windowTitle() + QLatin1Char('|') + box->text();
-        d->accept();
-    });
 }
 
 void tst_Startup::cleanup()
 {
-    Prompts::setModalHook(nullptr);
-    AppFolder::setPath(QString());
+    m_dir.reset();
 }
 
 void tst_Startup::catalogue_data()
@@ -145,7 +136,7 @@ void tst_Startup::construction()
 void tst_Startup::portFileMissingWarns()
 {
     MainWindow w;
-    QCOMPARE(m_boxes, QStringList{"port.xml|open file failed!"});
+    QCOMPARE(m_dir->boxes(), QStringList{"port.xml|open file failed!"});
     QVERIFY(!w.serialPort());
 }
 
