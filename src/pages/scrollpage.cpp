@@ -1,0 +1,141 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "scrollpage.h"
+
+#include <QIcon>
+#include <QImage>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QStyle>
+#include <QStyleOption>
+
+namespace {
+const char *const closedIcon = ":/button/image/dropDown.png";
+const char *const openIcon = ":/button/image/takeBack.png";
+} // namespace
+
+ScrollPage::ScrollPage(ParameterSet &data, QWidget *parent) : ParameterPage(parent), m_data(data)
+{
+}
+
+QPushButton *ScrollPage::sectionHeader(int index) const
+{
+    return index >= 0 && index < m_sections.size() ? m_sections.at(index) : nullptr;
+}
+
+bool ScrollPage::isSectionOpen(int index) const
+{
+    QPushButton *header = sectionHeader(index);
+    return header && header->property("urgent").toBool();
+}
+
+QPushButton *ScrollPage::addSection(const QString &objectName, const QString &text)
+{
+    auto *header = new QPushButton(text, this);
+    header->setObjectName(objectName);
+    header->setIcon(QIcon(QLatin1String(closedIcon)));
+    header->setIconSize(QSize(30, 30));
+    header->setProperty("urgent", false);
+    m_sections.append(header);
+    return header;
+}
+
+void ScrollPage::toggleSection(int index)
+{
+    QPushButton *header = sectionHeader(index);
+    if (!header)
+        return;
+    const bool open = !header->property("urgent").toBool();
+    header->setProperty("urgent", open);
+    header->setIcon(QIcon(QLatin1String(open ? openIcon : closedIcon)));
+    QFont f = header->font();
+    f.setBold(open);
+    header->setFont(f);
+    // The style sheet picks its look by the property: polish again.
+    header->style()->unpolish(header);
+    header->style()->polish(header);
+    update();
+}
+
+void ScrollPage::placeHeader(int index, int y)
+{
+    if (QPushButton *header = sectionHeader(index)) {
+        header->setGeometry(HeaderX, y - m_scrollOffset, width() - 2 * HeaderX, HeaderHeight);
+        header->show();
+    }
+}
+
+void ScrollPage::setContentHeight(int height)
+{
+    m_contentHeight = qMax(0, height);
+    clampOffset();
+}
+
+void ScrollPage::clampOffset()
+{
+    // Content that fits the page is never scrolled.
+    const int limit = qMax(0, m_contentHeight - height());
+    m_scrollOffset = qBound(0, m_scrollOffset, limit);
+}
+
+void ScrollPage::relayout()
+{
+    // Widgets are placed during the layout, the drawing goes nowhere.
+    QImage scratch(1, 1, QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&scratch);
+    painter.translate(0, -m_scrollOffset);
+    const int before = m_scrollOffset;
+    setContentHeight(layoutContent(painter));
+    if (m_scrollOffset != before)
+        update(); // the clamp moved the content: place it again on the next paint
+}
+
+void ScrollPage::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    // Lets the style sheet's background show on this plain widget.
+    QStyleOption option;
+    option.initFrom(this);
+    style()->drawPrimitive(QStyle::PE_Widget, &option, &painter, this);
+
+    painter.translate(0, -m_scrollOffset);
+    const int before = m_scrollOffset;
+    setContentHeight(layoutContent(painter));
+    if (m_scrollOffset != before)
+        update();
+}
+
+void ScrollPage::mousePressEvent(QMouseEvent *event)
+{
+    m_dragging = true;
+    m_lastY = event->pos().y();
+    ParameterPage::mousePressEvent(event);
+}
+
+void ScrollPage::mouseMoveEvent(QMouseEvent *event)
+{
+    if (m_dragging) {
+        const int y = event->pos().y();
+        if (m_contentHeight > height()) {
+            const int before = m_scrollOffset;
+            m_scrollOffset += m_lastY - y;
+            clampOffset();
+            if (m_scrollOffset != before)
+                update();
+        }
+        m_lastY = y;
+    }
+    ParameterPage::mouseMoveEvent(event);
+}
+
+void ScrollPage::mouseReleaseEvent(QMouseEvent *event)
+{
+    m_dragging = false;
+    ParameterPage::mouseReleaseEvent(event);
+}
+
+void ScrollPage::resizeEvent(QResizeEvent *event)
+{
+    ParameterPage::resizeEvent(event);
+    clampOffset();
+}

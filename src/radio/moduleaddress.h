@@ -1,0 +1,38 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QString>
+#include <QUrl>
+
+/// The radio module's address as the user types it: a host name, an IPv4
+/// literal or an IPv6 literal, with an optional ":port" (IPv6 with a port in
+/// brackets, "[::1]:8080"). Anything else is refused before a request is
+/// built, so no space, CR or LF can reach a URL or a hand-built request.
+class ModuleAddress
+{
+public:
+    static constexpr quint16 DefaultPort = 80;
+
+    /// Parses the field's text (surrounding white space ignored); an invalid
+    /// address when the text is none of the forms above.
+    static ModuleAddress parse(const QString &text);
+
+    bool isValid() const { return !m_host.isEmpty(); }
+    /// The host without brackets ("192.168.1.5", "::1", "module.local").
+    QString host() const { return m_host; }
+    quint16 port() const { return m_port; }
+    bool isIpv6() const { return m_host.contains(QLatin1Char(':')); }
+
+    /// host[:port] as it goes into a URL authority or a Host header: IPv6 in
+    /// brackets, the port only when it is not 80.
+    QString authority() const;
+    /// "http://" + authority() + path.
+    QUrl url(const QString &path) const;
+    /// The address for file names: the host, with ':' turned into '-' and,
+    /// when not 80, "_" and the port. Never holds a path separator or "..".
+    QString fileName() const;
+
+private:
+    QString m_host;
+    quint16 m_port = DefaultPort;
+};
