@@ -14,9 +14,7 @@ const char *const closedIcon = ":/button/image/dropDown.png";
 const char *const openIcon = ":/button/image/takeBack.png";
 } // namespace
 
-ScrollPage::ScrollPage(ParameterSet &data, QWidget *parent) : ParameterPage(parent), m_data(data)
-{
-}
+ScrollPage::ScrollPage(ParameterSet &data, QWidget *parent) : ParameterPage(parent), m_data(data) {}
 
 QPushButton *ScrollPage::sectionHeader(int index) const
 {
@@ -43,8 +41,7 @@ QPushButton *ScrollPage::addSection(const QString &objectName, const QString &te
 void ScrollPage::toggleSection(int index)
 {
     QPushButton *header = sectionHeader(index);
-    if (!header)
-        return;
+    if (!header) return;
     const bool open = !header->property("urgent").toBool();
     header->setProperty("urgent", open);
     header->setIcon(QIcon(QLatin1String(open ? openIcon : closedIcon)));
@@ -80,14 +77,17 @@ void ScrollPage::clampOffset()
 
 void ScrollPage::relayout()
 {
-    // Widgets are placed during the layout, the drawing goes nowhere.
-    QImage scratch(1, 1, QImage::Format_ARGB32_Premultiplied);
-    QPainter painter(&scratch);
-    painter.translate(0, -m_scrollOffset);
-    const int before = m_scrollOffset;
-    setContentHeight(layoutContent(painter));
-    if (m_scrollOffset != before)
-        update(); // the clamp moved the content: place it again on the next paint
+    // Widgets are placed during the layout, the drawing goes nowhere. When the
+    // new content height moves the offset, the widgets are placed again at once.
+    for (int pass = 0; pass < 2; ++pass) {
+        QImage scratch(1, 1, QImage::Format_ARGB32_Premultiplied);
+        QPainter painter(&scratch);
+        painter.translate(0, -m_scrollOffset);
+        const int before = m_scrollOffset;
+        setContentHeight(layoutContent(painter));
+        if (m_scrollOffset == before) return;
+        update();
+    }
 }
 
 void ScrollPage::paintEvent(QPaintEvent *)
@@ -101,8 +101,13 @@ void ScrollPage::paintEvent(QPaintEvent *)
     painter.translate(0, -m_scrollOffset);
     const int before = m_scrollOffset;
     setContentHeight(layoutContent(painter));
-    if (m_scrollOffset != before)
+    if (m_scrollOffset != before) {
+        // The content shrank under the offset: place the widgets for the new
+        // offset now and draw again.
+        painter.end();
+        relayout();
         update();
+    }
 }
 
 void ScrollPage::mousePressEvent(QMouseEvent *event)
@@ -120,8 +125,7 @@ void ScrollPage::mouseMoveEvent(QMouseEvent *event)
             const int before = m_scrollOffset;
             m_scrollOffset += m_lastY - y;
             clampOffset();
-            if (m_scrollOffset != before)
-                update();
+            if (m_scrollOffset != before) update();
         }
         m_lastY = y;
     }
