@@ -534,7 +534,7 @@ void MainWindow::writeAll()
         const int frames = m_data.canFrames.size();
         ParameterPage *module = m_hub->page(m_data.m_module == 2 ? 6 : 5);
         const QList<QByteArray> items = module ? module->fullWriteList() : QList<QByteArray>();
-        const int expected = m_data.m_module == 2 ? 5 * frames + 6 : 2;
+        const int expected = m_data.m_module == 2 ? Sequences::expectedWriteLength(6, frames) : 2;
         if (items.size() == expected)
             runWith(Sequences::writeAllModule(m_data.m_module, frames), items);
     }

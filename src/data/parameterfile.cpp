@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "parameterfile.h"
 
+#include "data/accessorycodec.h"
+
 #include <QFile>
 #include <QLoggingCategory>
 #include <QStringList>
@@ -196,10 +198,16 @@ void Reader::handle(const QString &name)
     } else if (name == QLatin1String("CANFrequency")) {
         d.CANFrequency = quint8(wholeInt(text()));
     } else if (name == QLatin1String("CANBaud")) {
-        text(); // the baud follows from the page's list, not from the file
+        // Kept when it is one the module knows, so that write-all sends the
+        // file's baud and a saved file reads back as it was written.
+        const QString baud = text().trimmed();
+        if (AccessoryCodec::baudIndex(baud) >= 0) d.canBaudText = baud;
     } else if (name == QLatin1String("CANFrameCnt")) {
-        const int n = wholeInt(text());
-        if (n >= 1 && n <= 10) d.resizeCanFrames(n);
+        // 0 is a file saved without frames: it loads as none (a text that is
+        // no number is not taken for 0 here).
+        bool ok = false;
+        const int n = text().trimmed().toInt(&ok);
+        if (ok && n >= 0 && n <= AccessoryCodec::MaxFrames) d.resizeCanFrames(n);
     } else if (name == QLatin1String("CANFrame")) {
         canFrame(text());
     } else if (name == QLatin1String("TTLStream")) {

@@ -89,7 +89,10 @@ struct ParameterSet
     quint8 CANEnable = 0;
     quint8 TTLEnable = 0;
     quint8 CANFrequency = 20;
-    quint8 CANFrameCnt = 0; ///< always canFrames.size()
+    /// canFrames.size(), except right after the handset reported its frame
+    /// count: then the count it holds, so that the frame refresh asks for
+    /// every frame (the replies bring the records).
+    quint8 CANFrameCnt = 0;
     QString canBaudText;
     QStringList nonlinearNames;
     QStringList linearNames;

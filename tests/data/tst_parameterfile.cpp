@@ -19,6 +19,8 @@ private slots:
     void readerFillsFixtureSet();
     void roundTrip_data();
     void roundTrip();
+    void accessoryRoundTrip_data();
+    void accessoryRoundTrip();
     void radioModuleSection();
     void brokenFilesChangeNothing_data();
     void brokenFilesChangeNothing();
@@ -235,7 +237,7 @@ void tst_ParameterFile::readerFillsFixtureSet()
     for (const int module : {2, 1}) {
         ParameterSet d;
         d.m_module = module;
-        d.canBaudText = QStringLiteral("500K & more"); // read and dropped by design
+        d.canBaudText = QStringLiteral("500K & more"); // a baud the module lacks is not taken
         d.channelMapNames = QStringList{QStringLiteral("T1"), QStringLiteral("NONE")};
         QCOMPARE(ParameterFile::read(fixture("known.cfg"), d), ReadStatus::Ok);
         ParameterSet expected = knownSet();
@@ -530,7 +532,7 @@ void tst_ParameterFile::singleValues()
     QCOMPARE(d.CANEnable, quint8(1));
     QCOMPARE(d.CANFrequency, quint8(10));
     QCOMPARE(d.throttleIndex, 4);
-    QCOMPARE(d.canBaudText, QStringLiteral("500K & more"));
+    QCOMPARE(d.canBaudText, QStringLiteral("1M")); // a known baud is read back
 }
 
 void tst_ParameterFile::canFrames()
@@ -558,9 +560,9 @@ void tst_ParameterFile::canFrames()
         QCOMPARE(int(d.canFrames[i].byteValue[7]), -3);
     }
 
-    // Counts outside 1..10 change nothing; a smaller count drops records.
+    // Counts outside 0..10 change nothing; a smaller count drops records.
     const QList<CanFrameRecord> three = d.canFrames;
-    for (const char *count : {"0", "11", "-2", "x"}) {
+    for (const char *count : {"11", "-2", "x"}) {
         QCOMPARE(
             ParameterFile::read(body(QByteArray("<CANFrameCnt>") + count + "</CANFrameCnt>"), d),
             ReadStatus::Ok);
@@ -572,6 +574,10 @@ void tst_ParameterFile::canFrames()
     QCOMPARE(d.canFrames.size(), 1);
     QCOMPARE(int(d.CANFrameCnt), 1);
     QCOMPARE(d.canFrames[0], three[0]);
+    // A file saved without frames loads as none.
+    QCOMPARE(ParameterFile::read(body("<CANFrameCnt>0</CANFrameCnt>"), d), ReadStatus::Ok);
+    QVERIFY(d.canFrames.isEmpty());
+    QCOMPARE(int(d.CANFrameCnt), 0);
 }
 
 void tst_ParameterFile::shortCanFrameAndStream()
@@ -591,6 +597,62 @@ void tst_ParameterFile::shortCanFrameAndStream()
     QCOMPARE(difference(d, expected), QString());
     QCOMPARE(d.canFrames[1].dataLength, quint8(3)); // kept
     QCOMPARE(d.ttlRangeMin, qint16(-10000));        // kept
+}
+
+void tst_ParameterFile::accessoryRoundTrip_data()
+{
+    QTest::addColumn<int>("frames");
+    QTest::newRow("no frames") << 0;
+    QTest::newRow("one frame") << 1;
+    QTest::newRow("ten frames") << 10;
+}
+
+void tst_ParameterFile::accessoryRoundTrip()
+{
+    // What the accessory page saves comes back whole, whatever the set held
+    // before: frames, baud and the serial stream.
+    QFETCH(int, frames);
+    ParameterSet x;
+    x.m_module = 2;
+    x.TernGOutputMode = 3;
+    x.TTLEnable = 1;
+    x.CANFrequency = 200;
+    x.canBaudText = QStringLiteral("800K");
+    x.resizeCanFrames(frames);
+    for (CanFrameRecord &r : x.canFrames) {
+        r.standardId = quint16(0x7F0 + r.index);
+        r.extendedId = 0x1FFFFFF0u + r.index; // needs all 29 bits
+        r.idType = 4;
+        r.messageType = 2;
+        r.dataLength = 2;
+        r.configuredBytes = 0x81;
+        r.nonlinearBytes = 0x80;
+        r.bitPhase[56 + r.index % 8] = 1;
+        r.bitSource[63] = quint8(20 + r.index);
+        r.bytePhase[0] = 1;
+        r.byteSource[0] = 254;
+        r.byteValue[0] = qint8(-127 + r.index);
+    }
+    x.ttlFrameHead = 0xFF;
+    x.ttlFrameEnd = 0x0A;
+    x.ttlFrequency = 10;
+    x.ttlDataFormat = 1;
+    x.ttlRangeMin = -10000;
+    x.ttlRangeMax = 9999;
+    x.ttlSlotPhase[39] = 1;
+    x.ttlSlotChannel[39] = 33;
+    x.ttlCheckMode = 2;
+    const QByteArray first = ParameterFile::document(x).toUtf8();
+
+    ParameterSet y;
+    y.m_module = 2;
+    y.canBaudText = QStringLiteral("50K");
+    y.resizeCanFrames(3);
+    y.canFrames[0].standardId = 99;
+    QCOMPARE(ParameterFile::read(first, y), ReadStatus::Ok);
+    QCOMPARE(difference(y, x), QString());
+    QCOMPARE(y.canBaudText, x.canBaudText);
+    QCOMPARE(ParameterFile::document(y).toUtf8(), first);
 }
 
 void tst_ParameterFile::scanFields_data()
