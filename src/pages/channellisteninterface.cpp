@@ -6,6 +6,7 @@
 #include "data/modeldefaults.h"
 #include "data/parameterset.h"
 #include "help/helpwidget.h"
+#include "pages/sbushold.h"
 #include "parameterpage.h"
 
 #include <QCloseEvent>
@@ -21,10 +22,6 @@
 #if __has_include("pages/sbusconfig.h")
 #include "pages/sbusconfig.h"
 #define SELVANE_HAS_SBUSCONFIG 1
-#endif
-#if __has_include("pages/sbushold.h")
-#include "pages/sbushold.h"
-#define SELVANE_HAS_SBUSHOLD 1
 #endif
 #if __has_include("pages/buttonconfig.h")
 #include "pages/buttonconfig.h"
@@ -116,10 +113,8 @@ void ChannelListenInterface::construct()
 #ifdef SELVANE_HAS_SBUSCONFIG
     m_sbusConfig = new SbusConfig(*m_data, this);
 #endif
-#ifdef SELVANE_HAS_SBUSHOLD
-    m_sbusHold = new SbusHold(this);
+    m_sbusHold = new SbusHold(*m_data, this);
     m_sbusHold->hide();
-#endif
 #ifdef SELVANE_HAS_BUTTONCONFIG
     m_buttonConfig = new ButtonConfig(this);
     m_buttonConfig->hide();

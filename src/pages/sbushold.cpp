@@ -1,0 +1,342 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "sbushold.h"
+
+#include "data/holdcodec.h"
+#include "data/parameterfile.h"
+#include "views/channeldecoder.h"
+#include "widgets/mcheckbox.h"
+#include "widgets/sbuschannel.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QListView>
+#include <QLoggingCategory>
+#include <QPainter>
+
+Q_LOGGING_CATEGORY(lcHoldPage, "selvane.pages.hold")
+
+namespace {
+const QColor panelGrey(150, 150, 150);
+const QColor labelGrey(180, 180, 180);
+
+QRect box(int x, int y, int w, int h)
+{
+    return QRect(x, y, qMax(0, w), qMax(0, h));
+}
+} // namespace
+
+SbusHold::SbusHold(ParameterSet &data, QWidget *parent) : ParameterPage(parent), m_data(data)
+{
+    build(0);
+    build(1);
+    applyFonts();
+
+    for (Output &o : m_out) {
+        o.combo->clear();
+        o.combo->addItems(m_data.holdSwitchNames);
+    }
+    showParameters();
+}
+
+SbusHold::~SbusHold() = default;
+
+void SbusHold::build(int output)
+{
+    Output &o = m_out[output];
+    const QString prefix = QStringLiteral("sbus%1").arg(output + 1);
+    o.combo = new QComboBox(this);
+    o.combo->setObjectName(prefix);
+    o.combo->setView(new QListView(o.combo));
+    for (int g = 0; g < 3; ++g) {
+        MCheckBox *gear = new MCheckBox(this);
+        gear->setObjectName(prefix + QStringLiteral("gear_%1").arg(g));
+        gear->setText(QString::number(g));
+        gear->setRadio(true);
+        o.gears[g] = gear;
+    }
+    for (int c = 0; c < 16; ++c) {
+        MCheckBox *channel = new MCheckBox(this);
+        channel->setText(tr("CH%1").arg(c + 1, 2, 10, QLatin1Char('0')));
+        channel->setRadio(false);
+        o.channels[c] = channel;
+        SbusChannel *bar = new SbusChannel(this);
+        bar->setIndex(1);
+        o.bars[c] = bar;
+    }
+
+    if (output == 0) {
+        connect(o.combo, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+                &SbusHold::on_sbus1_currentIndexChanged);
+        for (MCheckBox *gear : o.gears)
+            connect(gear, &MCheckBox::checkedChange, this, &SbusHold::slot_sbus1CheckedChange);
+    } else {
+        connect(o.combo, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+                &SbusHold::on_sbus2_currentIndexChanged);
+        for (MCheckBox *gear : o.gears)
+            connect(gear, &MCheckBox::checkedChange, this, &SbusHold::slot_sbus2CheckedChange);
+    }
+}
+
+void SbusHold::applyFonts()
+{
+    QFont normal = font();
+    normal.setBold(false);
+    for (Output &o : m_out) {
+        o.combo->setFont(normal);
+        o.combo->view()->setFont(normal);
+        for (MCheckBox *gear : o.gears)
+            gear->setFont(normal);
+        for (MCheckBox *channel : o.channels)
+            channel->setFont(normal);
+    }
+}
+
+void SbusHold::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::FontChange) applyFonts();
+    ParameterPage::changeEvent(event);
+}
+
+// --- State ----------------------------------------------------------------------
+
+void SbusHold::showParameters()
+{
+    for (int s = 0; s < 2; ++s) {
+        showSwitch(s);
+        refresh(s, 0);
+    }
+}
+
+void SbusHold::showSwitch(int output)
+{
+    // A switch the list does not name leaves the combo without an entry, so
+    // that it is neither shown nor written back as another switch.
+    QComboBox *combo = m_out[output].combo;
+    combo->setCurrentIndex(HoldCodec::comboIndex(m_data.sbusHoldSwitch[output], combo->count()));
+}
+
+void SbusHold::refresh(int output, int gear)
+{
+    Output &o = m_out[output];
+    const int index = o.combo->currentIndex();
+    const int stored = m_data.sbusHoldSwitch[output];
+    const bool noSwitch =
+        index == 0 || (index < 0 && HoldCodec::switchByte(stored) == HoldCodec::NoSwitch);
+    if (noSwitch) {
+        for (MCheckBox *b : o.gears) {
+            b->setChecked(false);
+            b->setCheckEnable(false);
+        }
+        for (MCheckBox *b : o.channels) {
+            b->setChecked(false);
+            b->setCheckEnable(false);
+        }
+        return;
+    }
+    for (int g = 0; g < 3; ++g) {
+        o.gears[g]->setCheckEnable(true);
+        o.gears[g]->setChecked(g == gear);
+    }
+    // A newly chosen switch starts from empty flags; the stored switch (also
+    // one the list does not name) shows what is stored for the gear.
+    const bool storedSwitch = index < 0 || index - 1 == stored;
+    for (int c = 0; c < 16; ++c) {
+        o.channels[c]->setCheckEnable(true);
+        o.channels[c]->setChecked(storedSwitch && m_data.sbusHold[output][gear][c] != 0);
+    }
+}
+
+void SbusHold::on_sbus1_currentIndexChanged(int index)
+{
+    if (index != -1) refresh(0, 0);
+}
+
+void SbusHold::on_sbus2_currentIndexChanged(int index)
+{
+    if (index != -1) refresh(1, 0);
+}
+
+void SbusHold::slot_sbus1CheckedChange(QString name)
+{
+    gearChosen(0, name);
+}
+
+void SbusHold::slot_sbus2CheckedChange(QString name)
+{
+    gearChosen(1, name);
+}
+
+void SbusHold::gearChosen(int output, const QString &name)
+{
+    int gear = 0;
+    for (int g = 0; g < 3; ++g)
+        if (m_out[output].gears[g]->objectName() == name) gear = g;
+    refresh(output, gear);
+}
+
+int SbusHold::editedGear(int output) const
+{
+    for (int g = 0; g < 3; ++g)
+        if (m_out[output].gears[g]->checked()) return g;
+    return -1;
+}
+
+// --- Replies ----------------------------------------------------------------------
+
+void SbusHold::slot_information(CodeID code, QByteArray data)
+{
+    if (code == CodeID::ChannelData) {
+        showChannels(data);
+        return;
+    }
+    if (code != CodeID::ChannelHold) return;
+    if (!HoldCodec::decode(data, m_data)) {
+        qCDebug(lcHoldPage) << "channel hold reply of" << data.size() << "bytes dropped";
+        return;
+    }
+    showParameters();
+}
+
+void SbusHold::showChannels(const QByteArray &data)
+{
+    // The pages' stream carries the 32 channel values and no model header.
+    static const HeaderLayout channelsOnly;
+    const std::optional<ChannelFrame> frame = ChannelDecoder::decode(channelsOnly, data);
+    if (!frame) return;
+    for (int c = 0; c < 16; ++c) {
+        m_out[0].bars[c]->setVal(frame->sbus1[c]);
+        m_out[1].bars[c]->setVal(frame->sbus2[c]);
+    }
+}
+
+// --- Writing ----------------------------------------------------------------------
+
+void SbusHold::storeOutput(int output)
+{
+    const Output &o = m_out[output];
+    const int index = o.combo->currentIndex();
+    if (o.combo->currentText() == QLatin1String("NONE"))
+        m_data.sbusHoldSwitch[output] = HoldCodec::NoSwitch;
+    else if (index >= 0)
+        m_data.sbusHoldSwitch[output] = index - 1;
+    // Without an entry the combo stands for the stored switch, which stays.
+
+    // Without a switch no gear is being edited: the boxes are locked and
+    // empty, and the stored flags stay as they are.
+    const int gear = editedGear(output);
+    if (gear < 0) return;
+    for (int c = 0; c < 16; ++c)
+        m_data.sbusHold[output][gear][c] = o.channels[c]->checked() ? 1 : 0;
+}
+
+QList<QByteArray> SbusHold::writeList()
+{
+    storeOutput(0);
+    storeOutput(1);
+    return {HoldCodec::encode(m_data)};
+}
+
+QList<QByteArray> SbusHold::fullWriteList()
+{
+    return {HoldCodec::encode(m_data)};
+}
+
+QString SbusHold::fileSection()
+{
+    return ParameterFile::holdSection(m_data);
+}
+
+// --- Layout -----------------------------------------------------------------------
+
+SbusHold::Geometry SbusHold::geometry() const
+{
+    Geometry g;
+    g.W = width();
+    g.H = height();
+    g.P = (g.H - 40) / 2;
+    g.T = (g.W - 10) / 10;
+    g.C = 9 * (g.W - 10) / 10;
+    g.r = (g.P - 80) / 8;
+    g.c = (g.C - 80) / 8;
+    g.b = (g.H - 40) / 4 - g.r - 20;
+    g.barWidth = g.b / 3;
+    g.gap = (g.C - 16 * g.b / 3) / 17;
+    if (g.gap < 1) {
+        // Bars a third as wide as high no longer fit side by side (a narrow,
+        // tall window): narrower bars one pixel apart instead of overlapping.
+        g.narrow = true;
+        g.gap = 1;
+        g.barWidth = qMax(0, (g.C - 17) / 16);
+    }
+    return g;
+}
+
+void SbusHold::layoutChildren()
+{
+    const Geometry g = geometry();
+    const int T = g.T, c = g.c, r = g.r;
+    const int boxWidth = (g.C - 40) / 8;
+    for (int s = 0; s < 2; ++s) {
+        Output &o = m_out[s];
+        const int y1 = g.rowTop(s);
+        o.combo->setGeometry(box(T + c + 25, y1, c - 20, r));
+        for (int gear = 0; gear < 3; ++gear)
+            o.gears[gear]->setGeometry(box(T + 3 * c + 45 + gear * c, y1, c, r));
+        const int rows[2] = {s == 0 ? r + 40 : g.P + r + 60,
+                             s == 0 ? 2 * r + 60 : g.P + 2 * r + 80};
+        for (int ch = 0; ch < 16; ++ch)
+            o.channels[ch]->setGeometry(
+                box(T + 25 + (ch % 8) * boxWidth, rows[ch / 8], boxWidth, r));
+        const int barTop = g.barLabelTop(s) + r;
+        for (int n = 1; n <= 16; ++n)
+            o.bars[n - 1]->setGeometry(box(g.barLeft(n), barTop, g.barWidth, g.b));
+    }
+}
+
+void SbusHold::resizeEvent(QResizeEvent *event)
+{
+    layoutChildren();
+    ParameterPage::resizeEvent(event);
+}
+
+void SbusHold::paintEvent(QPaintEvent *)
+{
+    layoutChildren();
+    const Geometry g = geometry();
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::TextAntialiasing);
+
+    QFont normal = font();
+    normal.setBold(false);
+    QFont bold = font();
+    bold.setBold(true);
+    const QString titles[2] = {tr("SBUS-1"), tr("SBUS-2")};
+    for (int s = 0; s < 2; ++s) {
+        const int top = g.panelTop(s);
+        p.setPen(panelGrey);
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(box(5, top, g.W - 10, g.P));
+        const QRect title = box(5, top, g.T, g.P);
+        p.fillRect(title, panelGrey);
+        p.setPen(Qt::white);
+        p.setFont(bold);
+        p.drawText(title, Qt::AlignCenter, titles[s]);
+
+        p.setFont(normal);
+        p.setPen(labelGrey);
+        const int y1 = g.rowTop(s);
+        p.drawText(box(g.T + 25, y1, g.c, g.r), Qt::AlignLeft | Qt::AlignVCenter, tr("控制开关："));
+        p.drawText(box(g.T + 2 * g.c + 45, y1, g.c, g.r), Qt::AlignLeft | Qt::AlignVCenter,
+                   tr("保持档位："));
+
+        const int y = g.separatorY(s);
+        p.drawLine(g.T + 5, y, g.W - 5, y);
+
+        const int labelTop = g.barLabelTop(s);
+        for (int n = 1; n <= 16; ++n)
+            p.drawText(box(g.barLeft(n), labelTop, g.barWidth, g.r),
+                       Qt::AlignCenter | Qt::TextDontClip,
+                       QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')));
+    }
+}
