@@ -243,6 +243,29 @@
     </message>
 </context>
 <context>
+    <name>SbusHold</name>
+    <message>
+        <source>CH%1</source>
+        <translation>CH%1</translation>
+    </message>
+    <message>
+        <source>SBUS-1</source>
+        <translation>SBUS-1</translation>
+    </message>
+    <message>
+        <source>SBUS-2</source>
+        <translation>SBUS-2</translation>
+    </message>
+    <message>
+        <source>控制开关：</source>
+        <translation>控制开关：</translation>
+    </message>
+    <message>
+        <source>保持档位：</source>
+        <translation>保持档位：</translation>
+    </message>
+</context>
+<context>
     <name>SteeringWheel</name>
     <message>
         <source>U</source>
