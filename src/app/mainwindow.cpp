@@ -444,17 +444,31 @@ void MainWindow::slot_customConfig() { run(Sequences::pageOpening(6)); }
 void MainWindow::readCurrentPage()
 {
     // The button is disabled while its read runs; the flag also holds when
-    // something re-enables widgets meanwhile.
-    if (!m_hub || m_reading)
+    // something re-enables widgets meanwhile. A read asked for meanwhile (the
+    // factory reset's, from inside the running read's wait) follows once the
+    // running one has ended, so the page shows what the handset holds after it.
+    if (!m_hub)
         return;
+    if (m_reading) {
+        m_readAgain = true;
+        return;
+    }
     m_reading = true;
+    QPointer<MainWindow> self(this);
     QPointer<QPushButton> read = m_hub->button(QStringLiteral("readData"));
     if (read)
         read->setEnabled(false);
-    run(Sequences::readGroup(m_hub->pageIndex()));
+    bool going = true;
+    do {
+        m_readAgain = false;
+        going = run(Sequences::readGroup(m_hub->pageIndex()));
+    } while (going && m_readAgain && m_hub);
     if (read)
         read->setEnabled(true);
-    m_reading = false;
+    if (self) {
+        m_reading = false;
+        m_readAgain = false;
+    }
 }
 
 void MainWindow::slot_readData()

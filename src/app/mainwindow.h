@@ -127,5 +127,6 @@ private:
     bool m_closing = false;
     bool m_loggedPortError = false;
     bool m_reading = false;
+    bool m_readAgain = false;
     bool m_writing = false;
 };

@@ -54,6 +54,7 @@ private slots:
     void answeringNoSendsNothing();
     void wrongLengthWriteSendsNothing();
     void factoryReset();
+    void factoryResetDuringARead();
     void closingSendsStopFrames();
     void closedHubIsForgotten();
     void closingDuringASequence();
@@ -222,6 +223,28 @@ void tst_E2eFlow::factoryReset()
     w->hub()->button(QStringLiteral("factoryReset"))->click();
     waitWithEvents(200);
     QVERIFY(f.frames().isEmpty());
+}
+
+void tst_E2eFlow::factoryResetDuringARead()
+{
+    // Reset pressed while the page's read waits: the reset's own re-read goes
+    // out once the running read has ended, at least 500 ms after EA.
+    HandsetFixture f;
+    QVERIFY2(f.start(QStringLiteral("ALDER"), 1), qPrintable(f.error()));
+    MainWindow *w = f.createIdentifiedWindow();
+    QVERIFY(w);
+    w->showHubPage();
+    QVERIFY(f.waitForFrame(0xA7));
+    f.clearFrames();
+    f.setAnswer(true);
+    QTimer::singleShot(40, w, [w] { w->hub()->button(QStringLiteral("factoryReset"))->click(); });
+    w->hub()->button(QStringLiteral("readData"))->click();
+    QVERIFY(f.waitForFrames(5, 3000));
+    waitWithEvents(200);
+    const auto frames = f.frames();
+    QCOMPARE(describe(frames), QStringLiteral("A3 [00], EA, A7 [00], A3 [00], A7 [00]"));
+    QVERIFY2(frames[3].ms - frames[1].ms >= 490, qPrintable(f.dump()));
+    QVERIFY(w->hub()->button(QStringLiteral("readData"))->isEnabled());
 }
 
 void tst_E2eFlow::closingSendsStopFrames()
