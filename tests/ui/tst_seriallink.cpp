@@ -151,10 +151,20 @@ void tst_SerialLink::replies()
     writePortFile(QStringLiteral("<port>%1</port>").arg(peer.pty.portName()));
     MainWindow w;
     QTRY_COMPARE(peer.frames.size(), 2);
-    // Module variant: 0..2 taken, anything else ignored.
+    // Module variant: 0..2 taken, anything else ignored. Each refused reply is
+    // followed by an unknown model identifier, so the check runs after the
+    // reply was surely handled.
     peer.pty.write(FrameBuilder::oneByte(0xDF, 2));
     QTRY_COMPARE(w.m_data.m_module, 2);
-    peer.pty.write(FrameBuilder::oneByte(0xDF, 3));
+    int marker = 0;
+    for (const QByteArray &refused :
+         {QByteArray(1, char(3)), QByteArray(1, char(0xFF)), QByteArray()}) {
+        const QString id = QStringLiteral("OAK%1").arg(++marker, 2, 10, QLatin1Char('0'));
+        peer.pty.write(FrameBuilder::variable(0xDF, refused) +
+                       FrameBuilder::variable(0xFF, id.toLatin1()));
+        QTRY_COMPARE(w.m_modelId, id);
+        QVERIFY2(w.m_data.m_module == 2, qPrintable(QString::fromLatin1(refused.toHex())));
+    }
     peer.pty.write(FrameBuilder::oneByte(0xDF, 1));
     QTRY_COMPARE(w.m_data.m_module, 1);
     // An unknown model leaves the start screen and sends nothing.
