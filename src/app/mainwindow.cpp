@@ -230,7 +230,9 @@ void MainWindow::send(quint8 code, const QByteArray &payload)
 {
     if (!m_serialPort || !m_serialPort->isOpen())
         return; // frames are lost without an open port
-    m_serialPort->write(FrameBuilder::request(code, payload));
+    const QByteArray frame = FrameBuilder::request(code, payload);
+    if (frame.isEmpty()) return; // refused by the builder (logged there)
+    m_serialPort->write(frame);
     // Out now, not when the event loop next gets to it: the waits between
     // requests are measured on the wire.
     m_serialPort->flush();

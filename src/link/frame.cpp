@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "frame.h"
 
+#include "linklog.h"
 #include "messagetable.h"
 
 namespace FrameBuilder {
@@ -47,19 +48,28 @@ QByteArray twoBytes(quint8 code, quint8 b0, quint8 b1)
 
 QByteArray variable(quint8 code, const QByteArray &payload)
 {
-    const QByteArray p = payload.left(MaxPayload);
-    QByteArray f = header(code, p.size());
-    f.append(p);
+    // The length field cannot tell a longer payload; a cut one would carry
+    // different values than the caller meant.
+    if (payload.size() > MaxPayload) {
+        qCWarning(lcLink) << "frame" << Qt::hex << code << Qt::dec << "not sent: payload of"
+                          << payload.size() << "bytes exceeds" << MaxPayload;
+        return QByteArray();
+    }
+    QByteArray f = header(code, payload.size());
+    f.append(payload);
     f.append(End);
     return f;
 }
 
 QByteArray fixedSeven(const QByteArray &payload)
 {
-    QByteArray p = payload.left(7);
-    p.append(QByteArray(7 - p.size(), '\0'));
+    if (payload.size() != 7) {
+        qCWarning(lcLink) << "frame 35 not sent: payload of" << payload.size()
+                          << "bytes, seven expected";
+        return QByteArray();
+    }
     QByteArray f = header(0x35, 7);
-    f.append(p);
+    f.append(payload);
     f.append(End);
     return f;
 }

@@ -26,12 +26,14 @@ QByteArray oneByte(quint8 code, const QByteArray &payload);
 QByteArray oneByte(quint8 code, quint8 b);
 /// FA code 02 00 b0 b1 5F
 QByteArray twoBytes(quint8 code, quint8 b0, quint8 b1);
-/// FA code len-lo len-hi payload 5F; payloads past 65535 bytes are cut to fit.
+/// FA code len-lo len-hi payload 5F. A payload past MaxPayload bytes is
+/// refused: logged, and the result is empty (nothing to send).
 QByteArray variable(quint8 code, const QByteArray &payload);
-/// FA 35 07 00 seven bytes 5F; a shorter payload is padded with zeros.
+/// FA 35 07 00 seven bytes 5F. A payload of any other size is refused: logged,
+/// and the result is empty.
 QByteArray fixedSeven(const QByteArray &payload);
 /// The frame of a request, with the builder its code uses (two-byte requests
-/// take the first two payload bytes, zero-padded).
+/// take the first two payload bytes, zero-padded); empty when refused.
 QByteArray request(quint8 code, const QByteArray &payload = QByteArray());
 } // namespace FrameBuilder
 

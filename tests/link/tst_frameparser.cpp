@@ -27,6 +27,8 @@ private slots:
     void builders_data();
     void builders();
     void variableBuilderTakesLongPayloads();
+    void refusedPayloads_data();
+    void refusedPayloads();
     void scan_data();
     void scan();
     void splitAtEveryByte();
@@ -79,6 +81,33 @@ void tst_FrameParser::variableBuilderTakesLongPayloads()
         QVERIFY(p.next(out));
         QCOMPARE(out.payload, payload);
     }
+}
+
+void tst_FrameParser::refusedPayloads_data()
+{
+    // A payload the frame cannot carry exactly is refused, never cut or padded.
+    QTest::addColumn<int>("code");
+    QTest::addColumn<int>("size");
+    QTest::addColumn<bool>("fixed"); // the fixed-seven builder itself
+    QTest::newRow("variable, one byte too many") << 0xD8 << 65536 << false;
+    QTest::newRow("variable, far too many") << 0xA4 << 200000 << false;
+    QTest::newRow("seven: empty") << 0x35 << 0 << true;
+    QTest::newRow("seven: six bytes") << 0x35 << 6 << true;
+    QTest::newRow("seven: eight bytes") << 0x35 << 8 << true;
+    QTest::newRow("request 35 with six bytes") << 0x35 << 6 << false;
+}
+
+void tst_FrameParser::refusedPayloads()
+{
+    QFETCH(int, code);
+    QFETCH(int, size);
+    QFETCH(bool, fixed);
+    const QByteArray payload(size, char(0x11));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("not sent")));
+    const QByteArray frame = fixed          ? FrameBuilder::fixedSeven(payload)
+                             : code == 0x35 ? FrameBuilder::request(quint8(code), payload)
+                                            : FrameBuilder::variable(quint8(code), payload);
+    QVERIFY2(frame.isEmpty(), qPrintable(QString::number(frame.size())));
 }
 
 void tst_FrameParser::scan_data()
