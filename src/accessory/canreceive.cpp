@@ -42,6 +42,9 @@ void canReceive::addFrame(const QByteArray &payload)
     ui->lineEdit->setText(QString::number(m_count));
     QTextCursor cursor(ui->textEdit->document());
     cursor.movePosition(QTextCursor::End);
+    // Each frame starts a paragraph of its own after the empty line that the
+    // previous frame's line break left.
+    if (!ui->textEdit->document()->isEmpty()) cursor.insertBlock();
     cursor.insertText(formatFrame(payload));
 }
 

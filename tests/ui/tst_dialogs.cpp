@@ -128,12 +128,15 @@ void tst_Dialogs::canCountAndClear()
     QVERIFY(!w.isVisible());
     w.addFrame(frame); // closing keeps lines and count
     QCOMPARE(counter->text(), QStringLiteral("2"));
-    QCOMPARE(w.text().count(QLatin1Char('\n')), 2);
+    // An empty line after each frame.
+    QCOMPARE(w.text(), QStringLiteral("0x0201\t0x12345678\tStandard\tDATA\t2\taa 0b \n\n"
+                                      "0x0201\t0x12345678\tStandard\tDATA\t2\taa 0b \n"));
     QTest::mouseClick(w.findChild<QPushButton *>(QStringLiteral("pushButton")), Qt::LeftButton);
     QCOMPARE(counter->text(), QStringLiteral("0"));
     QVERIFY(w.text().isEmpty());
     w.addFrame(frame);
     QCOMPARE(counter->text(), QStringLiteral("1"));
+    QCOMPARE(w.text(), QStringLiteral("0x0201\t0x12345678\tStandard\tDATA\t2\taa 0b \n"));
 }
 
 QTEST_MAIN(tst_Dialogs)
