@@ -64,8 +64,10 @@ void RotaryKnob::paintEvent(QPaintEvent *)
     p.setBrush(m_pointerBrush);
     p.drawEllipse(QPointF(0, 0), 5, 5);
 
+    // The pointer turns clockwise over the scale: 0 at its lower left end
+    // (225 degrees), 50 on the top mark, 100 at its lower right end (-45).
     const int a = m_position * 270 / 100;
     const QPolygonF pointer = QPolygonF()
-                              << polar(225 + a, r - 8) << polar(135 + a, 3) << polar(315 + a, 3);
+                              << polar(225 - a, r - 8) << polar(135 - a, 3) << polar(315 - a, 3);
     p.drawPolygon(pointer);
 }

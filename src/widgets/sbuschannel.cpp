@@ -87,7 +87,10 @@ void SbusChannel::paintHorizontal(QPainter &p)
     }
 
     if (m_throttleEnable) {
-        const QPoint tip(1 + half + m_hold * span / 300, h - m);
+        // The hold value is not bounded on write; the marker stays within the
+        // scale's ends (and the multiply within int).
+        const int hold = qBound(-150, m_hold, 150);
+        const QPoint tip(1 + half + hold * span / 300, h - m);
         p.setPen(Qt::NoPen);
         p.setBrush(m_penColor);
         p.drawPolygon(QPolygon() << tip << QPoint(tip.x() - m, h) << QPoint(tip.x() + m, h));

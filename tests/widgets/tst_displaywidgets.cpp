@@ -466,10 +466,14 @@ void TestDisplayWidgets::knobPointer_data()
 {
     QTest::addColumn<int>("position");
     QTest::addColumn<double>("degrees");
-    QTest::newRow("0 at 225 degrees") << 0 << 225.0;
-    QTest::newRow("50 at 360 degrees") << 50 << 0.0;
-    QTest::newRow("100 at 495 degrees") << 100 << 135.0;
-    QTest::newRow("150 clamps to 100") << 150 << 135.0;
+    // The scale runs from 225 degrees (lower left) over the top mark (90) to
+    // -45 degrees (lower right); the pointer sweeps it clockwise.
+    QTest::newRow("0 at the scale's left end") << 0 << 225.0;
+    QTest::newRow("25 at 158 degrees") << 25 << 158.0;
+    QTest::newRow("50 on the top mark") << 50 << 90.0;
+    QTest::newRow("75 at 23 degrees") << 75 << 23.0;
+    QTest::newRow("100 at the scale's right end") << 100 << -45.0;
+    QTest::newRow("150 clamps to 100") << 150 << -45.0;
 }
 
 void TestDisplayWidgets::knobPointer()
@@ -604,6 +608,15 @@ void TestDisplayWidgets::sbusHoldMarker()
     image = render(w, QSize(362, 50));
     QVERIFY(near(image.pixelColor(101, 47), QColor(155, 155, 155)));
     QVERIFY(near(image.pixelColor(130, 47), kBackground));
+
+    // Hold values past the scale put the marker at its ends.
+    for (const auto &c : {qMakePair(std::numeric_limits<int>::max(), 150), qMakePair(100000, 150),
+                          qMakePair(std::numeric_limits<int>::min(), -150)}) {
+        w.setHold(c.second);
+        const QImage end = render(w, QSize(362, 50));
+        w.setHold(c.first);
+        QCOMPARE(render(w, QSize(362, 50)), end);
+    }
 }
 
 void TestDisplayWidgets::phaseSwitchLitHalf()
