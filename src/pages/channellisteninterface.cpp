@@ -6,6 +6,7 @@
 #include "data/modeldefaults.h"
 #include "data/parameterset.h"
 #include "help/helpwidget.h"
+#include "pages/comprehensiveconfig.h"
 #include "pages/sbushold.h"
 #include "parameterpage.h"
 
@@ -26,10 +27,6 @@
 #if __has_include("pages/buttonconfig.h")
 #include "pages/buttonconfig.h"
 #define SELVANE_HAS_BUTTONCONFIG 1
-#endif
-#if __has_include("pages/comprehensiveconfig.h")
-#include "pages/comprehensiveconfig.h"
-#define SELVANE_HAS_COMPREHENSIVECONFIG 1
 #endif
 #if __has_include("pages/rfradioconfig.h")
 #include "pages/rfradioconfig.h"
@@ -119,10 +116,8 @@ void ChannelListenInterface::construct()
     m_buttonConfig = new ButtonConfig(this);
     m_buttonConfig->hide();
 #endif
-#ifdef SELVANE_HAS_COMPREHENSIVECONFIG
-    m_comprehensiveConfig = new ComprehensiveConfig(this);
+    m_comprehensiveConfig = new ComprehensiveConfig(*m_data, this);
     m_comprehensiveConfig->hide();
-#endif
 
     // 3. The 14 buttons; the module buttons only for the module that is fitted.
     const int module = m_data->m_module;
