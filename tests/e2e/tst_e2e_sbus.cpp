@@ -353,7 +353,8 @@ void tst_E2eSbus::failedSaveKeepsPreviousFile()
     QVERIFY(f.dialogs().filter(QStringLiteral("failed")).isEmpty());
 
     // A disk that fills up during the save: the file must stay as it was.
-    w->m_data.hidOutput = 5;
+    // (a value the file takes from the set, not from a page's widgets)
+    w->m_data.sbusPriority = 0x35;
     rlimit old{};
     QCOMPARE(getrlimit(RLIMIT_FSIZE, &old), 0);
     auto *oldHandler = std::signal(SIGXFSZ, SIG_IGN);
@@ -378,7 +379,7 @@ void tst_E2eSbus::failedSaveKeepsPreviousFile()
     // And once the disk has room again the save goes through.
     answerFiles(path);
     w->slot_saveConfigFile();
-    QVERIFY(readAll(path).contains("<hidOutput>5</hidOutput>"));
+    QVERIFY(readAll(path).contains("<sbusPriority>53</sbusPriority>"));
 }
 
 QTEST_MAIN(tst_E2eSbus)
