@@ -57,6 +57,181 @@
     </message>
 </context>
 <context>
+    <name>ComprehensiveConfig</name>
+    <message>
+        <source>  HID设置</source>
+        <translation>  HID设置</translation>
+    </message>
+    <message>
+        <source>  油门保持</source>
+        <translation>  油门保持</translation>
+    </message>
+    <message>
+        <source>  蜂鸣器设置</source>
+        <translation>  蜂鸣器设置</translation>
+    </message>
+    <message>
+        <source>  波特率设置</source>
+        <translation>  波特率设置</translation>
+    </message>
+    <message>
+        <source>  SBUS设置</source>
+        <translation>  SBUS设置</translation>
+    </message>
+    <message>
+        <source>  关于设备</source>
+        <translation>  关于设备</translation>
+    </message>
+    <message>
+        <source>无</source>
+        <translation>无</translation>
+    </message>
+    <message>
+        <source>HID游戏手柄</source>
+        <translation>HID游戏手柄</translation>
+    </message>
+    <message>
+        <source>HID通讯模式</source>
+        <translation>HID通讯模式</translation>
+    </message>
+    <message>
+        <source>输出SBUS1</source>
+        <translation>输出SBUS1</translation>
+    </message>
+    <message>
+        <source>输出SBUS2</source>
+        <translation>输出SBUS2</translation>
+    </message>
+    <message>
+        <source>SBUS1 输出</source>
+        <translation>SBUS1 输出</translation>
+    </message>
+    <message>
+        <source>SBUS2 输出</source>
+        <translation>SBUS2 输出</translation>
+    </message>
+    <message>
+        <source>外部SBUS1 输入</source>
+        <translation>外部SBUS1 输入</translation>
+    </message>
+    <message>
+        <source>外部SBUS2 输入</source>
+        <translation>外部SBUS2 输入</translation>
+    </message>
+    <message>
+        <source>X轴</source>
+        <translation>X轴</translation>
+    </message>
+    <message>
+        <source>Y轴</source>
+        <translation>Y轴</translation>
+    </message>
+    <message>
+        <source>Z轴</source>
+        <translation>Z轴</translation>
+    </message>
+    <message>
+        <source>X旋转</source>
+        <translation>X旋转</translation>
+    </message>
+    <message>
+        <source>Y旋转</source>
+        <translation>Y旋转</translation>
+    </message>
+    <message>
+        <source>Z旋转</source>
+        <translation>Z旋转</translation>
+    </message>
+    <message>
+        <source>滑块</source>
+        <translation>滑块</translation>
+    </message>
+    <message>
+        <source>拔号</source>
+        <translation>拔号</translation>
+    </message>
+    <message>
+        <source>HID游戏手柄 </source>
+        <translation>HID游戏手柄 </translation>
+    </message>
+    <message>
+        <source>控制开关 : </source>
+        <translation>控制开关 : </translation>
+    </message>
+    <message>
+        <source>油门保持值 : </source>
+        <translation>油门保持值 : </translation>
+    </message>
+    <message>
+        <source>恢复速度(S) : </source>
+        <translation>恢复速度(S) : </translation>
+    </message>
+    <message>
+        <source>保持速度(S) : </source>
+        <translation>保持速度(S) : </translation>
+    </message>
+    <message>
+        <source>油门  </source>
+        <translation>油门  </translation>
+    </message>
+    <message>
+        <source>空闲报警 : </source>
+        <translation>空闲报警 : </translation>
+    </message>
+    <message>
+        <source>分钟</source>
+        <translation>分钟</translation>
+    </message>
+    <message>
+        <source>低压报警 : </source>
+        <translation>低压报警 : </translation>
+    </message>
+    <message>
+        <source>电池电压 : </source>
+        <translation>电池电压 : </translation>
+    </message>
+    <message>
+        <source>波特率 : </source>
+        <translation>波特率 : </translation>
+    </message>
+    <message>
+        <source>信号强度 : </source>
+        <translation>信号强度 : </translation>
+    </message>
+    <message>
+        <source>SBUS 输出 : </source>
+        <translation>SBUS 输出 : </translation>
+    </message>
+    <message>
+        <source>输出SBUS1 </source>
+        <translation>输出SBUS1 </translation>
+    </message>
+    <message>
+        <source>SBUS1 优先级和协议 : </source>
+        <translation>SBUS1 优先级和协议 : </translation>
+    </message>
+    <message>
+        <source>SBUS2 优先级和协议 : </source>
+        <translation>SBUS2 优先级和协议 : </translation>
+    </message>
+    <message>
+        <source>外部Sbus输入 : </source>
+        <translation>外部Sbus输入 : </translation>
+    </message>
+    <message>
+        <source>SBUS 控制开关 : </source>
+        <translation>SBUS 控制开关 : </translation>
+    </message>
+    <message>
+        <source>Boot</source>
+        <translation>Boot</translation>
+    </message>
+    <message>
+        <source>App</source>
+        <translation>App</translation>
+    </message>
+</context>
+<context>
     <name>HelpWidget</name>
     <message>
         <source>帮助说明</source>

@@ -57,6 +57,181 @@
     </message>
 </context>
 <context>
+    <name>ComprehensiveConfig</name>
+    <message>
+        <source>  HID设置</source>
+        <translation>  HID Setting</translation>
+    </message>
+    <message>
+        <source>  油门保持</source>
+        <translation>  Throttle Hold</translation>
+    </message>
+    <message>
+        <source>  蜂鸣器设置</source>
+        <translation>  Buzzer Setting</translation>
+    </message>
+    <message>
+        <source>  波特率设置</source>
+        <translation>  Baud Rate Setting</translation>
+    </message>
+    <message>
+        <source>  SBUS设置</source>
+        <translation>  SBUS Setting</translation>
+    </message>
+    <message>
+        <source>  关于设备</source>
+        <translation>  About Device</translation>
+    </message>
+    <message>
+        <source>无</source>
+        <translation>None</translation>
+    </message>
+    <message>
+        <source>HID游戏手柄</source>
+        <translation>HID game pad</translation>
+    </message>
+    <message>
+        <source>HID通讯模式</source>
+        <translation>HID communication mode</translation>
+    </message>
+    <message>
+        <source>输出SBUS1</source>
+        <translation>Output SBUS1</translation>
+    </message>
+    <message>
+        <source>输出SBUS2</source>
+        <translation>Output SBUS2</translation>
+    </message>
+    <message>
+        <source>SBUS1 输出</source>
+        <translation>SBUS1 output</translation>
+    </message>
+    <message>
+        <source>SBUS2 输出</source>
+        <translation>SBUS2 output</translation>
+    </message>
+    <message>
+        <source>外部SBUS1 输入</source>
+        <translation>External SBUS1 input</translation>
+    </message>
+    <message>
+        <source>外部SBUS2 输入</source>
+        <translation>External SBUS2 input</translation>
+    </message>
+    <message>
+        <source>X轴</source>
+        <translation>X axis</translation>
+    </message>
+    <message>
+        <source>Y轴</source>
+        <translation>Y axis</translation>
+    </message>
+    <message>
+        <source>Z轴</source>
+        <translation>Z axis</translation>
+    </message>
+    <message>
+        <source>X旋转</source>
+        <translation>X rotation</translation>
+    </message>
+    <message>
+        <source>Y旋转</source>
+        <translation>Y rotation</translation>
+    </message>
+    <message>
+        <source>Z旋转</source>
+        <translation>Z rotation</translation>
+    </message>
+    <message>
+        <source>滑块</source>
+        <translation>Slider</translation>
+    </message>
+    <message>
+        <source>拔号</source>
+        <translation>Dial</translation>
+    </message>
+    <message>
+        <source>HID游戏手柄 </source>
+        <translation>HID game pad </translation>
+    </message>
+    <message>
+        <source>控制开关 : </source>
+        <translation>Control switch : </translation>
+    </message>
+    <message>
+        <source>油门保持值 : </source>
+        <translation>Throttle hold value : </translation>
+    </message>
+    <message>
+        <source>恢复速度(S) : </source>
+        <translation>Recovery speed (S) : </translation>
+    </message>
+    <message>
+        <source>保持速度(S) : </source>
+        <translation>Hold speed (S) : </translation>
+    </message>
+    <message>
+        <source>油门  </source>
+        <translation>Throttle  </translation>
+    </message>
+    <message>
+        <source>空闲报警 : </source>
+        <translation>Idle alarm : </translation>
+    </message>
+    <message>
+        <source>分钟</source>
+        <translation>min</translation>
+    </message>
+    <message>
+        <source>低压报警 : </source>
+        <translation>Low-voltage alarm : </translation>
+    </message>
+    <message>
+        <source>电池电压 : </source>
+        <translation>Battery voltage : </translation>
+    </message>
+    <message>
+        <source>波特率 : </source>
+        <translation>Baud rate : </translation>
+    </message>
+    <message>
+        <source>信号强度 : </source>
+        <translation>Signal strength : </translation>
+    </message>
+    <message>
+        <source>SBUS 输出 : </source>
+        <translation>SBUS output : </translation>
+    </message>
+    <message>
+        <source>输出SBUS1 </source>
+        <translation>Output SBUS1 </translation>
+    </message>
+    <message>
+        <source>SBUS1 优先级和协议 : </source>
+        <translation>SBUS1 priority and protocol : </translation>
+    </message>
+    <message>
+        <source>SBUS2 优先级和协议 : </source>
+        <translation>SBUS2 priority and protocol : </translation>
+    </message>
+    <message>
+        <source>外部Sbus输入 : </source>
+        <translation>External SBUS input : </translation>
+    </message>
+    <message>
+        <source>SBUS 控制开关 : </source>
+        <translation>SBUS control switch : </translation>
+    </message>
+    <message>
+        <source>Boot</source>
+        <translation>Boot</translation>
+    </message>
+    <message>
+        <source>App</source>
+        <translation>App</translation>
+    </message>
+</context>
+<context>
     <name>HelpWidget</name>
     <message>
         <source>帮助说明</source>
