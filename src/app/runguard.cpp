@@ -1,7 +1,28 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "runguard.h"
 
+#include "app/applog.h"
+
 #include <QCryptographicHash>
+#include <QSystemSemaphore>
+
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+namespace {
+
+// The segment under its platform name. QSharedMemory opened by key guards
+// every attach, create and detach with a semaphore of its own, which it waits
+// for without end; this guard's own lock already serialises those steps, and
+// the platform name reaches the very same segment.
+QString platformKey(const QString &key)
+{
+    return QSharedMemory(key).nativeKey();
+}
+
+} // namespace
 
 QString RunGuard::hashKey(const QString &key, const QString &suffix)
 {
@@ -10,19 +31,21 @@ QString RunGuard::hashKey(const QString &key, const QString &suffix)
     return QString::fromLatin1(QCryptographicHash::hash(data, QCryptographicHash::Sha1).toHex());
 }
 
-RunGuard::RunGuard(const QString &key)
+RunGuard::RunGuard(const QString &key, int lockTimeoutMs)
     : m_key(key), m_memLockKey(hashKey(key, QStringLiteral("_memLockKey"))),
-      m_sharedmemKey(hashKey(key, QStringLiteral("_sharedmemKey"))), m_sharedMem(m_sharedmemKey),
-      m_memLock(m_memLockKey, 1)
+      m_sharedmemKey(hashKey(key, QStringLiteral("_sharedmemKey"))), m_lockTimeoutMs(lockTimeoutMs),
+      m_memLock(std::make_shared<QSystemSemaphore>(m_memLockKey, 1))
 {
+    m_sharedMem.setNativeKey(platformKey(m_sharedmemKey));
     // On Unix a segment left by a killed copy survives it; attaching and
     // dropping a second handle lets Qt remove such a stale segment.
-    m_memLock.acquire();
+    const bool locked = lock();
     {
-        QSharedMemory fix(m_sharedmemKey);
+        QSharedMemory fix;
+        fix.setNativeKey(m_sharedMem.nativeKey());
         fix.attach();
     }
-    m_memLock.release();
+    if (locked) unlock();
 }
 
 RunGuard::~RunGuard()
@@ -30,15 +53,71 @@ RunGuard::~RunGuard()
     release();
 }
 
+bool RunGuard::lock()
+{
+    if (m_lockBroken) return false;
+
+    // QSystemSemaphore has no timed acquire: a helper thread waits, this one
+    // waits for the helper at most m_lockTimeoutMs. A helper that is given up
+    // on keeps the semaphore object alive and hands back what it gets later.
+    struct Wait
+    {
+        std::mutex mutex;
+        std::condition_variable done;
+        bool finished = false;
+        bool acquired = false;
+        bool abandoned = false;
+    };
+    auto wait = std::make_shared<Wait>();
+    std::shared_ptr<QSystemSemaphore> semaphore = m_memLock;
+    std::thread helper([wait, semaphore] {
+        const bool acquired = semaphore->acquire();
+        std::lock_guard<std::mutex> hold(wait->mutex);
+        if (wait->abandoned) {
+            if (acquired) semaphore->release();
+            return;
+        }
+        wait->acquired = acquired;
+        wait->finished = true;
+        wait->done.notify_all();
+    });
+
+    std::unique_lock<std::mutex> hold(wait->mutex);
+    if (wait->done.wait_for(hold, std::chrono::milliseconds(m_lockTimeoutMs),
+                            [&wait] { return wait->finished; })) {
+        hold.unlock();
+        helper.join();
+        if (!wait->acquired)
+            qCWarning(lcApp).noquote()
+                << "single-instance lock unusable:" << m_memLock->errorString()
+                << "- going on without it";
+        return wait->acquired;
+    }
+    wait->abandoned = true;
+    hold.unlock();
+    helper.detach();
+    m_lockBroken = true;
+    qCWarning(lcApp).noquote()
+        << "single-instance lock" << m_memLockKey << "stayed taken for" << m_lockTimeoutMs
+        << "ms (held by a copy that does not finish, or another program's semaphore under the "
+           "same system key); going on without it";
+    return false;
+}
+
+void RunGuard::unlock()
+{
+    m_memLock->release();
+}
+
 bool RunGuard::isAnotherRunning()
 {
     if (m_sharedMem.isAttached())
         return false;
-    m_memLock.acquire();
+    const bool locked = lock();
     const bool isRunning = m_sharedMem.attach();
     if (isRunning)
         m_sharedMem.detach();
-    m_memLock.release();
+    if (locked) unlock();
     return isRunning;
 }
 
@@ -46,9 +125,9 @@ bool RunGuard::tryToRun()
 {
     if (isAnotherRunning())
         return false;
-    m_memLock.acquire();
+    const bool locked = lock();
     const bool result = m_sharedMem.create(8);
-    m_memLock.release();
+    if (locked) unlock();
     if (!result) {
         release();
         return false;
@@ -58,8 +137,8 @@ bool RunGuard::tryToRun()
 
 void RunGuard::release()
 {
-    m_memLock.acquire();
+    const bool locked = lock();
     if (m_sharedMem.isAttached())
         m_sharedMem.detach();
-    m_memLock.release();
+    if (locked) unlock();
 }

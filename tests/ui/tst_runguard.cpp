@@ -9,6 +9,9 @@
 #include <QDialog>
 #include <QMessageBox>
 #include <QProcess>
+#include <QSharedMemory>
+#include <QSystemSemaphore>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <csignal>
@@ -33,6 +36,27 @@ int childMain(int argc, char **argv, const QByteArray &role)
         std::getline(std::cin, line);
         return 0;
     }
+    if (role == "lock" || role == "segmentlock") {
+        // A copy that never lets go of a lock: the guard's own semaphore
+        // ("lock"; with SELVANE_GUARD_RUNNING set it also runs first) or the
+        // running copy's segment lock ("segmentlock").
+        const QString key = QString::fromUtf8(qgetenv(KeyVar));
+        RunGuard guard(key);
+        if (role == "segmentlock" || qEnvironmentVariableIsSet("SELVANE_GUARD_RUNNING"))
+            guard.tryToRun();
+        QSystemSemaphore sem(RunGuard::hashKey(key, QStringLiteral("_memLockKey")), 1);
+        QSharedMemory segment(RunGuard::hashKey(key, QStringLiteral("_sharedmemKey")));
+        const bool held = role == "lock" ? sem.acquire() : segment.attach() && segment.lock();
+        std::printf(held ? "HELD\n" : "FAILED\n");
+        std::fflush(stdout);
+        std::string line;
+        std::getline(std::cin, line);
+        if (role == "lock")
+            sem.release();
+        else
+            segment.unlock();
+        return 0;
+    }
     // "second": the real entry point; the box it shows is answered and printed.
     Prompts::setModalHook([](QDialog *d) {
         if (auto *box = qobject_cast<QMessageBox *>(d))
@@ -52,9 +76,12 @@ private slots:
     void hashKeys();
     void secondInstanceIsRefused();
     void staleSegmentAfterKill();
+    void heldLockDoesNotBlockAStart_data();
+    void heldLockDoesNotBlockAStart();
 
 private:
-    QProcess *startChild(const QByteArray &role, const QString &key);
+    QProcess *startChild(const QByteArray &role, const QString &key,
+                         const QStringList &extraEnvironment = QStringList());
 };
 
 void tst_RunGuard::hashKeys()
@@ -70,10 +97,14 @@ void tst_RunGuard::hashKeys()
                                                              QCryptographicHash::Sha1).toHex()));
 }
 
-QProcess *tst_RunGuard::startChild(const QByteArray &role, const QString &key)
+QProcess *tst_RunGuard::startChild(const QByteArray &role, const QString &key,
+                                   const QStringList &extraEnvironment)
 {
     auto *p = new QProcess(this);
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const QString &assignment : extraEnvironment)
+        env.insert(assignment.section(QLatin1Char('='), 0, 0),
+                   assignment.section(QLatin1Char('='), 1));
     env.insert(QString::fromLatin1(RoleVar), QString::fromLatin1(role));
     env.insert(QString::fromLatin1(KeyVar), key);
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
@@ -139,6 +170,58 @@ void tst_RunGuard::staleSegmentAfterKill()
     QCOMPARE(next->readLine().trimmed(), QByteArray("RUN"));
     next->closeWriteChannel();
     QVERIFY(next->waitForFinished(10000));
+}
+
+void tst_RunGuard::heldLockDoesNotBlockAStart_data()
+{
+    QTest::addColumn<QByteArray>("holder");
+    QTest::addColumn<bool>("copyRunning");
+    QTest::addColumn<QByteArray>("starter");
+    QTest::newRow("guard lock held, no copy runs: the start runs")
+        << QByteArray("lock") << false << QByteArray("hold");
+    QTest::newRow("guard lock held by the running copy: refused with the message")
+        << QByteArray("lock") << true << QByteArray("second");
+    QTest::newRow("segment lock held by the running copy: refused with the message")
+        << QByteArray("segmentlock") << true << QByteArray("second");
+}
+
+void tst_RunGuard::heldLockDoesNotBlockAStart()
+{
+    // A lock that is never given back (a copy stuck while it exits, a foreign
+    // semaphore under the same system key) must not leave a start hanging
+    // without a word. The copies share a private TMPDIR, where the keys live.
+    QFETCH(QByteArray, holder);
+    QFETCH(bool, copyRunning);
+    QFETCH(QByteArray, starter);
+    QTemporaryDir tmp;
+    QVERIFY(tmp.isValid());
+    QStringList env{QStringLiteral("TMPDIR=") + tmp.path()};
+    const QString key = applicationName() + QStringLiteral("RunGuardKey");
+    QProcess *owner =
+        startChild(holder, key, copyRunning ? env + QStringList{"SELVANE_GUARD_RUNNING=1"} : env);
+    QVERIFY(owner->waitForReadyRead(10000));
+    QCOMPARE(owner->readLine().trimmed(), QByteArray("HELD"));
+
+    QProcess *start = startChild(starter, key, env);
+    const bool finished =
+        starter == "second" ? start->waitForFinished(10000) : start->waitForReadyRead(10000);
+    if (!finished) start->kill();
+    owner->closeWriteChannel();
+    QVERIFY(owner->waitForFinished(10000));
+    QVERIFY2(finished, "the start hung on the held lock");
+    if (starter == "second") {
+        QCOMPARE(start->exitCode(), 255);
+        QVERIFY2(start->readAllStandardOutput().contains(
+                     "A second instance of Selvane is already running"),
+                 "no message");
+    } else {
+        QCOMPARE(start->readLine().trimmed(), QByteArray("RUN"));
+        start->closeWriteChannel();
+        QVERIFY(start->waitForFinished(10000));
+        QCOMPARE(start->exitCode(), 0);
+    }
+    // A start that went on without its lock says so.
+    if (holder == "lock") QVERIFY(start->readAllStandardError().contains("single-instance lock"));
 }
 
 int main(int argc, char **argv)
