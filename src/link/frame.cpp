@@ -95,6 +95,14 @@ QByteArray request(quint8 code, const QByteArray &payload)
 
 } // namespace FrameBuilder
 
+int FrameParser::maxPayload(quint8 code)
+{
+    if (!MessageTable::isKnown(code)) return -1;
+    if (code == MessageTable::Code::DeviceInfo || code == MessageTable::Code::ModelId)
+        return MaxTextPayload;
+    return MaxReplyPayload;
+}
+
 void FrameParser::append(const QByteArray &bytes)
 {
     // Drop what was consumed before growing, so the buffer holds at most one
@@ -116,13 +124,15 @@ bool FrameParser::next(Frame &frame)
             ++i;
             continue;
         }
-        if (i + 3 >= n)
-            break; // header incomplete: keep from the start byte
+        if (i + 3 >= n) break; // header incomplete: keep from the start byte
         const int length = b[i + 2] | (b[i + 3] << 8);
+        if (length > maxPayload(b[i + 1])) {
+            ++i; // no reply is that long (or the code is not one): noise
+            continue;
+        }
         const int end = i + 4 + length;
-        if (end >= n)
-            break; // frame runs past the buffer: keep it
-        if (b[end] != 0x5F || !MessageTable::isKnown(b[i + 1])) {
+        if (end >= n) break; // frame runs past the buffer: keep it
+        if (b[end] != 0x5F) {
             ++i; // noise start byte or unknown code: look again from the next byte
             continue;
         }

@@ -43,11 +43,25 @@ QByteArray request(quint8 code, const QByteArray &payload = QByteArray());
 /// a start byte whose frame does not end in 5F, or whose code is not a known
 /// message, is skipped and the scan goes on from the next byte; an incomplete
 /// frame is kept until the rest arrives.
+///
+/// A header that no reply can carry (an unknown code, or a length past what its
+/// code ever holds) is noise at once: waiting for that many bytes would hold
+/// back every real frame behind it.
 class FrameParser
 {
 public:
-    /// Longest tail ever kept: a frame of 65535 payload bytes less its end byte.
-    static constexpr int MaxKept = 4 + 0xFFFF;
+    /// Longest payload of a fixed-layout reply: the channel stream's
+    /// (1 + 30 + 64 bytes).
+    static constexpr int MaxReplyPayload = 95;
+    /// Longest payload taken for the device information (0xFE) and model
+    /// identification (0xFF) texts, which have no fixed length.
+    static constexpr int MaxTextPayload = 1024;
+    /// Longest tail ever kept: the header and payload of the longest frame.
+    static constexpr int MaxKept = 4 + MaxTextPayload;
+
+    /// The longest payload a frame of this code may declare; -1 for codes that
+    /// are not messages.
+    static int maxPayload(quint8 code);
 
     /// Appends newly read bytes.
     void append(const QByteArray &bytes);

@@ -14,7 +14,8 @@ QStringList describe(const QVector<Frame> &frames)
 {
     QStringList out;
     for (const Frame &f : frames)
-        out << QStringLiteral("%1:%2").arg(f.code, 2, 16, QLatin1Char('0'))
+        out << QStringLiteral("%1:%2")
+                   .arg(f.code, 2, 16, QLatin1Char('0'))
                    .arg(QString::fromLatin1(f.payload.toHex()));
     return out;
 }
@@ -32,7 +33,10 @@ private slots:
     void scan_data();
     void scan();
     void splitAtEveryByte();
-    void longLengthIsRejectedOnceComplete();
+    void overlongLengthIsNoise_data();
+    void overlongLengthIsNoise();
+    void longestRepliesAreTaken_data();
+    void longestRepliesAreTaken();
 };
 
 void tst_FrameParser::builders_data()
@@ -40,19 +44,26 @@ void tst_FrameParser::builders_data()
     QTest::addColumn<QByteArray>("frame");
     QTest::addColumn<QByteArray>("expected");
     QTest::newRow("empty") << FrameBuilder::empty(0xDF) << hex("FA DF 00 00 5F");
-    QTest::newRow("one byte") << FrameBuilder::oneByte(0xA3, QByteArray(1, 1)) << hex("FA A3 01 00 01 5F");
-    QTest::newRow("one byte of an empty array") << FrameBuilder::oneByte(0xAD, QByteArray())
-                                                << hex("FA AD 01 00 00 5F");
-    QTest::newRow("one byte takes the first") << FrameBuilder::oneByte(0x18, hex("0709"))
-                                              << hex("FA 18 01 00 07 5F");
-    QTest::newRow("two bytes") << FrameBuilder::twoBytes(0xE5, 0x02, 0x32) << hex("FA E5 02 00 02 32 5F");
-    QTest::newRow("variable") << FrameBuilder::variable(0xB5, hex("FA 5F 00")) << hex("FA B5 03 00 FA 5F 00 5F");
+    QTest::newRow("one byte") << FrameBuilder::oneByte(0xA3, QByteArray(1, 1))
+                              << hex("FA A3 01 00 01 5F");
+    QTest::newRow("one byte of an empty array")
+        << FrameBuilder::oneByte(0xAD, QByteArray()) << hex("FA AD 01 00 00 5F");
+    QTest::newRow("one byte takes the first")
+        << FrameBuilder::oneByte(0x18, hex("0709")) << hex("FA 18 01 00 07 5F");
+    QTest::newRow("two bytes") << FrameBuilder::twoBytes(0xE5, 0x02, 0x32)
+                               << hex("FA E5 02 00 02 32 5F");
+    QTest::newRow("variable") << FrameBuilder::variable(0xB5, hex("FA 5F 00"))
+                              << hex("FA B5 03 00 FA 5F 00 5F");
     QTest::newRow("fixed seven") << FrameBuilder::fixedSeven(hex("01020304050607"))
                                  << hex("FA 35 07 00 01 02 03 04 05 06 07 5F");
-    QTest::newRow("request: empty code") << FrameBuilder::request(0xFE, hex("01")) << hex("FA FE 00 00 5F");
-    QTest::newRow("request: one-byte code") << FrameBuilder::request(0xC5, hex("0102")) << hex("FA C5 01 00 01 5F");
-    QTest::newRow("request: stream start") << FrameBuilder::request(0xE5, hex("0132")) << hex("FA E5 02 00 01 32 5F");
-    QTest::newRow("request: variable code") << FrameBuilder::request(0xA4, hex("0102")) << hex("FA A4 02 00 01 02 5F");
+    QTest::newRow("request: empty code")
+        << FrameBuilder::request(0xFE, hex("01")) << hex("FA FE 00 00 5F");
+    QTest::newRow("request: one-byte code")
+        << FrameBuilder::request(0xC5, hex("0102")) << hex("FA C5 01 00 01 5F");
+    QTest::newRow("request: stream start")
+        << FrameBuilder::request(0xE5, hex("0132")) << hex("FA E5 02 00 01 32 5F");
+    QTest::newRow("request: variable code")
+        << FrameBuilder::request(0xA4, hex("0102")) << hex("FA A4 02 00 01 02 5F");
     QTest::newRow("request: 0x35") << FrameBuilder::request(0x35, hex("01020304050607"))
                                    << hex("FA 35 07 00 01 02 03 04 05 06 07 5F");
 }
@@ -75,11 +86,12 @@ void tst_FrameParser::variableBuilderTakesLongPayloads()
         QCOMPARE(quint8(f[2]) | (quint8(f[3]) << 8), n);
         QCOMPARE(f.mid(4, n), payload);
         QCOMPARE(f.back(), char(0x5F));
+        // The handset never sends that much back; the parser reads what it may.
         FrameParser p;
         p.append(f);
         Frame out;
-        QVERIFY(p.next(out));
-        QCOMPARE(out.payload, payload);
+        QCOMPARE(p.next(out), n <= FrameParser::maxPayload(0xD8));
+        if (n <= FrameParser::maxPayload(0xD8)) QCOMPARE(out.payload, payload);
     }
 }
 
@@ -120,27 +132,31 @@ void tst_FrameParser::scan_data()
         << QList<QByteArray>{hex("FA DF 01 00 01 5F FA FF 05 00 48 41 5A 45 4C 5F FA A5 03")}
         << QStringList{"df:01", "ff:48415a454c"} << hex("FA A5 03");
     QTest::newRow("the next read completes the kept frame")
-        << QList<QByteArray>{hex("FA A5 03"), hex("00 07 10 20 5F")}
-        << QStringList{"a5:071020"} << QByteArray();
+        << QList<QByteArray>{hex("FA A5 03"), hex("00 07 10 20 5F")} << QStringList{"a5:071020"}
+        << QByteArray();
     QTest::newRow("garbage before the start byte")
-        << QList<QByteArray>{hex("00 11 5F 22 FA E4 01 00 00 5F")} << QStringList{"e4:00"} << QByteArray();
+        << QList<QByteArray>{hex("00 11 5F 22 FA E4 01 00 00 5F")} << QStringList{"e4:00"}
+        << QByteArray();
     QTest::newRow("wrong end byte, then a real frame")
         << QList<QByteArray>{hex("FA 26 03 00 01 02 03 41 FA DF 01 00 02 5F")}
         << QStringList{"df:02"} << QByteArray();
     QTest::newRow("wrong end byte alone keeps nothing to handle")
         << QList<QByteArray>{hex("FA 26 03 00 01 02 03 41")} << QStringList{} << QByteArray();
-    QTest::newRow("empty payload") << QList<QByteArray>{hex("FA DF 00 00 5F")} << QStringList{"df:"}
-                                   << QByteArray();
-    QTest::newRow("a lone start byte is kept") << QList<QByteArray>{hex("FA")} << QStringList{} << hex("FA");
+    QTest::newRow("empty payload")
+        << QList<QByteArray>{hex("FA DF 00 00 5F")} << QStringList{"df:"} << QByteArray();
+    QTest::newRow("a lone start byte is kept")
+        << QList<QByteArray>{hex("FA")} << QStringList{} << hex("FA");
     QTest::newRow("three header bytes are kept")
         << QList<QByteArray>{hex("FA A5 10")} << QStringList{} << hex("FA A5 10");
     QTest::newRow("FA inside a payload is not a start")
         << QList<QByteArray>{hex("FA A3 04 00 FA DF 00 00 5F FA DF 00 00 5F")}
         << QStringList{"a3:fadf0000", "df:"} << QByteArray();
     QTest::newRow("unknown code: scan from the next byte")
-        << QList<QByteArray>{hex("FA 01 05 00 FA FE 00 00 5F 5F")} << QStringList{"fe:"} << QByteArray();
+        << QList<QByteArray>{hex("FA 01 05 00 FA FE 00 00 5F 5F")} << QStringList{"fe:"}
+        << QByteArray();
     QTest::newRow("noise start byte inside a rejected span")
-        << QList<QByteArray>{hex("FA 26 02 00 FA DF 01 00 01 5F")} << QStringList{"df:01"} << QByteArray();
+        << QList<QByteArray>{hex("FA 26 02 00 FA DF 01 00 01 5F")} << QStringList{"df:01"}
+        << QByteArray();
     QTest::newRow("a frame split over three reads")
         << QList<QByteArray>{hex("00 FA"), hex("C6 02"), hex("00 01 02 5F FA")}
         << QStringList{"c6:0102"} << hex("FA");
@@ -179,23 +195,57 @@ void tst_FrameParser::splitAtEveryByte()
     }
 }
 
-void tst_FrameParser::longLengthIsRejectedOnceComplete()
+void tst_FrameParser::overlongLengthIsNoise_data()
 {
-    // A noise FA claiming 0xFFFF bytes holds everything back until the claim can
-    // be checked; then every frame that arrived meanwhile is found.
+    QTest::addColumn<QByteArray>("claim");
+    QTest::newRow("stream frame of 65535 bytes") << hex("FA A5 FF FF");
+    QTest::newRow("one byte past the longest reply") << hex("FA A3 60 00");
+    QTest::newRow("device text past its bound") << hex("FA FE 01 04");
+    QTest::newRow("model text past its bound") << hex("FA FF FF 7F");
+    QTest::newRow("unknown code") << hex("FA 01 10 00");
+}
+
+void tst_FrameParser::overlongLengthIsNoise()
+{
+    // A stray FA whose header claims more than any reply carries must not hold
+    // back the frames behind it: each is found as soon as it is complete.
+    QFETCH(QByteArray, claim);
     FrameParser p;
-    p.append(hex("FA A3 FF FF"));
+    p.append(claim);
+    QVERIFY(p.takeAll().isEmpty());
     const QByteArray frame = hex("FA DF 01 00 01 5F");
-    int handled = 0;
-    int kept = 0;
-    for (int i = 0; i < 11000; ++i) {
+    for (int i = 0; i < 200; ++i) {
         p.append(frame);
-        handled += p.takeAll().size();
-        kept = qMax(kept, p.pending().size());
+        QCOMPARE(p.takeAll().size(), 1);
+        QVERIFY(p.pending().isEmpty());
     }
-    QVERIFY(kept <= FrameParser::MaxKept);
-    QCOMPARE(handled, 11000);
-    QVERIFY(p.pending().isEmpty());
+}
+
+void tst_FrameParser::longestRepliesAreTaken_data()
+{
+    QTest::addColumn<quint8>("code");
+    QTest::addColumn<int>("length");
+    QTest::newRow("stream frame") << quint8(0xA5) << FrameParser::MaxReplyPayload;
+    QTest::newRow("device text") << quint8(0xFE) << FrameParser::MaxTextPayload;
+    QTest::newRow("model text") << quint8(0xFF) << FrameParser::MaxTextPayload;
+}
+
+void tst_FrameParser::longestRepliesAreTaken()
+{
+    QFETCH(quint8, code);
+    QFETCH(int, length);
+    QByteArray payload(length, 'x');
+    payload[0] = 0x07;
+    const QByteArray frame = FrameBuilder::variable(code, payload);
+    FrameParser p;
+    // Split so that the kept tail is as long as it gets.
+    p.append(frame.left(frame.size() - 1));
+    QVERIFY(p.takeAll().isEmpty());
+    QVERIFY(p.pending().size() <= FrameParser::MaxKept);
+    p.append(frame.right(1));
+    QCOMPARE(describe(p.takeAll()), QStringList{QStringLiteral("%1:%2")
+                                                    .arg(code, 2, 16, QLatin1Char('0'))
+                                                    .arg(QString::fromLatin1(payload.toHex()))});
 }
 
 QTEST_GUILESS_MAIN(tst_FrameParser)

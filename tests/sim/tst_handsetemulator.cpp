@@ -599,19 +599,20 @@ void tst_HandsetEmulator::backlogKeepsWholeFrames()
     Client tool;
     QVERIFY(tool.open(line.portName()));
     int accepted = 0;
-    for (int i = 0; i < 100; ++i) {
-        QByteArray payload(2000, char(i));
-        if (line.write(FrameBuilder::variable(0x27, payload)))
+    // Device texts, the longest frames the tool takes.
+    for (int i = 0; i < 1000; ++i) {
+        QByteArray payload(1000, char(i));
+        if (line.write(FrameBuilder::variable(0xFE, payload)))
             ++accepted;
         else
             break;
     }
     QVERIFY(line.backlog() > 0);
-    QVERIFY(accepted < 100);
+    QVERIFY(accepted < 1000);
     // Once the tool reads, every accepted frame arrives whole and in order.
     QTRY_COMPARE_WITH_TIMEOUT(tool.frames.size(), accepted, 5000);
     for (int i = 0; i < accepted; ++i)
-        QCOMPARE(tool.frames[i].payload, QByteArray(2000, char(i)));
+        QCOMPARE(tool.frames[i].payload, QByteArray(1000, char(i)));
     QCOMPARE(line.backlog(), 0);
 }
 
