@@ -53,6 +53,8 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), ui(new Ui::MainWi
     m_dialogResult = false;
     m_data.m_module = 0;
 
+    connect(&m_rxFrames, &FrameQueue::frameReady, this,
+            [this](const Frame &frame) { m_dispatcher.dispatch(frame); });
     connect(&m_dispatcher, &Dispatcher::information, this, &MainWindow::signal_information);
     connect(&m_dispatcher, &Dispatcher::moduleVariantReply, this, &MainWindow::onModuleVariant);
     connect(&m_dispatcher, &Dispatcher::modelIdReply, this, &MainWindow::onModelId);
@@ -262,18 +264,13 @@ void MainWindow::slot_readyRead()
     const QByteArray bytes = m_serialPort->readAll();
     if (bytes.isEmpty())
         return;
+    // Only cut and queue here: a handler that waits or opens a box must not
+    // keep the port from being read, and the port raises no new ready-read
+    // while this slot is still running.
     m_rx.append(bytes);
-    // A handler that waits lets another read run; its bytes queue behind the
-    // frame being handled, so frames stay in order and a split frame is not lost.
-    if (m_dispatching)
-        return;
-    m_dispatching = true;
-    QPointer<MainWindow> self(this);
     Frame frame;
-    while (self && m_rx.next(frame))
-        m_dispatcher.dispatch(frame);
-    if (self)
-        m_dispatching = false;
+    while (m_rx.next(frame))
+        m_rxFrames.push(frame);
 }
 
 void MainWindow::onModuleVariant(const QByteArray &payload)

@@ -5,6 +5,7 @@
 #include "link/codeid.h"
 #include "link/dispatcher.h"
 #include "link/frame.h"
+#include "link/framequeue.h"
 #include "link/sequences.h"
 
 #include <QMainWindow>
@@ -118,8 +119,8 @@ private:
     QSerialPort *m_serialPort = nullptr;
     QList<QSerialPort *> m_earlierPorts;
     FrameParser m_rx;
-    bool m_dispatching = false;
     Dispatcher m_dispatcher;
+    FrameQueue m_rxFrames; // handed to m_dispatcher from the event loop
     ModelView *m_modelViews[7] = {};
     QPointer<ChannelListenInterface> m_hub; // the hub deletes itself when it is closed
     canReceive *m_canReceive = nullptr;
