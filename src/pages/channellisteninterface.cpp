@@ -7,6 +7,7 @@
 #include "data/parameterset.h"
 #include "help/helpwidget.h"
 #include "pages/comprehensiveconfig.h"
+#include "pages/rfradioconfig.h"
 #include "pages/sbushold.h"
 #include "parameterpage.h"
 
@@ -27,10 +28,6 @@
 #if __has_include("pages/buttonconfig.h")
 #include "pages/buttonconfig.h"
 #define SELVANE_HAS_BUTTONCONFIG 1
-#endif
-#if __has_include("pages/rfradioconfig.h")
-#include "pages/rfradioconfig.h"
-#define SELVANE_HAS_RFRADIOCONFIG 1
 #endif
 #if __has_include("pages/customconfig.h")
 #include "pages/customconfig.h"
@@ -167,13 +164,11 @@ void ChannelListenInterface::construct()
     // 5. The module page; it hears the replies through the hub's own connection.
     MainWindow *w = MainWindow::instance();
     if (module == 1) {
-#ifdef SELVANE_HAS_RFRADIOCONFIG
-        m_rfRadioConfig = new RFRadioConfig(this);
+        m_rfRadioConfig = new RFRadioConfig(*m_data, this);
         if (w)
             connect(w, &MainWindow::signal_information, m_rfRadioConfig,
                     &ParameterPage::slot_information);
         m_rfRadioConfig->hide();
-#endif
         m_buttons[RfRadio]->show();
     } else if (module == 2) {
 #ifdef SELVANE_HAS_CUSTOMCONFIG
