@@ -61,12 +61,20 @@ logWidget::logWidget(QWidget *parent) : QWidget(parent), ui(new Ui::logWidget)
     m_moduleGroup->addButton(ui->module_egret, 1);
     m_moduleGroup->addButton(ui->module_crane, 2);
     connect(m_moduleGroup, &QButtonGroup::idToggled, this, &logWidget::slot_btn2Toggled);
+    // The form's five buttons share one parent; only the groups keep the two
+    // choices apart, so the initial ones are checked once the groups exist.
+    ui->module_heron->setChecked(true);
+    ui->mode_center->setChecked(true);
 
     resetTable();
 }
 
 logWidget::~logWidget()
 {
+    // The socket goes with the window's children, after this class is gone:
+    // its last signals must not reach here.
+    m_socket->disconnect(this);
+    m_socket->abort();
     delete ui;
 }
 
