@@ -383,6 +383,57 @@
     </message>
 </context>
 <context>
+    <name>RFRadioConfig</name>
+    <message>
+        <source>电源控制 : </source>
+        <translation>电源控制 : </translation>
+    </message>
+    <message>
+        <source>电源物理开关控制 : </source>
+        <translation>电源物理开关控制 : </translation>
+    </message>
+    <message>
+        <source>重置地面端模块 : </source>
+        <translation>重置地面端模块 : </translation>
+    </message>
+    <message>
+        <source>重置天空端模块 : </source>
+        <translation>重置天空端模块 : </translation>
+    </message>
+    <message>
+        <source>模块参数配置 : </source>
+        <translation>模块参数配置 : </translation>
+    </message>
+    <message>
+        <source>地面端模组恢复出厂设置成功</source>
+        <translation>地面端模组恢复出厂设置成功</translation>
+    </message>
+    <message>
+        <source>天空端模块恢复出厂设置成功</source>
+        <translation>天空端模块恢复出厂设置成功</translation>
+    </message>
+    <message>
+        <source>地面端模组恢复出厂设置失败</source>
+        <translation>地面端模组恢复出厂设置失败</translation>
+    </message>
+    <message>
+        <source>天空端模块恢复出厂设置失败</source>
+        <translation>天空端模块恢复出厂设置失败</translation>
+    </message>
+    <message>
+        <source>重置图传模块</source>
+        <translation>重置图传模块</translation>
+    </message>
+    <message>
+        <source>确认要重置地面端模块吗！</source>
+        <translation>确认要重置地面端模块吗！</translation>
+    </message>
+    <message>
+        <source>确认要重置天空端模块吗！</source>
+        <translation>确认要重置天空端模块吗！</translation>
+    </message>
+</context>
+<context>
     <name>SbusConfig</name>
     <message>
         <source>通道</source>
@@ -492,6 +543,21 @@
     <message>
         <source>接收计数 : </source>
         <translation>接收计数 : </translation>
+    </message>
+</context>
+<context>
+    <name>logWidget</name>
+    <message>
+        <source>警告</source>
+        <translation>警告</translation>
+    </message>
+    <message>
+        <source>请输入正确的IP地址!</source>
+        <translation>请输入正确的IP地址!</translation>
+    </message>
+    <message>
+        <source>日志文件写入失败: %1</source>
+        <translation>日志文件写入失败: %1</translation>
     </message>
 </context>
 <context>

@@ -383,6 +383,57 @@
     </message>
 </context>
 <context>
+    <name>RFRadioConfig</name>
+    <message>
+        <source>电源控制 : </source>
+        <translation>Power control : </translation>
+    </message>
+    <message>
+        <source>电源物理开关控制 : </source>
+        <translation>Power switch control : </translation>
+    </message>
+    <message>
+        <source>重置地面端模块 : </source>
+        <translation>Reset ground module : </translation>
+    </message>
+    <message>
+        <source>重置天空端模块 : </source>
+        <translation>Reset air module : </translation>
+    </message>
+    <message>
+        <source>模块参数配置 : </source>
+        <translation>Module parameters : </translation>
+    </message>
+    <message>
+        <source>地面端模组恢复出厂设置成功</source>
+        <translation>The ground module was restored to factory settings</translation>
+    </message>
+    <message>
+        <source>天空端模块恢复出厂设置成功</source>
+        <translation>The air module was restored to factory settings</translation>
+    </message>
+    <message>
+        <source>地面端模组恢复出厂设置失败</source>
+        <translation>Restoring the ground module's factory settings failed</translation>
+    </message>
+    <message>
+        <source>天空端模块恢复出厂设置失败</source>
+        <translation>Restoring the air module's factory settings failed</translation>
+    </message>
+    <message>
+        <source>重置图传模块</source>
+        <translation>Reset video link module</translation>
+    </message>
+    <message>
+        <source>确认要重置地面端模块吗！</source>
+        <translation>Reset the ground module?</translation>
+    </message>
+    <message>
+        <source>确认要重置天空端模块吗！</source>
+        <translation>Reset the air module?</translation>
+    </message>
+</context>
+<context>
     <name>SbusConfig</name>
     <message>
         <source>通道</source>
@@ -492,6 +543,21 @@
     <message>
         <source>接收计数 : </source>
         <translation>Received : </translation>
+    </message>
+</context>
+<context>
+    <name>logWidget</name>
+    <message>
+        <source>警告</source>
+        <translation>Warning</translation>
+    </message>
+    <message>
+        <source>请输入正确的IP地址!</source>
+        <translation>Please enter a valid module address (host name or IP, optional :port)!</translation>
+    </message>
+    <message>
+        <source>日志文件写入失败: %1</source>
+        <translation>Writing the log file failed: %1</translation>
     </message>
 </context>
 <context>
