@@ -414,11 +414,11 @@
     </message>
     <message>
         <source>地面端模组恢复出厂设置失败</source>
-        <translation>Restoring the ground module's factory settings failed</translation>
+        <translation>Restoring the ground module&apos;s factory settings failed</translation>
     </message>
     <message>
         <source>天空端模块恢复出厂设置失败</source>
-        <translation>Restoring the air module's factory settings failed</translation>
+        <translation>Restoring the air module&apos;s factory settings failed</translation>
     </message>
     <message>
         <source>重置图传模块</source>
