@@ -239,8 +239,12 @@ void ComprehensiveConfig::showParameters()
         m_holdSpeed->setCurrentValue(m_data.throttleData[2]);
     }
 
+    // Alarm values from a file enter clamped to the boxes' ranges, so that a
+    // write-all never sends a threshold the model does not allow.
     m_idleAlarm->setCurrentValue(m_data.freeWarning);
     m_lowVoltage->setCurrentValue(m_data.lowVoltage);
+    m_data.freeWarning = int(m_idleAlarm->currentValue());
+    m_data.lowVoltage = m_lowVoltage->currentValue();
     const int baud = Codec::baudRates().indexOf(quint32(m_data.baud));
     if (baud >= 0) m_baud->setCurrentIndex(baud);
 

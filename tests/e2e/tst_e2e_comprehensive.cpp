@@ -3,6 +3,9 @@
 // sequence, what the page shows of the handset, the write of its eleven
 // frames, the live throttle bar, the battery text and the device table.
 #include "app/mainwindow.h"
+#include "app/prompts.h"
+#include "data/comprehensivecodec.h"
+#include "data/parameterfile.h"
 #include "handsetfixture.h"
 #include "pages/channellisteninterface.h"
 #include "pages/comprehensiveconfig.h"
@@ -43,6 +46,7 @@ private slots:
     void openShowsTheHandset();
     void writeSendsElevenFrames();
     void liveThrottleBatteryAndDevices();
+    void loadedFileWritesAll();
 
 private:
     // An identified window with the hub shown and the comprehensive page opened.
@@ -220,6 +224,71 @@ void tst_E2eComprehensive::liveThrottleBatteryAndDevices()
                                            17));
     QTRY_COMPARE(page->bootTexts().size(), 2);
     QCOMPARE(page->appTexts().last(), QStringLiteral("APP-V9"));
+}
+
+void tst_E2eComprehensive::loadedFileWritesAll()
+{
+    HandsetFixture f;
+    QVERIFY2(f.start(QStringLiteral("HAZEL"), 1), qPrintable(f.error()));
+    MainWindow *w = f.createIdentifiedWindow();
+    QVERIFY(w && w->hub());
+    w->showHubPage();
+    auto *page = qobject_cast<ComprehensiveConfig *>(w->hub()->page(4));
+    QVERIFY(page);
+
+    ParameterSet file = w->m_data;
+    for (int i = 0; i < 8; ++i)
+        file.hidMap[i] = 7 - i;
+    file.hidOutput = 1;
+    file.throttleIndex = 2;
+    file.throttleGear = 1;
+    file.throttleData[0] = -20;
+    file.throttleData[1] = 1.2;
+    file.throttleData[2] = 5;
+    file.freeWarning = 200; // past the box's 120
+    file.lowVoltage = 4.35; // below this model's 6 V
+    file.baud = 230400;
+    file.externalInput = 0; // "ON"
+    file.sbusOutput[0] = 0;
+    file.sbusOutput[1] = 1;
+    file.sbusPriority = 0x3A;
+    file.sbusVersion = 0x90;
+    file.sbusControlSwitch = 1;
+    file.sbusControl[2][3] = 1;
+    const QString path = f.appFolder() + QStringLiteral("/comprehensive.cfg");
+    QFile out(path);
+    QVERIFY(out.open(QIODevice::WriteOnly));
+    out.write(ParameterFile::document(file).toUtf8());
+    out.close();
+
+    f.clearFrames();
+    f.setAnswer(true);
+    Prompts::setFileHook(
+        [path](bool, const QString &, const QString &, const QString &) { return path; });
+    w->hub()->button(QStringLiteral("loadConfigFile"))->click();
+    Prompts::setFileHook(nullptr);
+    QVERIFY2(f.waitForFrame(0x35), qPrintable(f.dump()));
+
+    // The page shows the file, alarms clamped, and the write-all sends that.
+    QCOMPARE(page->baudCombo()->currentText(), QStringLiteral("230400"));
+    QCOMPARE(page->externalInputSwitch()->index(), 0);
+    QCOMPARE(page->lowVoltageBox()->currentValue(), 6.0);
+    file.freeWarning = 120;
+    file.lowVoltage = 6.0;
+    const QList<QByteArray> expected = ComprehensiveCodec::writeList(file);
+    QVector<HandsetFixture::Frame> sent;
+    for (const HandsetFixture::Frame &fr : f.frames())
+        if (std::find(std::begin(writeCodes), std::end(writeCodes), fr.code) !=
+            std::end(writeCodes))
+            sent << fr;
+    QCOMPARE(sent.size(), 11);
+    for (int i = 0; i < 11; ++i) {
+        QCOMPARE(sent[i].code, writeCodes[i]);
+        QCOMPARE(sent[i].payload.toHex(' '), expected.at(i).toHex(' '));
+    }
+    QCOMPARE(sent[6].payload, hex("01"));
+    QCOMPARE(sent[4].payload, hex("0600"));
+    checkGaps(sent);
 }
 
 QTEST_MAIN(tst_E2eComprehensive)
