@@ -7,6 +7,7 @@
 #include "data/parameterset.h"
 #include "help/helpwidget.h"
 #include "pages/comprehensiveconfig.h"
+#include "pages/customconfig.h"
 #include "pages/rfradioconfig.h"
 #include "pages/sbushold.h"
 #include "parameterpage.h"
@@ -28,10 +29,6 @@
 #if __has_include("pages/buttonconfig.h")
 #include "pages/buttonconfig.h"
 #define SELVANE_HAS_BUTTONCONFIG 1
-#endif
-#if __has_include("pages/customconfig.h")
-#include "pages/customconfig.h"
-#define SELVANE_HAS_CUSTOMCONFIG 1
 #endif
 
 Q_LOGGING_CATEGORY(lcHub, "selvane.pages.hub")
@@ -171,13 +168,11 @@ void ChannelListenInterface::construct()
         m_rfRadioConfig->hide();
         m_buttons[RfRadio]->show();
     } else if (module == 2) {
-#ifdef SELVANE_HAS_CUSTOMCONFIG
-        m_customConfig = new CustomConfig(this);
+        m_customConfig = new CustomConfig(*m_data, this);
         if (w)
             connect(w, &MainWindow::signal_information, m_customConfig,
                     &ParameterPage::slot_information);
         m_customConfig->hide();
-#endif
         m_buttons[Custom]->show();
     }
     Q_UNUSED(w)
