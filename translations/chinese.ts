@@ -2,6 +2,41 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_CN">
 <context>
+    <name>CanFrame</name>
+    <message>
+        <source>标准标识符</source>
+        <translation>标准标识符</translation>
+    </message>
+    <message>
+        <source>扩展标识符</source>
+        <translation>扩展标识符</translation>
+    </message>
+    <message>
+        <source>数据帧</source>
+        <translation>数据帧</translation>
+    </message>
+    <message>
+        <source>远程帧</source>
+        <translation>远程帧</translation>
+    </message>
+    <message>
+        <source>数据解析 - %1</source>
+        <translation>数据解析 - %1</translation>
+    </message>
+    <message>
+        <source>标识符类型</source>
+        <translation>标识符类型</translation>
+    </message>
+    <message>
+        <source>消息类型</source>
+        <translation>消息类型</translation>
+    </message>
+    <message>
+        <source>数据长度</source>
+        <translation>数据长度</translation>
+    </message>
+</context>
+<context>
     <name>ChannelListenInterface</name>
     <message>
         <source>SBUS1设置</source>
@@ -229,6 +264,152 @@
     <message>
         <source>App</source>
         <translation>App</translation>
+    </message>
+</context>
+<context>
+    <name>CustomConfig</name>
+    <message>
+        <source>  Tern设置</source>
+        <translation>  Tern设置</translation>
+    </message>
+    <message>
+        <source>  CAN设置</source>
+        <translation>  CAN设置</translation>
+    </message>
+    <message>
+        <source>  自定义串口设置</source>
+        <translation>  自定义串口设置</translation>
+    </message>
+    <message>
+        <source> 输出</source>
+        <translation> 输出</translation>
+    </message>
+    <message>
+        <source>小端</source>
+        <translation>小端</translation>
+    </message>
+    <message>
+        <source>大端</source>
+        <translation>大端</translation>
+    </message>
+    <message>
+        <source>和校验</source>
+        <translation>和校验</translation>
+    </message>
+    <message>
+        <source>异或校验</source>
+        <translation>异或校验</translation>
+    </message>
+    <message>
+        <source>CRC16校验</source>
+        <translation>CRC16校验</translation>
+    </message>
+    <message>
+        <source>CRC32校验</source>
+        <translation>CRC32校验</translation>
+    </message>
+    <message>
+        <source>注意: 切换硬件接口前,请确保当前接口线已断开连接!!!</source>
+        <translation>注意: 切换硬件接口前,请确保当前接口线已断开连接!!!</translation>
+    </message>
+    <message>
+        <source>输出模式 : </source>
+        <translation>输出模式 : </translation>
+    </message>
+    <message>
+        <source>注意：选择SBUS输出则无法与TernM配合使用，CAN与自定义串口失能</source>
+        <translation>注意：选择SBUS输出则无法与TernM配合使用，CAN与自定义串口失能</translation>
+    </message>
+    <message>
+        <source>波特率 : </source>
+        <translation>波特率 : </translation>
+    </message>
+    <message>
+        <source>发送频率 :</source>
+        <translation>发送频率 :</translation>
+    </message>
+    <message>
+        <source>通道数据范围 : </source>
+        <translation>通道数据范围 : </translation>
+    </message>
+    <message>
+        <source>帧头</source>
+        <translation>帧头</translation>
+    </message>
+    <message>
+        <source>帧尾</source>
+        <translation>帧尾</translation>
+    </message>
+    <message>
+        <source>频率</source>
+        <translation>频率</translation>
+    </message>
+    <message>
+        <source>数据格式</source>
+        <translation>数据格式</translation>
+    </message>
+    <message>
+        <source>校验模式</source>
+        <translation>校验模式</translation>
+    </message>
+</context>
+<context>
+    <name>DataWidget</name>
+    <message>
+        <source>数据 %1</source>
+        <translation>数据 %1</translation>
+    </message>
+    <message>
+        <source>线性</source>
+        <translation>线性</translation>
+    </message>
+    <message>
+        <source>非线性</source>
+        <translation>非线性</translation>
+    </message>
+    <message>
+        <source>保存</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <source>返回</source>
+        <translation>返回</translation>
+    </message>
+    <message>
+        <source>保存数据解析</source>
+        <translation>保存数据解析</translation>
+    </message>
+    <message>
+        <source>确认要保存数据解析吗！</source>
+        <translation>确认要保存数据解析吗！</translation>
+    </message>
+    <message>
+        <source>非线性设置</source>
+        <translation>非线性设置</translation>
+    </message>
+    <message>
+        <source>数据下标</source>
+        <translation>数据下标</translation>
+    </message>
+    <message>
+        <source>数据位</source>
+        <translation>数据位</translation>
+    </message>
+    <message>
+        <source>相位</source>
+        <translation>相位</translation>
+    </message>
+    <message>
+        <source>通道映射</source>
+        <translation>通道映射</translation>
+    </message>
+    <message>
+        <source>线性设置</source>
+        <translation>线性设置</translation>
+    </message>
+    <message>
+        <source>输出值</source>
+        <translation>输出值</translation>
     </message>
 </context>
 <context>

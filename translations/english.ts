@@ -2,6 +2,41 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en_US">
 <context>
+    <name>CanFrame</name>
+    <message>
+        <source>标准标识符</source>
+        <translation>Standard identifier</translation>
+    </message>
+    <message>
+        <source>扩展标识符</source>
+        <translation>Extended identifier</translation>
+    </message>
+    <message>
+        <source>数据帧</source>
+        <translation>Data frame</translation>
+    </message>
+    <message>
+        <source>远程帧</source>
+        <translation>Remote frame</translation>
+    </message>
+    <message>
+        <source>数据解析 - %1</source>
+        <translation>Data parse - %1</translation>
+    </message>
+    <message>
+        <source>标识符类型</source>
+        <translation>Identifier type</translation>
+    </message>
+    <message>
+        <source>消息类型</source>
+        <translation>Message type</translation>
+    </message>
+    <message>
+        <source>数据长度</source>
+        <translation>Data length</translation>
+    </message>
+</context>
+<context>
     <name>ChannelListenInterface</name>
     <message>
         <source>SBUS1设置</source>
@@ -229,6 +264,152 @@
     <message>
         <source>App</source>
         <translation>App</translation>
+    </message>
+</context>
+<context>
+    <name>CustomConfig</name>
+    <message>
+        <source>  Tern设置</source>
+        <translation>  Tern Setting</translation>
+    </message>
+    <message>
+        <source>  CAN设置</source>
+        <translation>  CAN Setting</translation>
+    </message>
+    <message>
+        <source>  自定义串口设置</source>
+        <translation>  Custom serial port settings</translation>
+    </message>
+    <message>
+        <source> 输出</source>
+        <translation> Output</translation>
+    </message>
+    <message>
+        <source>小端</source>
+        <translation>Little-endian</translation>
+    </message>
+    <message>
+        <source>大端</source>
+        <translation>Big-endian</translation>
+    </message>
+    <message>
+        <source>和校验</source>
+        <translation>Sum</translation>
+    </message>
+    <message>
+        <source>异或校验</source>
+        <translation>XOR</translation>
+    </message>
+    <message>
+        <source>CRC16校验</source>
+        <translation>CRC16</translation>
+    </message>
+    <message>
+        <source>CRC32校验</source>
+        <translation>CRC32</translation>
+    </message>
+    <message>
+        <source>注意: 切换硬件接口前,请确保当前接口线已断开连接!!!</source>
+        <translation>Note: before switching the hardware interface, make sure the cable of the current interface is disconnected!!!</translation>
+    </message>
+    <message>
+        <source>输出模式 : </source>
+        <translation>Output mode : </translation>
+    </message>
+    <message>
+        <source>注意：选择SBUS输出则无法与TernM配合使用，CAN与自定义串口失能</source>
+        <translation>Note: with SBUS output the TernM cannot be used; CAN and the custom serial port are disabled</translation>
+    </message>
+    <message>
+        <source>波特率 : </source>
+        <translation>Baud rate : </translation>
+    </message>
+    <message>
+        <source>发送频率 :</source>
+        <translation>Send frequency :</translation>
+    </message>
+    <message>
+        <source>通道数据范围 : </source>
+        <translation>Channel data range : </translation>
+    </message>
+    <message>
+        <source>帧头</source>
+        <translation>Frame head</translation>
+    </message>
+    <message>
+        <source>帧尾</source>
+        <translation>Frame end</translation>
+    </message>
+    <message>
+        <source>频率</source>
+        <translation>Frequency</translation>
+    </message>
+    <message>
+        <source>数据格式</source>
+        <translation>Data format</translation>
+    </message>
+    <message>
+        <source>校验模式</source>
+        <translation>Check mode</translation>
+    </message>
+</context>
+<context>
+    <name>DataWidget</name>
+    <message>
+        <source>数据 %1</source>
+        <translation>Data %1</translation>
+    </message>
+    <message>
+        <source>线性</source>
+        <translation>Linear</translation>
+    </message>
+    <message>
+        <source>非线性</source>
+        <translation>Nonlinear</translation>
+    </message>
+    <message>
+        <source>保存</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <source>返回</source>
+        <translation>Return</translation>
+    </message>
+    <message>
+        <source>保存数据解析</source>
+        <translation>Save data parse</translation>
+    </message>
+    <message>
+        <source>确认要保存数据解析吗！</source>
+        <translation>Save the data parse?</translation>
+    </message>
+    <message>
+        <source>非线性设置</source>
+        <translation>Nonlinear settings</translation>
+    </message>
+    <message>
+        <source>数据下标</source>
+        <translation>Data index</translation>
+    </message>
+    <message>
+        <source>数据位</source>
+        <translation>Data bit</translation>
+    </message>
+    <message>
+        <source>相位</source>
+        <translation>Phase</translation>
+    </message>
+    <message>
+        <source>通道映射</source>
+        <translation>Channel mapping</translation>
+    </message>
+    <message>
+        <source>线性设置</source>
+        <translation>Linear settings</translation>
+    </message>
+    <message>
+        <source>输出值</source>
+        <translation>Output value</translation>
     </message>
 </context>
 <context>
