@@ -262,14 +262,17 @@ void DataWidget::slot_dialog(bool state)
 
 void DataWidget::on_buttonClicked_save()
 {
-    MDlg dlg(true, this);
-    if (MainWindow *w = MainWindow::instance()) dlg.setStyleSheet(w->m_styleSheet);
-    dlg.setWindowTitle(tr("保存数据解析"));
-    dlg.setText(tr("确认要保存数据解析吗！"));
-    connect(&dlg, &MDlg::signal_dialog, this, &DataWidget::slot_dialog);
+    // On the heap: the window may go (its frame deleted) while the dialog
+    // runs, and takes the dialog with it.
+    QPointer<MDlg> dlg = new MDlg(true, this);
+    if (MainWindow *w = MainWindow::instance()) dlg->setStyleSheet(w->m_styleSheet);
+    dlg->setWindowTitle(tr("保存数据解析"));
+    dlg->setText(tr("确认要保存数据解析吗！"));
+    connect(dlg, &MDlg::signal_dialog, this, &DataWidget::slot_dialog);
     QPointer<DataWidget> self(this);
-    Prompts::exec(&dlg);
+    Prompts::exec(dlg);
     if (!self) return;
+    delete dlg;
     const bool yes = m_dialogResult;
     m_dialogResult = false;
     if (!yes || m_frameIndex < 0 || m_frameIndex >= m_data.canFrames.size()) return;

@@ -296,12 +296,16 @@ void CustomConfig::slot_canModeCheckedChange(QString name)
     update();
 
     // A reminder only: the answer does not undo the change.
-    MDlg dlg(true, this);
-    if (MainWindow *w = MainWindow::instance()) dlg.setStyleSheet(w->m_styleSheet);
-    dlg.setWindowTitle(QStringLiteral("Warning"));
-    dlg.setText(tr("注意: 切换硬件接口前,请确保当前接口线已断开连接!!!"));
-    connect(&dlg, &MDlg::signal_dialog, this, &CustomConfig::slot_dialog);
-    Prompts::exec(&dlg);
+    // On the heap: the page may go with the hub while the dialog runs.
+    QPointer<MDlg> dlg = new MDlg(true, this);
+    if (MainWindow *w = MainWindow::instance()) dlg->setStyleSheet(w->m_styleSheet);
+    dlg->setWindowTitle(QStringLiteral("Warning"));
+    dlg->setText(tr("注意: 切换硬件接口前,请确保当前接口线已断开连接!!!"));
+    connect(dlg, &MDlg::signal_dialog, this, &CustomConfig::slot_dialog);
+    QPointer<CustomConfig> self(this);
+    Prompts::exec(dlg);
+    if (!self) return;
+    delete dlg;
     m_dialogResult = false;
 }
 

@@ -32,6 +32,7 @@ private slots:
     void noneSavesFixedValue();
     void answerNoChangesNothing();
     void closedWithoutSavingDropsChanges();
+    void frameDeletedWhileSaving();
     void fontFollowsWidth_data();
     void fontFollowsWidth();
     void dragScrolls();
@@ -296,6 +297,23 @@ void tst_AccessoryEditors::closedWithoutSavingDropsChanges()
     QVERIFY(!again->byteButton(6)->property("urgent").toBool());
     QCOMPARE(m_set.canFrames[0].configuredBytes, quint8(0));
     again->close();
+}
+
+void tst_AccessoryEditors::frameDeletedWhileSaving()
+{
+    // A count reply can delete the frame while the question is open: the
+    // window and its dialog go, the record stays as it was.
+    auto *editor = new CanFrame(m_set, 0);
+    QPointer<DataWidget> w = openWindow(*editor);
+    QVERIFY(w);
+    w->byteButton(2)->click();
+    Prompts::setModalHook([editor](QDialog *) {
+        delete editor;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    });
+    w->saveButton()->click();
+    QVERIFY(w.isNull());
+    QCOMPARE(m_set.canFrames[0].configuredBytes, quint8(0));
 }
 
 void tst_AccessoryEditors::fontFollowsWidth_data()
