@@ -12,11 +12,8 @@
 #include "widgets/sbuschannel.h"
 
 #include <QComboBox>
-#include <QFontMetrics>
 #include <QListView>
 #include <QLoggingCategory>
-#include <QPainter>
-#include <QPainterPath>
 #include <QPushButton>
 
 Q_LOGGING_CATEGORY(lcComprehensive, "selvane.pages.comprehensive")
