@@ -2,6 +2,69 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_CN">
 <context>
+    <name>ButtonConfig</name>
+    <message>
+        <source>  组合键设置</source>
+        <translation>  组合键设置</translation>
+    </message>
+    <message>
+        <source>  超级组合键设置</source>
+        <translation>  超级组合键设置</translation>
+    </message>
+    <message>
+        <source>  按键属性设置</source>
+        <translation>  按键属性设置</translation>
+    </message>
+    <message>
+        <source>单态</source>
+        <translation>单态</translation>
+    </message>
+    <message>
+        <source>双态</source>
+        <translation>双态</translation>
+    </message>
+    <message>
+        <source>三态</source>
+        <translation>三态</translation>
+    </message>
+    <message>
+        <source>增加</source>
+        <translation>增加</translation>
+    </message>
+    <message>
+        <source>减少</source>
+        <translation>减少</translation>
+    </message>
+    <message>
+        <source>单步增量</source>
+        <translation>单步增量</translation>
+    </message>
+    <message>
+        <source>CKey%1: </source>
+        <translation>CKey%1: </translation>
+    </message>
+    <message>
+        <source>Button_%1</source>
+        <translation>Button_%1</translation>
+    </message>
+    <message>
+        <source>输出值</source>
+        <translation>输出值</translation>
+    </message>
+    <message>
+        <source>单态 </source>
+        <translation>单态 </translation>
+    </message>
+    <message>
+        <source>双态 </source>
+        <translation>双态 </translation>
+    </message>
+    <message>
+        <source>三态 </source>
+        <translation>三态 </translation>
+    </message>
+</context>
+<context>
     <name>CanFrame</name>
     <message>
         <source>标准标识符</source>

@@ -2,6 +2,69 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en_US">
 <context>
+    <name>ButtonConfig</name>
+    <message>
+        <source>  组合键设置</source>
+        <translation>  Combination key settings</translation>
+    </message>
+    <message>
+        <source>  超级组合键设置</source>
+        <translation>  Super combination key settings</translation>
+    </message>
+    <message>
+        <source>  按键属性设置</source>
+        <translation>  Key property settings</translation>
+    </message>
+    <message>
+        <source>单态</source>
+        <translation>One-state</translation>
+    </message>
+    <message>
+        <source>双态</source>
+        <translation>Two-state</translation>
+    </message>
+    <message>
+        <source>三态</source>
+        <translation>Three-state</translation>
+    </message>
+    <message>
+        <source>增加</source>
+        <translation>Increase</translation>
+    </message>
+    <message>
+        <source>减少</source>
+        <translation>Decrease</translation>
+    </message>
+    <message>
+        <source>单步增量</source>
+        <translation>Single-step increment</translation>
+    </message>
+    <message>
+        <source>CKey%1: </source>
+        <translation>CKey%1: </translation>
+    </message>
+    <message>
+        <source>Button_%1</source>
+        <translation>Button_%1</translation>
+    </message>
+    <message>
+        <source>输出值</source>
+        <translation>Output value</translation>
+    </message>
+    <message>
+        <source>单态 </source>
+        <translation>One-state </translation>
+    </message>
+    <message>
+        <source>双态 </source>
+        <translation>Two-state </translation>
+    </message>
+    <message>
+        <source>三态 </source>
+        <translation>Three-state </translation>
+    </message>
+</context>
+<context>
     <name>CanFrame</name>
     <message>
         <source>标准标识符</source>

@@ -6,9 +6,11 @@
 #include "data/modeldefaults.h"
 #include "data/parameterset.h"
 #include "help/helpwidget.h"
+#include "pages/buttonconfig.h"
 #include "pages/comprehensiveconfig.h"
 #include "pages/customconfig.h"
 #include "pages/rfradioconfig.h"
+#include "pages/sbusconfig.h"
 #include "pages/sbushold.h"
 #include "parameterpage.h"
 
@@ -19,17 +21,6 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QStyleOption>
-
-// Pages join the hub as they are written; until then their slot stays empty
-// and the navigation button shows an empty page area.
-#if __has_include("pages/sbusconfig.h")
-#include "pages/sbusconfig.h"
-#define SELVANE_HAS_SBUSCONFIG 1
-#endif
-#if __has_include("pages/buttonconfig.h")
-#include "pages/buttonconfig.h"
-#define SELVANE_HAS_BUTTONCONFIG 1
-#endif
 
 Q_LOGGING_CATEGORY(lcHub, "selvane.pages.hub")
 
@@ -101,15 +92,11 @@ void ChannelListenInterface::construct()
     }
 
     // 2. The four pages every model has; only the SBUS page starts visible.
-#ifdef SELVANE_HAS_SBUSCONFIG
     m_sbusConfig = new SbusConfig(*m_data, this);
-#endif
     m_sbusHold = new SbusHold(*m_data, this);
     m_sbusHold->hide();
-#ifdef SELVANE_HAS_BUTTONCONFIG
-    m_buttonConfig = new ButtonConfig(this);
+    m_buttonConfig = new ButtonConfig(*m_data, this);
     m_buttonConfig->hide();
-#endif
     m_comprehensiveConfig = new ComprehensiveConfig(*m_data, this);
     m_comprehensiveConfig->hide();
 
@@ -225,17 +212,13 @@ void ChannelListenInterface::showPage(int pageIndex)
 
 void ChannelListenInterface::on_sbus1Config_clicked()
 {
-#ifdef SELVANE_HAS_SBUSCONFIG
     static_cast<SbusConfig *>(m_sbusConfig)->showSbus(0);
-#endif
     showPage(0);
 }
 
 void ChannelListenInterface::on_sbus2Config_clicked()
 {
-#ifdef SELVANE_HAS_SBUSCONFIG
     static_cast<SbusConfig *>(m_sbusConfig)->showSbus(1);
-#endif
     showPage(1);
 }
 

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "sbusconfig.h"
 
-#include "app/mainwindow.h"
 #include "data/parameterfile.h"
 #include "data/sbuscodec.h"
 #include "widgets/mcalculator.h" // mspinbox.h needs the complete type
@@ -11,12 +10,9 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QListView>
-#include <QLoggingCategory>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
-
-Q_LOGGING_CATEGORY(lcSbusPage, "selvane.pages")
 
 namespace {
 const QColor accentBlue(66, 170, 249);
@@ -48,22 +44,10 @@ int whole(double v)
 }
 } // namespace
 
-SbusConfig::SbusConfig(QWidget *parent)
-    : ParameterPage(parent),
-      m_ownData(MainWindow::instance() ? nullptr : std::make_unique<ParameterSet>()),
-      m_data(MainWindow::instance() ? MainWindow::instance()->m_data : *m_ownData)
-{
-    if (m_ownData)
-        qCWarning(lcSbusPage) << "SbusConfig without a main window works on an empty set";
-    build();
-}
-
 SbusConfig::SbusConfig(ParameterSet &data, QWidget *parent) : ParameterPage(parent), m_data(data)
 {
     build();
 }
-
-SbusConfig::~SbusConfig() = default;
 
 void SbusConfig::build()
 {

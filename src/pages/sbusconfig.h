@@ -5,7 +5,6 @@
 #include "pages/parameterpage.h"
 
 #include <QRect>
-#include <memory>
 
 class MSpinBox;
 class PhaseSwitch;
@@ -17,11 +16,8 @@ class SbusConfig : public ParameterPage
 {
     Q_OBJECT
 public:
-    /// Works on the main window's parameter set.
-    explicit SbusConfig(QWidget *parent = nullptr);
-    /// Works on the given set (it must outlive the page).
+    /// Works on data, which must outlive the page.
     explicit SbusConfig(ParameterSet &data, QWidget *parent = nullptr);
-    ~SbusConfig() override;
 
     /// Shows output 0 (SBUS1) or 1 (SBUS2).
     void showSbus(int output);
@@ -83,7 +79,6 @@ private:
     Geometry geometry() const;
     void layoutChildren();
 
-    std::unique_ptr<ParameterSet> m_ownData; // only when there is no main window
     ParameterSet &m_data;
     Row m_rows[16];
     QRect m_rowRects[16];

@@ -3,15 +3,15 @@
 // opening, read, write and its confirmation, factory reset, switching views,
 // closing, and a handset that goes away.
 #include "accessory/canreceive.h"
+#include "app/mainwindow.h"
 #include "app/prompts.h"
 #include "data/parameterfile.h"
-#include "pages/sbusconfig.h"
-#include "widgets/mspinbox.h"
-#include "app/mainwindow.h"
 #include "handsetfixture.h"
 #include "link/eventwait.h"
 #include "pages/channellisteninterface.h"
+#include "pages/sbusconfig.h"
 #include "views/modelview.h"
+#include "widgets/mspinbox.h"
 
 #include <QPushButton>
 #include <QtTest>
@@ -37,7 +37,8 @@ void checkGaps(const QVector<HandsetFixture::Frame> &frames, const QVector<int> 
     for (int i = 0; i < gaps.size(); ++i) {
         const qint64 gap = frames[i + 1].ms - frames[i].ms;
         QVERIFY2(qAbs(gap - gaps[i]) <= 30,
-                 qPrintable(QStringLiteral("gap %1 is %2 ms, expected %3").arg(i).arg(gap).arg(gaps[i])));
+                 qPrintable(
+                     QStringLiteral("gap %1 is %2 ms, expected %3").arg(i).arg(gap).arg(gaps[i])));
     }
 }
 } // namespace
@@ -185,14 +186,17 @@ void tst_E2eFlow::answeringNoSendsNothing()
 
 void tst_E2eFlow::wrongLengthWriteSendsNothing()
 {
-    // A page that gives no list (here one not present on this handset) sends
-    // nothing even when confirmed, and the button comes back.
+    // A page that gives no list (here the radio module page of a handset
+    // without a module) sends nothing even when confirmed, and the button
+    // comes back.
     HandsetFixture f;
     QVERIFY2(f.start(QStringLiteral("HAZEL"), 0), qPrintable(f.error()));
     MainWindow *w = f.createIdentifiedWindow();
     QVERIFY(w);
     w->showHubPage();
-    w->hub()->button(QStringLiteral("buttonConfig"))->click();
+    w->hub()->button(QStringLiteral("rfradioConfig"))->click();
+    QCOMPARE(w->hub()->pageIndex(), 5);
+    QVERIFY(!w->hub()->page(5));
     waitWithEvents(50);
     f.clearFrames();
     f.setAnswer(true);
@@ -317,7 +321,8 @@ void tst_E2eFlow::loadedFileIsShown()
     QVERIFY(out.open(QIODevice::WriteOnly));
     out.write(ParameterFile::document(file).toUtf8());
     out.close();
-    Prompts::setFileHook([path](bool, const QString &, const QString &, const QString &) { return path; });
+    Prompts::setFileHook(
+        [path](bool, const QString &, const QString &, const QString &) { return path; });
     f.setAnswer(true);
     w->hub()->button(QStringLiteral("loadConfigFile"))->click();
     Prompts::setFileHook(nullptr);
@@ -338,7 +343,8 @@ void tst_E2eFlow::canFramesOpenTheViewer()
     MainWindow *w = f.createIdentifiedWindow();
     QVERIFY(w);
     QVERIFY(!w->canReceiveWindow());
-    f.handset().sendFrame(0x26, QByteArray::fromHex("0102785634120000" "02AA0B"));
+    f.handset().sendFrame(0x26, QByteArray::fromHex("0102785634120000"
+                                                    "02AA0B"));
     QTRY_VERIFY(w->canReceiveWindow() && w->canReceiveWindow()->isVisible());
     QCOMPARE(w->canReceiveWindow()->count(), 1);
     w->canReceiveWindow()->close();
@@ -356,10 +362,9 @@ void tst_E2eFlow::handsetUnplugged()
     int portMessages = 0;
     static int *counter = nullptr;
     counter = &portMessages;
-    const QtMessageHandler previous = qInstallMessageHandler(
-        [](QtMsgType, const QMessageLogContext &, const QString &msg) {
-            if (msg.contains(QStringLiteral("serial port error")))
-                ++*counter;
+    const QtMessageHandler previous =
+        qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &msg) {
+            if (msg.contains(QStringLiteral("serial port error"))) ++*counter;
         });
     f.handset().close();
     // Gone: the window neither spins nor floods the log, and stays usable.

@@ -3,14 +3,15 @@
 #include "data/appfolder.h"
 #include "data/parameterset.h"
 #include "help/helpwidget.h"
+#include "pages/buttonconfig.h"
 #include "pages/channellisteninterface.h"
 #include "pages/parameterpage.h"
-
-#if __has_include("pages/sbusconfig.h")
 #include "pages/sbusconfig.h"
-#define HAS_SBUSCONFIG 1
-#endif
 
+#include "widgets/mcalculator.h"
+#include "widgets/mspinbox.h"
+
+#include <QComboBox>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
@@ -73,6 +74,7 @@ private slots:
     void switchingMarksCurrentButton();
     void ownHandlersRunFirst();
     void sbusPageServesBothOutputs();
+    void pagesWorkOnTheHubsSet();
     void geometry();
     void narrowWindowScrolls();
     void returnResetsOffsetKeepsPage();
@@ -261,7 +263,6 @@ void tst_Hub::ownHandlersRunFirst()
 
 void tst_Hub::sbusPageServesBothOutputs()
 {
-#ifdef HAS_SBUSCONFIG
     ParameterSet data;
     Hub hub(data, nullptr);
     auto *sbus = qobject_cast<SbusConfig *>(hub.page(0));
@@ -274,9 +275,29 @@ void tst_Hub::sbusPageServesBothOutputs()
     hub.button("sbus1Config")->click();
     QCOMPARE(sbus->currentOutput(), 0);
     QVERIFY(!sbus->isHidden());
-#else
-    QSKIP("no SBUS page in this tree");
-#endif
+}
+
+void tst_Hub::pagesWorkOnTheHubsSet()
+{
+    // The pages are handed the hub's set: they show the model file's values
+    // and store their writes into it.
+    ParameterSet data;
+    Hub hub(data, nullptr);
+    QVERIFY(!data.keyMapNames.isEmpty());
+    auto *buttons = qobject_cast<ButtonConfig *>(hub.page(3));
+    QVERIFY(buttons);
+    QCOMPARE(buttons->increaseCombo(0)->count(), data.keyMapNames.size());
+    QCOMPARE(buttons->stepBox(0)->currentValue(), double(data.ckeyMap[0][2]));
+    buttons->stepBox(0)->setCurrentValue(42);
+    QCOMPARE(buttons->writeList().size(), 3);
+    QCOMPARE(data.ckeyMap[0][2], 42);
+
+    auto *sbus = qobject_cast<SbusConfig *>(hub.page(0));
+    QVERIFY(sbus);
+    QCOMPARE(sbus->mappingCombo(0)->count(), data.channelMapNames.size());
+    sbus->leftTravelBox(2)->setCurrentValue(77);
+    sbus->writeList();
+    QCOMPARE(data.leftTrip[0][2], 77);
 }
 
 void tst_Hub::geometry()

@@ -98,11 +98,6 @@ void tst_SbusConfig::constructionSettings()
     QCOMPARE(m_page->fineTuningBox(7)->currentValue(), 7.0);
     QCOMPARE(m_page->phaseSwitch(1)->index(), 1);
     QCOMPARE(m_page->mappingCombo(3)->currentIndex(), 3);
-
-    // Without a main window the page still works, on a set of its own.
-    SbusConfig alone;
-    QCOMPARE(alone.fullWriteList().size(), 4);
-    QCOMPARE(alone.writeList().size(), 2);
 }
 
 void tst_SbusConfig::loadsShownOutput()
