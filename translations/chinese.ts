@@ -599,6 +599,10 @@
         <source>确认要写入配置文件参数吗！</source>
         <translation>确认要写入配置文件参数吗！</translation>
     </message>
+    <message>
+        <source>另有 %1 个串口打开失败!</source>
+        <translation>另有 %1 个串口打开失败!</translation>
+    </message>
 </context>
 <context>
     <name>ModelView</name>

@@ -599,6 +599,10 @@
         <source>确认要写入配置文件参数吗！</source>
         <translation>Confirm writing the configuration file&apos;s parameters!</translation>
     </message>
+    <message>
+        <source>另有 %1 个串口打开失败!</source>
+        <translation>%1 more ports open failed!</translation>
+    </message>
 </context>
 <context>
     <name>ModelView</name>

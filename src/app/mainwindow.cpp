@@ -8,6 +8,8 @@
 #include "data/appfolder.h"
 #include "link/eventwait.h"
 #include "link/messagetable.h"
+#include "link/modelidentity.h"
+#include "link/portfile.h"
 #include "pages/channellisteninterface.h"
 #include "pages/parameterpage.h"
 #include "ui_mainwindow.h"
@@ -25,7 +27,6 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QUrl>
-#include <QXmlStreamReader>
 
 Q_LOGGING_CATEGORY(lcApp, "selvane.app")
 
@@ -79,10 +80,7 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), ui(new Ui::MainWi
     }
 
     // 5. Model identifiers; their positions are the model indices.
-    m_modelList = QStringList{QStringLiteral("ALDER"), QStringLiteral("BIRCH"),
-                              QStringLiteral("CEDAR"), QStringLiteral("MAPLE"),
-                              QStringLiteral("HAZEL"), QStringLiteral("ROWAN"),
-                              QStringLiteral("LARCH")};
+    m_modelList = ModelIdentity::modelIds();
 
     // 6.-9. Link, placement, settle, handshake.
     openLink();
@@ -135,11 +133,10 @@ void MainWindow::openLink()
         Prompts::warning(this, QStringLiteral("port.xml"), QStringLiteral("open file failed!"));
         return;
     }
-    QXmlStreamReader xml(&file);
-    while (!xml.atEnd()) {
-        xml.readNext();
-        if (!xml.isStartElement() || xml.name() != QLatin1String("port"))
-            continue;
+    const QStringList names = PortFile::read(&file);
+    file.close();
+    int failed = 0;
+    for (const QString &name : names) {
         // Several port elements are opened in turn; the last one is kept and
         // the earlier ones are closed (they would hold their devices otherwise).
         if (m_serialPort) {
@@ -148,7 +145,6 @@ void MainWindow::openLink()
             m_earlierPorts.append(m_serialPort);
         }
         m_serialPort = new QSerialPort;
-        const QString name = xml.readElementText(QXmlStreamReader::IncludeChildElements).trimmed();
         m_serialPort->setPortName(name);
         m_serialPort->setBaudRate(QSerialPort::Baud115200, QSerialPort::AllDirections);
         m_serialPort->setDataBits(QSerialPort::Data8);
@@ -157,15 +153,21 @@ void MainWindow::openLink()
         m_serialPort->setFlowControl(QSerialPort::NoFlowControl);
         connect(m_serialPort, &QSerialPort::readyRead, this, &MainWindow::slot_readyRead);
         connect(m_serialPort, &QSerialPort::errorOccurred, this, &MainWindow::onPortError);
-        if (!m_serialPort->open(QIODevice::ReadWrite)) {
-            qCWarning(lcApp).noquote()
-                << name << "-" << m_serialPort->errorString()
-                << "(on Linux the user must be in the dialout group to open serial ports)";
-            Prompts::warning(this, QStringLiteral("Open serial"),
-                             QStringLiteral("%1 open failed!").arg(name));
-        }
+        if (m_serialPort->open(QIODevice::ReadWrite) || ++failed > PortFile::WarnedFailures)
+            continue;
+        // A file full of bad ports gets a few boxes and then one that counts
+        // the rest; a name of any length stays readable in a box.
+        qCWarning(lcApp).noquote()
+            << PortFile::shown(name) << "-" << m_serialPort->errorString()
+            << "(on Linux the user must be in the dialout group to open serial ports)";
+        Prompts::warning(this, QStringLiteral("Open serial"),
+                         QStringLiteral("%1 open failed!").arg(PortFile::shown(name)));
     }
-    file.close();
+    if (failed > PortFile::WarnedFailures) {
+        const int more = failed - PortFile::WarnedFailures;
+        qCWarning(lcApp) << more << "more serial ports could not be opened";
+        Prompts::warning(this, QStringLiteral("Open serial"), tr("另有 %1 个串口打开失败!").arg(more));
+    }
 }
 
 QRect MainWindow::placementFor(const QRect &available)
@@ -275,17 +277,14 @@ void MainWindow::slot_readyRead()
 
 void MainWindow::onModuleVariant(const QByteArray &payload)
 {
-    if (!payload.isEmpty()) {
-        const int v = quint8(payload.at(0));
-        if (v <= 2)
-            m_data.m_module = v;
-    }
+    if (const std::optional<int> v = ModelIdentity::moduleVariant(payload))
+        m_data.m_module = *v;
     qCDebug(lcApp) << "m_data.m_module = " << m_data.m_module;
 }
 
 void MainWindow::onModelId(const QByteArray &payload)
 {
-    m_modelId = QString::fromLatin1(payload.left(5));
+    m_modelId = ModelIdentity::modelId(payload);
     qCDebug(lcApp).noquote() << m_modelId;
     setUpModel();
 }

@@ -67,6 +67,8 @@ private slots:
     void nestedPortAndHandshake();
     void lastOfSeveralPortsIsKept();
     void portThatCannotOpenWarns();
+    void manyFailedPortsAndLongNames_data();
+    void manyFailedPortsAndLongNames();
     void replies();
 
 private:
@@ -142,6 +144,42 @@ void tst_SerialLink::portThatCannotOpenWarns()
     QCOMPARE(m_dir->boxes(), QStringList{QStringLiteral("Open serial|%1 open failed!").arg(missing)});
     QVERIFY(w.serialPort());
     QVERIFY(!w.serialPort()->isOpen());
+}
+
+void tst_SerialLink::manyFailedPortsAndLongNames_data()
+{
+    QTest::addColumn<int>("ports");
+    QTest::addColumn<int>("nameLength");
+    QTest::addColumn<int>("summarised"); // ports counted in the last box; 0: none
+    QTest::newRow("a few, each its own box") << 3 << 20 << 0;
+    QTest::newRow("2000, then one box for the rest") << 2000 << 20 << 1997;
+    QTest::newRow("a 10 MB name") << 1 << 10 * 1024 * 1024 << 0;
+}
+
+void tst_SerialLink::manyFailedPortsAndLongNames()
+{
+    QFETCH(int, ports);
+    QFETCH(int, nameLength);
+    QFETCH(int, summarised);
+    QString xml = QStringLiteral("<config>");
+    const QString base = m_dir->path() + QStringLiteral("/no-such-port-");
+    const QString padding(qMax(0, nameLength - base.size() - 4), QLatin1Char('x'));
+    for (int i = 0; i < ports; ++i)
+        xml += QStringLiteral("<port>%1%2%3</port>").arg(base, padding).arg(i, 4, 10, QLatin1Char('0'));
+    writePortFile(xml + QStringLiteral("</config>"));
+    MainWindow w;
+    const QStringList boxes = m_dir->boxes();
+    QCOMPARE(boxes.size(), qMin(ports, 3) + (summarised ? 1 : 0));
+    for (int i = 0; i < qMin(ports, 3); ++i) {
+        QVERIFY2(boxes[i].startsWith(QStringLiteral("Open serial|") + base.left(30)), qPrintable(boxes[i].left(200)));
+        QVERIFY(boxes[i].endsWith(QStringLiteral("%1 open failed!").arg(i, 4, 10, QLatin1Char('0'))));
+        QVERIFY2(boxes[i].size() < 200, qPrintable(QString::number(boxes[i].size())));
+    }
+    if (summarised)
+        QVERIFY2(boxes.constLast().startsWith(QStringLiteral("Open serial|")) &&
+                     boxes.constLast().contains(QString::number(summarised)),
+                 qPrintable(boxes.constLast()));
+    QVERIFY(w.serialPort() && !w.serialPort()->isOpen());
 }
 
 void tst_SerialLink::replies()

@@ -1,0 +1,28 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+class QIODevice;
+
+/// The port file config/port.xml: the texts of its `port` elements name the
+/// serial ports to open. Nothing else in the document counts.
+namespace PortFile {
+
+/// Failed ports that get a box of their own; the rest share one.
+constexpr int WarnedFailures = 3;
+/// Longest port name shown in full in a box or the log.
+constexpr int ShownLength = 80;
+
+/// The text of every `port` element, at any depth and in document order,
+/// without surrounding blanks. Reading stops at the first XML error; the
+/// elements before it count.
+QStringList read(QIODevice *device);
+QStringList read(const QByteArray &xml);
+
+/// A name fit for a box: past maxLength characters its middle gives way to "…".
+QString shown(const QString &name, int maxLength = ShownLength);
+
+} // namespace PortFile
