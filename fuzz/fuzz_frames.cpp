@@ -1,13 +1,125 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Bytes from the serial port, cut into reads of varying size, through the
-// parser and the dispatch.
+// parser, the receive queue and the dispatch into the decoders that handle
+// each reply in the tool: the model views, the SBUS, hold, comprehensive and
+// accessory codecs, the CAN frame text, the module variant and the model id.
+#include "accessory/canreceive.h"
+#include "data/accessorycodec.h"
+#include "data/comprehensivecodec.h"
+#include "data/holdcodec.h"
+#include "data/parameterset.h"
+#include "data/sbuscodec.h"
 #include "link/dispatcher.h"
 #include "link/frame.h"
+#include "link/framequeue.h"
+#include "link/modelidentity.h"
+#include "views/modelview.h"
 
+#include <QApplication>
 #include <QLoggingCategory>
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+
+namespace {
+
+struct Receivers
+{
+    ParameterSet set;
+    int modelIndex = -1;
+    int module = 0;
+
+    void information(CodeID code, const QByteArray &data)
+    {
+        switch (code) {
+        case TuningData:
+            SbusCodec::decodeTuning(data, set);
+            break;
+        case NoneValues:
+            SbusCodec::decodeNoneValues(data, set);
+            break;
+        case ChannelHold:
+            if (HoldCodec::decode(data, set) &&
+                HoldCodec::encode(set).size() != HoldCodec::PayloadSize)
+                __builtin_trap();
+            break;
+        case ThrottleHold:
+            ComprehensiveCodec::decodeThrottle(data);
+            break;
+        case LowVoltageAlarm:
+            ComprehensiveCodec::decodeVoltage(data);
+            break;
+        case BaudRate:
+            ComprehensiveCodec::decodeBaud(data);
+            break;
+        case SbusControl:
+            ComprehensiveCodec::decodeControl(data, set);
+            break;
+        case DeviceInfo:
+            ComprehensiveCodec::decodeDeviceInfo(data);
+            break;
+        case BatteryLevel:
+            ComprehensiveCodec::batteryText(data);
+            ComprehensiveCodec::signalText(data);
+            break;
+        case SbusOutputState:
+            if (!data.isEmpty()) {
+                bool a = false, b = false;
+                ComprehensiveCodec::decodeOutputCode(quint8(data.at(0)), a, b);
+            }
+            break;
+        case AccessoryMode:
+            AccessoryCodec::decodeMode(data, set);
+            break;
+        case AccessoryOutputs:
+            AccessoryCodec::decodeOutputs(data, set);
+            break;
+        case CanFrequency:
+            AccessoryCodec::decodeCanFrequency(data, set);
+            break;
+        case CanFrameHeader:
+            AccessoryCodec::decodeFrameHeader(data, set);
+            break;
+        case TtlStream:
+            AccessoryCodec::decodeTtlStream(data, set);
+            break;
+        case TtlChannels:
+            AccessoryCodec::decodeTtlChannels(data, set);
+            break;
+        case CanFrameData:
+            AccessoryCodec::decodeFrameData(data, set);
+            break;
+        case CanFrameMapping:
+            AccessoryCodec::decodeFrameMapping(data, set);
+            break;
+        case CanFrameValuesA:
+            AccessoryCodec::decodeFrameSources(data, set);
+            break;
+        case CanFrameValuesB:
+            AccessoryCodec::decodeFrameValues(data, set);
+            break;
+        case CanBaud:
+            AccessoryCodec::decodeBaud(data, set);
+            break;
+        default:
+            break;
+        }
+        if (set.canFrames.size() > AccessoryCodec::MaxFrames) __builtin_trap();
+    }
+};
+
+QApplication &application()
+{
+    static int argc = 1;
+    static char name[] = "fuzz_frames";
+    static char *argv[] = {name, nullptr};
+    static QApplication app(argc, argv);
+    return app;
+}
+
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
@@ -17,7 +129,47 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         return true;
     }();
     (void)quiet;
-    static Dispatcher dispatcher;
+    application();
+    // Built once: the views are widgets and cost more than any input.
+    static std::array<std::unique_ptr<ModelView>, 7> views = [] {
+        std::array<std::unique_ptr<ModelView>, 7> v;
+        for (int i = 0; i < 7; ++i) {
+            v[i].reset(createModelView(i, nullptr));
+            v[i]->resize(640, 400);
+        }
+        return v;
+    }();
+    static canReceive viewer;
+
+    Dispatcher dispatcher;
+    FrameQueue queue;
+    Receivers r;
+    QObject::connect(&queue, &FrameQueue::frameReady, &dispatcher,
+                     [&dispatcher](const Frame &f) { dispatcher.dispatch(f); });
+    QObject::connect(&dispatcher, &Dispatcher::information, &dispatcher,
+                     [&r](CodeID code, const QByteArray &payload) {
+                         r.information(code, payload);
+                         // Every view decodes the stream; only the one of its
+                         // model's layout takes a frame.
+                         for (auto &v : views)
+                             v->slot_information(code, payload);
+                     });
+    QObject::connect(&dispatcher, &Dispatcher::moduleVariantReply, &dispatcher,
+                     [&r](const QByteArray &p) {
+                         if (const auto v = ModelIdentity::moduleVariant(p)) r.module = *v;
+                         if (r.module < 0 || r.module > 2) __builtin_trap();
+                     });
+    QObject::connect(&dispatcher, &Dispatcher::modelIdReply, &dispatcher,
+                     [&r](const QByteArray &p) {
+                         r.modelIndex = ModelIdentity::modelIndex(ModelIdentity::modelId(p));
+                         if (r.modelIndex < -1 || r.modelIndex > 6) __builtin_trap();
+                     });
+    QObject::connect(&dispatcher, &Dispatcher::canFrameReceived, &dispatcher,
+                     [](const QByteArray &p) {
+                         if (!canReceive::formatFrame(p).endsWith(QLatin1Char('\n')))
+                             __builtin_trap();
+                     });
+
     FrameParser parser;
     size_t pos = 0;
     // The first byte chooses the read size, so splits fall everywhere.
@@ -28,9 +180,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         pos += n;
         Frame f;
         while (parser.next(f))
-            dispatcher.dispatch(f);
-        if (parser.pending().size() > FrameParser::MaxKept)
+            queue.push(f);
+        if (parser.pending().size() > FrameParser::MaxKept) __builtin_trap();
+        if (queue.size() > FrameQueue::MaxFrames || queue.bytes() > FrameQueue::MaxBytes)
             __builtin_trap();
+        // Every few reads the event loop gets its turn, as it would.
+        if (pos % (4 * chunk) == 0 || pos >= size)
+            QCoreApplication::sendPostedEvents(&queue, QEvent::MetaCall);
     }
+    QCoreApplication::sendPostedEvents(&queue, QEvent::MetaCall);
+    if (queue.size() != 0) __builtin_trap();
     return 0;
 }

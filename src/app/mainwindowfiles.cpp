@@ -5,6 +5,7 @@
 #include "app/applog.h"
 #include "app/prompts.h"
 #include "data/appfolder.h"
+#include "data/lastpathfile.h"
 #include "data/parameterfile.h"
 #include "pages/channellisteninterface.h"
 #include "pages/parameterpage.h"
@@ -14,40 +15,13 @@
 #include <QSaveFile>
 #include <QSet>
 
-namespace {
-
-QString lastPathFile()
-{
-    return AppFolder::file(QStringLiteral("/config/lastAddr.tmp"));
-}
-
-// The dialogs start where the user last saved; the file carries that to the
-// next run. Neither failure matters enough to bother the user.
-void refreshLastPath(QString &lastPath)
-{
-    QFile file(lastPathFile());
-    if (file.exists()) {
-        if (file.open(QIODevice::ReadOnly)) lastPath = QString::fromLocal8Bit(file.readAll());
-    } else if (file.open(QIODevice::WriteOnly)) {
-        file.write(lastPath.toLocal8Bit());
-    }
-}
-
-void storeLastPath(const QString &lastPath)
-{
-    QFile file(lastPathFile());
-    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate)) file.write(lastPath.toLocal8Bit());
-}
-
-} // namespace
-
 void MainWindow::slot_saveConfigFile()
 {
-    refreshLastPath(m_lastPath);
+    LastPathFile::refresh(m_lastPath);
     const QString name =
         Prompts::saveFileName(this, tr("SaveFile"), m_lastPath, tr("Config File(*.cfg)"));
     if (!name.isEmpty()) m_lastPath = name;
-    storeLastPath(m_lastPath);
+    LastPathFile::store(m_lastPath);
     if (name.isEmpty()) return;
 
     // A page that exists writes its own section; the others come from the set.
@@ -82,7 +56,7 @@ void MainWindow::slot_saveConfigFile()
 
 void MainWindow::slot_loadConfigFile()
 {
-    refreshLastPath(m_lastPath);
+    LastPathFile::refresh(m_lastPath);
     const QString name =
         Prompts::openFileName(this, tr("OpenFile"), m_lastPath, tr("Config File(*.cfg)"));
     if (name.isEmpty()) return;

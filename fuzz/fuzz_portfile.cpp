@@ -1,0 +1,23 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// config/port.xml as anyone might have edited it: any bytes.
+#include "link/portfile.h"
+
+#include <cstddef>
+#include <cstdint>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    const QByteArray xml(reinterpret_cast<const char *>(data), int(size));
+    const QStringList names = PortFile::read(xml);
+    // Every name needs an element of its own (at least "<port>" at the end),
+    // and shown names stay within their bound.
+    if (names.size() * 6 > int(size)) __builtin_trap();
+    for (const QString &name : names) {
+        if (name != name.trimmed()) __builtin_trap();
+        const QString shown = PortFile::shown(name);
+        if (shown.size() > PortFile::ShownLength ||
+            (name.size() <= PortFile::ShownLength && shown != name))
+            __builtin_trap();
+    }
+    return 0;
+}

@@ -1,0 +1,42 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "lastpathfile.h"
+
+#include "appfolder.h"
+
+#include <QFile>
+
+std::optional<QString> LastPathFile::decode(const QByteArray &contents)
+{
+    if (contents.size() > MaxBytes) return std::nullopt;
+    const int nul = contents.indexOf('\0');
+    return QString::fromLocal8Bit(nul < 0 ? contents : contents.left(nul));
+}
+
+QByteArray LastPathFile::encode(const QString &path)
+{
+    return path.toLocal8Bit();
+}
+
+QString LastPathFile::filePath()
+{
+    return AppFolder::file(QStringLiteral("/config/lastAddr.tmp"));
+}
+
+void LastPathFile::refresh(QString &lastPath)
+{
+    // Neither failure matters enough to bother the user: the dialogs then
+    // start where they would have anyway.
+    QFile file(filePath());
+    if (file.exists()) {
+        if (!file.open(QIODevice::ReadOnly)) return;
+        if (const std::optional<QString> path = decode(file.read(MaxBytes + 1))) lastPath = *path;
+    } else if (file.open(QIODevice::WriteOnly)) {
+        file.write(encode(lastPath));
+    }
+}
+
+void LastPathFile::store(const QString &lastPath)
+{
+    QFile file(filePath());
+    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate)) file.write(encode(lastPath));
+}
