@@ -4,15 +4,18 @@
 // per frame. A second pass delivers several frames per event-loop pass to show that they
 // coalesce into one paint.
 //
-//   selvane-bench [--frames N] [--shots DIR]
+//   selvane-bench [--frames N] [--shots DIR] [--seconds S]
 //   --shots DIR  also saves pictures of every view to DIR/<model>.png and, calibrating,
 //                DIR/<model>_calibrating.png
+//   --seconds S  how long each model streams at 50 frames/s for the CPU figures (0: skip)
+//   --model ID   only that model (ALDER … LARCH)
 
 #include "channelanimator.h"
 #include "handsetmodel.h"
 #include "link/dispatcher.h"
 #include "link/frame.h"
 #include "link/messagetable.h"
+#include "viewcost.h"
 #include "views/modelview.h"
 
 #include <QApplication>
@@ -83,17 +86,25 @@ int main(int argc, char **argv)
     const QStringList args = app.arguments();
     int frameCount = 1000;
     QString shots;
+    int seconds = 4;
+    QString only;
     for (int i = 1; i < args.size(); ++i) {
         if (args.at(i) == QLatin1String("--frames") && i + 1 < args.size())
             frameCount = std::max(10, args.at(++i).toInt());
         else if (args.at(i) == QLatin1String("--shots") && i + 1 < args.size())
             shots = args.at(++i);
+        else if (args.at(i) == QLatin1String("--seconds") && i + 1 < args.size())
+            seconds = std::max(0, args.at(++i).toInt());
+        else if (args.at(i) == QLatin1String("--model") && i + 1 < args.size())
+            only = args.at(++i).toUpper();
     }
     if (!shots.isEmpty()) QDir().mkpath(shots);
 
     QTextStream out(stdout);
     out << "model   frames  paints  frames/s   burst: frames  paints\n";
     for (int model = 0; model < HandsetModel::count(); ++model) {
+        if (!only.isEmpty() && HandsetModel::at(model).id != only)
+            continue;
         QScopedPointer<ModelView> view(createModelView(model, nullptr));
         view->resize(Width, Height);
         view->show();
@@ -146,5 +157,7 @@ int main(int argc, char **argv)
             view->grab().save(QDir(shots).filePath(name + "_calibrating.png"));
         }
     }
+    if (seconds > 0)
+        benchViewCost(out, seconds, only);
     return 0;
 }

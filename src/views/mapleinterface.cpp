@@ -74,7 +74,7 @@ void MapleInterface::applyIndicators(const QVector<bool> &lit)
     // The hat leaves repainting to its owner after a batch of flags.
     if (changed) {
         m_hat->update();
-        update();
+        invalidatePicture();
     }
 }
 

@@ -20,12 +20,15 @@
 #include "widgets/switch.h"
 
 #include <QCloseEvent>
+#include <QEvent>
 #include <QFontMetrics>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPushButton>
 
 #include <algorithm>
+#include <cstring>
 
 Q_LOGGING_CATEGORY(lcViews, "selvane.views")
 
@@ -58,6 +61,7 @@ ModelView::ModelView(const HeaderLayout &layout, const QString &calibrationMessa
         for (int k = 0; k < 16; ++k) {
             auto *b = new SbusChannel(this);
             b->setObjectName(QStringLiteral("sbus%1_%2").arg(output + 1).arg(k + 1));
+            b->setBackdrop(this);
             m_bars[output][k] = b;
         }
 
@@ -69,6 +73,9 @@ ModelView::ModelView(const HeaderLayout &layout, const QString &calibrationMessa
     connect(m_calibrationButton, &QPushButton::clicked, this,
             &ModelView::on_channelCalibration_clicked);
     connect(m_configButton, &QPushButton::clicked, this, &ModelView::on_channelConfig_clicked);
+    // The picture covers the whole view: nothing beneath it needs painting.
+    m_picture.setBase(Background);
+    setAttribute(Qt::WA_OpaquePaintEvent);
     setCalibrating(false);
 }
 
@@ -81,6 +88,7 @@ SbusChannel *ModelView::bar(int output, int channel) const
 Rocker *ModelView::addStick(const QString &name, bool twist)
 {
     auto *w = new Rocker(this);
+    w->setBackdrop(this);
     w->setObjectName(name);
     w->setRadius(10);
     w->setIsZAxis(twist);
@@ -91,6 +99,7 @@ Rocker *ModelView::addStick(const QString &name, bool twist)
 RotaryKnob *ModelView::addKnob(const QString &name)
 {
     auto *w = new RotaryKnob(this);
+    w->setBackdrop(this);
     w->setObjectName(name);
     m_knobs.append(w);
     return w;
@@ -99,6 +108,7 @@ RotaryKnob *ModelView::addKnob(const QString &name)
 Dial *ModelView::addWheel(const QString &name, int direction)
 {
     auto *w = new Dial(this);
+    w->setBackdrop(this);
     w->setObjectName(name);
     w->setDirection(direction);
     m_wheels.append(w);
@@ -187,7 +197,7 @@ void ModelView::setCalibrating(bool on)
                                 " border-color: rgb(66, 170, 249); }")
                : QStringLiteral("color: rgb(0, 0, 0); font-weight: normal;"));
     }
-    update();
+    invalidatePicture();
 }
 
 void ModelView::on_channelCalibration_clicked()
@@ -258,12 +268,104 @@ void ModelView::placeMainSticks(QPainter &p, const Units &units, int y, int side
     stickCaptions(p, right, units.u, rightAbove, QStringLiteral("T4"), false, aboveShift);
 }
 
-void ModelView::paintEvent(QPaintEvent *)
+void ModelView::invalidatePicture()
+{
+    m_picture.invalidate();
+    update();
+}
+
+void ModelView::drawBackdrop(QPainter &painter, const QRect &area) const
+{
+    const QPixmap &picture = m_picture.pixmap();
+    const qreal r = picture.devicePixelRatio();
+    painter.drawPixmap(QRectF(0, 0, area.width(), area.height()), picture,
+                       QRectF(area.x() * r, area.y() * r, area.width() * r, area.height() * r));
+}
+
+void ModelView::resizeEvent(QResizeEvent *event)
+{
+    m_picture.invalidate();
+    QWidget::resizeEvent(event);
+}
+
+void ModelView::changeEvent(QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::FontChange:
+    case QEvent::StyleChange:
+    case QEvent::PaletteChange:
+    case QEvent::LanguageChange:
+        m_picture.invalidate();
+        break;
+    default:
+        break;
+    }
+    QWidget::changeEvent(event);
+}
+
+void ModelView::paintEvent(QPaintEvent *event)
+{
+    QPainter p(this);
+    // Laying out the controls is part of drawing the picture, so it runs when the
+    // picture is rebuilt: on a new size, font, style, calibration state or light.
+    const quint64 before = m_picture.generation();
+    m_picture.draw(p, this, event->region(), [this](QPainter &q) { paintPicture(q); });
+    if (m_picture.generation() != before)
+        noteChangedTiles();
+}
+
+namespace {
+constexpr int Tile = 32;
+}
+
+void ModelView::noteChangedTiles()
+{
+    const QImage now = m_picture.pixmap().toImage();
+    const quint64 generation = m_picture.generation();
+    const int columns = (now.width() + Tile - 1) / Tile;
+    const int rows = (now.height() + Tile - 1) / Tile;
+    if (now.size() != m_lastPicture.size() || now.format() != m_lastPicture.format()) {
+        m_tileColumns = columns;
+        m_tileVersions.fill(generation, columns * rows);
+        m_lastPicture = now.copy();
+        return;
+    }
+    const int bytesPerPixel = now.depth() / 8;
+    for (int row = 0; row < rows; ++row)
+        for (int column = 0; column < columns; ++column) {
+            const int x = column * Tile;
+            const int width = std::min(Tile, now.width() - x) * bytesPerPixel;
+            const int yEnd = std::min((row + 1) * Tile, now.height());
+            for (int y = row * Tile; y < yEnd; ++y)
+                if (memcmp(now.constScanLine(y) + x * bytesPerPixel,
+                           m_lastPicture.constScanLine(y) + x * bytesPerPixel, width) != 0) {
+                    m_tileVersions[row * columns + column] = generation;
+                    break;
+                }
+        }
+    m_lastPicture = now.copy(); // the pixmap is painted into again on the next rebuild
+}
+
+quint64 ModelView::backdropVersion(const QRect &area) const
+{
+    if (m_tileColumns == 0)
+        return 0;
+    const qreal r = m_picture.pixmap().devicePixelRatio();
+    const QRect pixels(QPoint(int(area.left() * r), int(area.top() * r)),
+                       QPoint(int(area.right() * r), int(area.bottom() * r)));
+    const int rows = m_tileVersions.size() / m_tileColumns;
+    quint64 version = 0;
+    for (int row = std::max(0, pixels.top() / Tile);
+         row <= std::min(rows - 1, pixels.bottom() / Tile); ++row)
+        for (int column = std::max(0, pixels.left() / Tile);
+             column <= std::min(m_tileColumns - 1, pixels.right() / Tile); ++column)
+            version = std::max(version, m_tileVersions.at(row * m_tileColumns + column));
+    return version;
+}
+
+void ModelView::paintPicture(QPainter &p)
 {
     const Units un = unitsFor(size());
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing, true);
-    p.setRenderHint(QPainter::TextAntialiasing, true);
     p.fillRect(rect(), Background);
     paintFrame(p, un);
 

@@ -3,9 +3,11 @@
 
 #include "channeldecoder.h"
 #include "link/codeid.h"
+#include "widgets/staticlayer.h"
 
 #include <QByteArray>
 #include <QFont>
+#include <QImage>
 #include <QRect>
 #include <QVector>
 #include <QWidget>
@@ -23,7 +25,7 @@ class Switch;
 // frame every model shares (top strip, calibration and channel-configuration buttons, two
 // columns of 16 channel bars), the calibration state and the stream decoding; a model adds
 // its controls, its header layout and the middle of the picture.
-class ModelView : public QWidget
+class ModelView : public QWidget, public Backdrop
 {
     Q_OBJECT
 public:
@@ -56,6 +58,9 @@ public:
     const QVector<Dial *> &wheels() const { return m_wheels; }
     const QVector<Switch *> &switches() const { return m_switches; }
     const QVector<CtlButton *> &buttons() const { return m_buttons; }
+
+    quint64 backdropVersion(const QRect &area) const override;
+    void drawBackdrop(QPainter &painter, const QRect &area) const override;
 
 signals:
     void signal_startupCalibration();
@@ -101,7 +106,13 @@ protected:
                          const QString &leftAbove = QStringLiteral("T1"),
                          const QString &rightAbove = QStringLiteral("T3"), int aboveShift = 0);
 
+    // The view's picture is kept between paints (the controls repaint on their own);
+    // a model calls this when something it draws itself has changed.
+    void invalidatePicture();
+
     void paintEvent(QPaintEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
@@ -109,6 +120,7 @@ private:
     void applyFrame(const ChannelFrame &frame);
     void setCalibrating(bool on);
     void paintFrame(QPainter &p, const Units &units);
+    void paintPicture(QPainter &p);
 
     HeaderLayout m_layout;
     QString m_calibrationMessage;
@@ -126,6 +138,13 @@ private:
     QVector<Switch *> m_switches;
     QVector<CtlButton *> m_buttons;
     QVector<QWidget *> m_reducedFontWidgets;
+    StaticLayer m_picture;
+    // Which parts of the picture changed when it was last rebuilt, in tiles, so a
+    // light that comes on does not rebuild every control's layer.
+    void noteChangedTiles();
+    QImage m_lastPicture;
+    QVector<quint64> m_tileVersions;
+    int m_tileColumns = 0;
 };
 
 // Creates the view of a model index (0 ALDER … 6 LARCH); nullptr for another index.

@@ -1,9 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "staticlayer.h"
+
 #include <QBrush>
 #include <QColor>
 #include <QWidget>
+
+class QPainter;
 
 // A slider wheel: a half-circle scale with a pointer; direction 0 is the upper-left half,
 // direction 1 the upper-right half.
@@ -22,17 +26,24 @@ public:
     void setPenColor(const QColor &color);
     QBrush brush() const { return m_brush; }
     void setBrush(const QBrush &brush);
-    // Clamped to [-90, 0] for direction 0 and [0, 90] for direction 1; always repaints.
+    // Clamped to [-90, 0] for direction 0 and [0, 90] for direction 1; repaints only on a change.
     int position() const { return m_position; }
     void setPosition(int position);
     // Only 0 and 1 are taken.
     int direction() const { return m_direction; }
     void setDirection(int direction);
 
+    // Paints opaque over the parent's picture, which it bakes into its static layer.
+    void setBackdrop(const Backdrop *backdrop);
+
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
+    void paintStatic(QPainter &p) const;
+
+    StaticLayer m_layer;
     QColor m_penColor;
     QBrush m_brush;
     int m_position = 0;

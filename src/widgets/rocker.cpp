@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "rocker.h"
 
+#include <QPaintEvent>
 #include <QPainter>
 #include <QtMath>
 
@@ -19,6 +20,8 @@ void Rocker::setRadius(int radius)
 {
     if (m_radius == radius) return;
     m_radius = radius;
+    m_layer.invalidate();
+    m_ball = QPixmap();
     update();
 }
 
@@ -26,7 +29,8 @@ void Rocker::setIsZAxis(bool on)
 {
     if (m_is_z_axis == on) return;
     m_is_z_axis = on;
-    update();
+    m_layer.invalidate();
+    applyBackdrop();
 }
 
 void Rocker::setPenColor(const QColor &color)
@@ -34,6 +38,8 @@ void Rocker::setPenColor(const QColor &color)
     if (m_framePen.color() == color) return;
     m_framePen.setColor(color);
     m_ballPen.setColor(color);
+    m_layer.invalidate();
+    m_ball = QPixmap();
     update();
 }
 
@@ -41,13 +47,28 @@ void Rocker::setBrush(const QBrush &brush)
 {
     if (m_brush == brush) return;
     m_brush = brush;
+    m_layer.invalidate();
     update();
 }
 
 void Rocker::setPosition(const QPoint &position)
 {
-    m_position = QPoint(qBound(-30, position.x(), 30), qBound(-30, position.y(), 30));
-    update();
+    const QPoint clamped(qBound(-30, position.x(), 30), qBound(-30, position.y(), 30));
+    if (clamped == m_position) return;
+    // Only the ball moves: repaint where it was and where it goes.
+    const QRect before = ballRect();
+    m_position = clamped;
+    update(before.united(ballRect()));
+}
+
+QRect Rocker::ballRect() const
+{
+    const int r = qMin(width(), height()) / 2;
+    const int m = m_radius;
+    const int R = r - m;
+    const QPoint centre(r + m_position.x() * R / 30, r - m_position.y() * R / 30);
+    // The ball's outline is antialiased: two pixels of margin on every side.
+    return QRect(centre.x() - m - 2, centre.y() - m - 2, 2 * m + 5, 2 * m + 5);
 }
 
 void Rocker::setZAxisPer(double per)
@@ -59,11 +80,74 @@ void Rocker::setZAxisPer(double per)
     update();
 }
 
-void Rocker::paintEvent(QPaintEvent *)
+void Rocker::setBackdrop(const Backdrop *backdrop)
+{
+    m_backdrop = backdrop;
+    applyBackdrop();
+}
+
+void Rocker::applyBackdrop()
+{
+    // The twist sector lies under the static frame, so a twist stick keeps its layer
+    // transparent and lets the parent paint beneath it.
+    const Backdrop *used = m_is_z_axis ? nullptr : m_backdrop;
+    m_layer.setBackdrop(used);
+    setAttribute(Qt::WA_OpaquePaintEvent, used != nullptr);
+    update();
+}
+
+void Rocker::resizeEvent(QResizeEvent *event)
+{
+    m_layer.invalidate();
+    QWidget::resizeEvent(event);
+}
+
+void Rocker::paintEvent(QPaintEvent *event)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing, true);
 
+    const int r = qMin(width(), height()) / 2;
+    const int m = m_radius;
+    const int R = r - m;
+    const QRect F(-R, -R, 2 * R, 2 * R);
+
+    // The twist sector lies under the frame, so it goes first.
+    if (m_is_z_axis) {
+        const QRect Z = F.adjusted(2 * m, 2 * m, -2 * m, -2 * m);
+        const int span = int(-45.0 * m_z_axis_per * 16.0);
+        p.save();
+        p.translate(r, r);
+        p.setPen(Qt::NoPen);
+        p.setBrush(m_ballBrush);
+        p.drawPie(F, 90 * 16, span);
+        p.setPen(kBackground);
+        p.setBrush(kBackground);
+        p.drawPie(Z, 90 * 16, span);
+        p.restore();
+    }
+
+    m_layer.draw(p, this, event->region(), [this](QPainter &q) { paintStatic(q); });
+
+    // The ball sits on whole pixels, so one picture of it serves every position.
+    const qreal ratio = devicePixelRatioF();
+    const int side = 2 * m + 5;
+    if (m_ball.isNull() || m_ball.devicePixelRatio() != ratio
+        || m_ball.size() != QSize(side, side) * ratio) {
+        m_ball = QPixmap(QSize(side, side) * ratio);
+        m_ball.setDevicePixelRatio(ratio);
+        m_ball.fill(Qt::transparent);
+        QPainter b(&m_ball);
+        b.setRenderHint(QPainter::Antialiasing, true);
+        b.setPen(m_ballPen);
+        b.setBrush(m_ballBrush);
+        b.drawEllipse(QPoint(m + 2, m + 2), m, m);
+    }
+    p.drawPixmap(ballRect().topLeft(), m_ball);
+}
+
+void Rocker::paintStatic(QPainter &p) const
+{
     const int r = qMin(width(), height()) / 2;
     const int m = m_radius;
     const int R = r - m;
@@ -75,13 +159,6 @@ void Rocker::paintEvent(QPaintEvent *)
 
     if (m_is_z_axis) {
         const QRect Z = F.adjusted(2 * m, 2 * m, -2 * m, -2 * m);
-        const int span = int(-45.0 * m_z_axis_per * 16.0);
-        p.setPen(Qt::NoPen);
-        p.setBrush(m_ballBrush);
-        p.drawPie(F, 90 * 16, span);
-        p.setPen(kBackground);
-        p.setBrush(kBackground);
-        p.drawPie(Z, 90 * 16, span);
         p.setPen(solidPen);
         p.setBrush(m_brush);
         p.drawArc(Z, 45 * 16, 90 * 16);
@@ -110,8 +187,4 @@ void Rocker::paintEvent(QPaintEvent *)
 
     p.setBrush(m_framePen.color());
     p.drawEllipse(QPoint(0, 0), m, m);
-
-    p.setPen(m_ballPen);
-    p.setBrush(m_ballBrush);
-    p.drawEllipse(QPoint(m_position.x() * R / 30, -(m_position.y() * R / 30)), m, m);
 }

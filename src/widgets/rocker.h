@@ -1,11 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "staticlayer.h"
+
 #include <QBrush>
 #include <QColor>
 #include <QPen>
+#include <QPixmap>
 #include <QPoint>
 #include <QWidget>
+
+class QPainter;
 
 // A stick: a ball inside a dashed travel square, with an optional twist scale.
 class Rocker : public QWidget
@@ -29,17 +34,28 @@ public:
     void setPenColor(const QColor &color);
     QBrush brush() const { return m_brush; }
     void setBrush(const QBrush &brush);
-    // Each coordinate is clamped to [-30, 30]; always repaints.
+    // Each coordinate is clamped to [-30, 30]; repaints only the ball, and only on a change.
     QPoint position() const { return m_position; }
     void setPosition(const QPoint &position);
     // Twist in [-1.0, 1.0]; values outside are ignored.
     double zAxisPer() const { return m_z_axis_per; }
     void setZAxisPer(double per);
 
+    // Paints opaque over the parent's picture, which it bakes into its static layer.
+    void setBackdrop(const Backdrop *backdrop);
+
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
+    void paintStatic(QPainter &p) const;
+    QRect ballRect() const;
+    void applyBackdrop();
+
+    StaticLayer m_layer;
+    const Backdrop *m_backdrop = nullptr;
+    QPixmap m_ball;
     int m_radius = 8;
     bool m_is_z_axis = false;
     QPen m_framePen;

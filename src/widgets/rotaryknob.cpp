@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "rotaryknob.h"
 
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPolygonF>
 #include <QtMath>
@@ -23,6 +24,7 @@ void RotaryKnob::setPenColor(const QColor &color)
 {
     if (m_penColor == color) return;
     m_penColor = color;
+    m_layer.invalidate();
     update();
 }
 
@@ -30,24 +32,54 @@ void RotaryKnob::setPointerBrush(const QBrush &brush)
 {
     if (m_pointerBrush == brush) return;
     m_pointerBrush = brush;
+    m_layer.invalidate();
     update();
 }
 
 void RotaryKnob::setPosition(int position)
 {
-    m_position = qBound(0, position, 100);
+    const int clamped = qBound(0, position, 100);
+    if (clamped == m_position) return;
+    m_position = clamped;
     update();
 }
 
-void RotaryKnob::paintEvent(QPaintEvent *)
+void RotaryKnob::setBackdrop(const Backdrop *backdrop)
+{
+    m_layer.setBackdrop(backdrop);
+    setAttribute(Qt::WA_OpaquePaintEvent, backdrop != nullptr);
+    update();
+}
+
+void RotaryKnob::resizeEvent(QResizeEvent *event)
+{
+    m_layer.invalidate();
+    QWidget::resizeEvent(event);
+}
+
+void RotaryKnob::paintEvent(QPaintEvent *event)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing, true);
+    m_layer.draw(p, this, event->region(), [this](QPainter &q) { paintStatic(q); });
 
     const int r = qMin(width(), height()) / 2;
     p.translate(r, r);
-    const QRectF K = QRectF(-r, -r, 2.0 * r, 2.0 * r).adjusted(5, 5, -5, -5);
+    p.setPen(QPen(m_penColor, 1));
+    p.setBrush(m_pointerBrush);
+    // The pointer turns clockwise over the scale: 0 at its lower left end
+    // (225 degrees), 50 on the top mark, 100 at its lower right end (-45).
+    const int a = m_position * 270 / 100;
+    const QPolygonF pointer = QPolygonF()
+                              << polar(225 - a, r - 8) << polar(135 - a, 3) << polar(315 - a, 3);
+    p.drawPolygon(pointer);
+}
 
+void RotaryKnob::paintStatic(QPainter &p) const
+{
+    const int r = qMin(width(), height()) / 2;
+    p.translate(r, r);
+    const QRectF K = QRectF(-r, -r, 2.0 * r, 2.0 * r).adjusted(5, 5, -5, -5);
     QPen pen(m_penColor, 1);
     p.setPen(pen);
     p.setBrush(Qt::NoBrush);
@@ -58,16 +90,8 @@ void RotaryKnob::paintEvent(QPaintEvent *)
     pen.setWidth(3);
     p.setPen(pen);
     p.drawLine(QPointF(0, -r), QPointF(0, 10 - r));
-
     pen.setWidth(1);
     p.setPen(pen);
     p.setBrush(m_pointerBrush);
     p.drawEllipse(QPointF(0, 0), 5, 5);
-
-    // The pointer turns clockwise over the scale: 0 at its lower left end
-    // (225 degrees), 50 on the top mark, 100 at its lower right end (-45).
-    const int a = m_position * 270 / 100;
-    const QPolygonF pointer = QPolygonF()
-                              << polar(225 - a, r - 8) << polar(135 - a, 3) << polar(315 - a, 3);
-    p.drawPolygon(pointer);
 }

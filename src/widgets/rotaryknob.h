@@ -1,9 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "staticlayer.h"
+
 #include <QBrush>
 #include <QColor>
 #include <QWidget>
+
+class QPainter;
 
 // A knob: a 270-degree scale open at the bottom and a triangular pointer, 0..100.
 class RotaryKnob : public QWidget
@@ -20,14 +24,21 @@ public:
     void setPenColor(const QColor &color);
     QBrush pointerBrush() const { return m_pointerBrush; }
     void setPointerBrush(const QBrush &brush);
-    // Clamped to [0, 100]; always repaints.
+    // Clamped to [0, 100]; repaints only on a change.
     int position() const { return m_position; }
     void setPosition(int position);
 
+    // Paints opaque over the parent's picture, which it bakes into its static layer.
+    void setBackdrop(const Backdrop *backdrop);
+
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
+    void paintStatic(QPainter &p) const;
+
+    StaticLayer m_layer;
     QColor m_penColor;
     QBrush m_pointerBrush;
     int m_position = 0;

@@ -1,6 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "sbuschannel.h"
 
+#include <QPaintEvent>
+#include <QEvent>
+#include <QHash>
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QPolygon>
 
@@ -16,13 +20,21 @@ void SbusChannel::setPenColor(const QColor &color)
 {
     if (m_penColor == color) return;
     m_penColor = color;
+    m_layer.invalidate();
     update();
 }
 
 void SbusChannel::setVal(int val)
 {
-    m_val = qBound(-150, val, 150);
-    update();
+    const int clamped = qBound(-150, val, 150);
+    if (clamped == m_val) return;
+    // Only the stretch of the bar between the old and the new end, and the value
+    // text, change: repaint just those.
+    const QRect before = fillRect(m_val);
+    m_val = clamped;
+    const QRect stretch = changedStretch(before, fillRect(m_val));
+    // One rectangle: a region of many small ones costs more to merge than it saves.
+    update(m_index == 0 ? stretch.united(textRect()) : stretch);
 }
 
 void SbusChannel::setHold(int hold)
@@ -36,6 +48,7 @@ void SbusChannel::setIndex(int index)
 {
     if (m_index == index) return;
     m_index = index;
+    m_layer.invalidate();
     update();
 }
 
@@ -46,81 +59,185 @@ void SbusChannel::setThrottleEnable(bool on)
     update();
 }
 
-void SbusChannel::paintEvent(QPaintEvent *)
+// The value texts of one font, laid out once per value and shared by every bar
+// that uses the font: the stream rewrites each bar's number on every frame.
+struct SbusValueTexts
+{
+    QStaticText texts[301];
+};
+
+namespace {
+std::shared_ptr<SbusValueTexts> valueTextsFor(const QFont &font)
+{
+    // Weak: the texts go with the last bar that uses them, before the application.
+    static QHash<QString, std::weak_ptr<SbusValueTexts>> shared;
+    std::weak_ptr<SbusValueTexts> &slot = shared[font.key()];
+    std::shared_ptr<SbusValueTexts> texts = slot.lock();
+    if (!texts) {
+        texts = std::make_shared<SbusValueTexts>();
+        slot = texts;
+    }
+    return texts;
+}
+} // namespace
+
+const QStaticText &SbusChannel::valueText(int val)
+{
+    if (!m_texts)
+        m_texts = valueTextsFor(font());
+    QStaticText &text = m_texts->texts[val + 150];
+    if (text.text().isEmpty()) {
+        text.setTextFormat(Qt::PlainText);
+        text.setText(QString::number(val));
+        text.prepare(QTransform(), font());
+    }
+    return text;
+}
+
+void SbusChannel::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::FontChange) {
+        m_texts.reset();
+        m_layer.invalidate();
+    }
+    QWidget::changeEvent(event);
+}
+
+// Both fills start at the centre line: on the same side they differ by the stretch
+// between their ends, on opposite sides (or with one empty) by both together.
+QRect SbusChannel::changedStretch(const QRect &before, const QRect &after) const
+{
+    if (before.isEmpty() || after.isEmpty())
+        return before.united(after);
+    if (m_index == 0) {
+        if (before.left() == after.left()) // both grow to the right
+            return QRect(QPoint(std::min(before.right(), after.right()) + 1, before.top()),
+                         QPoint(std::max(before.right(), after.right()), before.bottom()));
+        if (before.right() == after.right()) // both grow to the left
+            return QRect(QPoint(std::min(before.left(), after.left()), before.top()),
+                         QPoint(std::max(before.left(), after.left()) - 1, before.bottom()));
+    } else {
+        if (before.bottom() == after.bottom()) // both grow upwards
+            return QRect(QPoint(before.left(), std::min(before.top(), after.top())),
+                         QPoint(before.right(), std::max(before.top(), after.top()) - 1));
+        if (before.top() == after.top()) // both grow downwards
+            return QRect(QPoint(before.left(), std::min(before.bottom(), after.bottom()) + 1),
+                         QPoint(before.right(), std::max(before.bottom(), after.bottom())));
+    }
+    return before.united(after);
+}
+
+QRect SbusChannel::textRect() const
+{
+    const int m = height() / 5;
+    return QRect(width() - 55, m, 55, height() - 2 * m);
+}
+
+QRect SbusChannel::fillRect(int val) const
+{
+    if (val == 0)
+        return QRect();
+    const int w = width();
+    const int h = height();
+    if (m_index == 0) {
+        const int m = h / 5;
+        const int half = (w - 62) / 2;
+        const int length = (half - 1) * std::abs(val) / 150;
+        const int x = val > 0 ? 1 + half : 1 + half - length;
+        return QRect(x, m + 1, length, h - 2 * m - 2);
+    }
+    const int m = w / 5;
+    const int half = (h - 2) / 2;
+    const int length = (half - 1) * std::abs(val) / 150;
+    const int y = val > 0 ? 1 + half - length : 1 + half;
+    return QRect(m + 1, y, w - 2 * m - 2, length);
+}
+
+void SbusChannel::setBackdrop(const Backdrop *backdrop)
+{
+    m_layer.setBackdrop(backdrop);
+    setAttribute(Qt::WA_OpaquePaintEvent, backdrop != nullptr);
+    update();
+}
+
+void SbusChannel::resizeEvent(QResizeEvent *event)
+{
+    m_layer.invalidate();
+    QWidget::resizeEvent(event);
+}
+
+void SbusChannel::paintEvent(QPaintEvent *event)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing, true);
     p.setRenderHint(QPainter::TextAntialiasing, true);
+    m_layer.draw(p, this, event->region(), [this](QPainter &q) { paintStatic(q); });
     if (m_index == 0)
         paintHorizontal(p);
     else
-        paintVertical(p);
+        paintFill(p);
+}
+
+// The frame and the dashed marks at -100, 0 and +100.
+void SbusChannel::paintStatic(QPainter &p) const
+{
+    QPen pen(m_penColor);
+    p.setPen(pen);
+    p.setBrush(Qt::NoBrush);
+    const int w = width();
+    const int h = height();
+    if (m_index == 0) {
+        const int m = h / 5;
+        const int span = w - 62;
+        const int half = span / 2;
+        p.drawRect(QRect(1, m, span, h - 2 * m));
+        pen.setStyle(Qt::DashLine);
+        p.setPen(pen);
+        for (int x : {span / 6 + 1, half + 1, 5 * span / 6 + 1})
+            p.drawLine(x, 0, x, h);
+    } else {
+        const int m = w / 5;
+        const int span = h - 2;
+        const int half = span / 2;
+        p.drawRect(QRect(m, 1, w - 2 * m, span));
+        pen.setStyle(Qt::DashLine);
+        p.setPen(pen);
+        for (int y : {span / 6 + 1, half + 1, 5 * span / 6 + 1})
+            p.drawLine(0, y, w, y);
+    }
 }
 
 void SbusChannel::paintHorizontal(QPainter &p)
 {
-    const int w = width();
-    const int h = height();
-    const int m = h / 5;
-    const int span = w - 62;
-    const int half = span / 2;
-    const QRect B(1, m, span, h - 2 * m);
-    const QRect T(w - 55, m, 55, h - 2 * m);
-
-    QPen pen(m_penColor);
-    p.setPen(pen);
+    p.setPen(m_penColor);
     p.setBrush(Qt::NoBrush);
-    p.drawRect(B);
-    p.drawText(T, Qt::AlignLeft | Qt::AlignVCenter, QString::number(m_val));
+    // Left-aligned and centred vertically in the text rectangle, as drawText would.
+    const QRect T = textRect();
+    const QFontMetricsF metrics(font());
+    p.drawStaticText(QPointF(T.x(), T.y() + (T.height() - metrics.height()) / 2.0),
+                     valueText(m_val));
 
-    pen.setStyle(Qt::DashLine);
-    p.setPen(pen);
-    for (int x : {span / 6 + 1, half + 1, 5 * span / 6 + 1})
-        p.drawLine(x, 0, x, h);
-
-    if (m_val != 0) {
-        const int length = (half - 1) * std::abs(m_val) / 150;
-        const int x = m_val > 0 ? 1 + half : 1 + half - length;
-        p.setPen(Qt::NoPen);
-        p.setBrush(kAccent);
-        p.drawRect(QRect(x, B.y() + 1, length, B.height() - 2));
-    }
+    paintFill(p);
 
     if (m_throttleEnable) {
+        const int h = height();
+        const int m = h / 5;
+        const int span = width() - 62;
         // The hold value is not bounded on write; the marker stays within the
         // scale's ends (and the multiply within int).
         const int hold = qBound(-150, m_hold, 150);
-        const QPoint tip(1 + half + hold * span / 300, h - m);
+        const QPoint tip(1 + span / 2 + hold * span / 300, h - m);
         p.setPen(Qt::NoPen);
         p.setBrush(m_penColor);
         p.drawPolygon(QPolygon() << tip << QPoint(tip.x() - m, h) << QPoint(tip.x() + m, h));
     }
 }
 
-void SbusChannel::paintVertical(QPainter &p)
+void SbusChannel::paintFill(QPainter &p)
 {
-    const int w = width();
-    const int h = height();
-    const int m = w / 5;
-    const int span = h - 2;
-    const int half = span / 2;
-    const QRect B(m, 1, w - 2 * m, span);
-
-    QPen pen(m_penColor);
-    p.setPen(pen);
-    p.setBrush(Qt::NoBrush);
-    p.drawRect(B);
-
-    pen.setStyle(Qt::DashLine);
-    p.setPen(pen);
-    for (int y : {span / 6 + 1, half + 1, 5 * span / 6 + 1})
-        p.drawLine(0, y, w, y);
-
-    if (m_val != 0) {
-        const int length = (half - 1) * std::abs(m_val) / 150;
-        const int y = m_val > 0 ? 1 + half - length : 1 + half;
-        p.setPen(Qt::NoPen);
-        p.setBrush(kAccent);
-        p.drawRect(QRect(B.x() + 1, y, B.width() - 2, length));
-    }
+    if (m_val == 0)
+        return;
+    // A whole-pixel rectangle without outline: antialiasing would give the same
+    // pixels by a slower path.
+    p.fillRect(fillRect(m_val), kAccent);
 }

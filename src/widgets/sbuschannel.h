@@ -1,10 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "staticlayer.h"
+
 #include <QColor>
+#include <QStaticText>
+
+#include <memory>
 #include <QWidget>
 
 class QPainter;
+struct SbusValueTexts;
 
 // A channel bar on the -150..150 scale, filled from the centre. Index 0 is horizontal with
 // the value as text (and an optional hold marker); any other index is vertical, no text.
@@ -22,7 +28,7 @@ public:
 
     QColor penColor() const { return m_penColor; }
     void setPenColor(const QColor &color);
-    // Clamped to [-150, 150]; always repaints.
+    // Clamped to [-150, 150]; repaints only on a change.
     int val() const { return m_val; }
     void setVal(int val);
     int hold() const { return m_hold; }
@@ -32,16 +38,30 @@ public:
     bool throttleEnable() const { return m_throttleEnable; }
     void setThrottleEnable(bool on);
 
+    // Paints opaque over the parent's picture, which it bakes into its static layer.
+    void setBackdrop(const Backdrop *backdrop);
+
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
+    void paintStatic(QPainter &p) const;
+    // Where the bar's fill lies for a value (empty for 0), and where the value is written.
+    QRect fillRect(int val) const;
+    QRect textRect() const;
+    QRect changedStretch(const QRect &before, const QRect &after) const;
+    const QStaticText &valueText(int val);
+
+    StaticLayer m_layer;
     void paintHorizontal(QPainter &p);
-    void paintVertical(QPainter &p);
+    void paintFill(QPainter &p);
 
     QColor m_penColor;
     int m_val = 0;
     int m_hold = 0;
     int m_index = 0;
     bool m_throttleEnable = false;
+    std::shared_ptr<SbusValueTexts> m_texts; // this font's texts, by value + 150
 };
