@@ -67,6 +67,7 @@ private slots:
     void widgets();
     void views_data();
     void views();
+    void backdropVersionsFollowChanges();
 };
 
 void tst_PaintCache::widgets_data()
@@ -166,6 +167,26 @@ void tst_PaintCache::views()
     StaticLayer::setEnabled(false);
     const QImage direct = view->grab().toImage().convertToFormat(QImage::Format_RGB32);
     QVERIFY(largestDifference(cached, direct) <= 2);
+}
+
+// A change of the view's own picture rebuilds the layers of the controls above the
+// change and no others.
+void tst_PaintCache::backdropVersionsFollowChanges()
+{
+    std::unique_ptr<ModelView> view(createModelView(0, nullptr));
+    view->resize(1280, 800);
+    view->show();
+    QVERIFY(QTest::qWaitForWindowExposed(view.get()));
+    view->grab();
+    const QRect strip(0, 0, view->width(), view->height() / 20);
+    const QRect bar = view->bar(0, 8)->geometry();
+    const quint64 stripBefore = view->backdropVersion(strip);
+    const quint64 barBefore = view->backdropVersion(bar);
+
+    view->slot_information(CalibrationStart, QByteArray()); // the message appears on top
+    view->grab();
+    QVERIFY(view->backdropVersion(strip) > stripBefore);
+    QCOMPARE(view->backdropVersion(bar), barBefore);
 }
 
 QTEST_MAIN(tst_PaintCache)

@@ -302,18 +302,21 @@ void TestDisplayWidgets::repaintOnlyOnChange_data()
                                         << "penColor" << QVariant(QColor(155, 155, 155)) << false;
     QTest::newRow("rocker new colour") << "Rocker"
                                        << "penColor" << QVariant(QColor(Qt::red)) << true;
-    QTest::newRow("rocker position always") << "Rocker"
-                                            << "m_position" << QVariant(QPoint(0, 0)) << true;
+    // Moving parts repaint only when they move: the stream repeats most values.
+    QTest::newRow("rocker same position") << "Rocker"
+                                          << "m_position" << QVariant(QPoint(0, 0)) << false;
+    QTest::newRow("rocker new position") << "Rocker"
+                                         << "m_position" << QVariant(QPoint(5, -5)) << true;
     QTest::newRow("rocker refused twist") << "Rocker"
                                           << "m_z_axis_per" << QVariant(1.5) << false;
-    QTest::newRow("dial position always") << "Dial"
-                                          << "m_position" << QVariant(0) << true;
+    QTest::newRow("dial same position") << "Dial" << "m_position" << QVariant(0) << false;
+    QTest::newRow("dial new position") << "Dial" << "m_position" << QVariant(-10) << true;
     QTest::newRow("dial refused direction") << "Dial"
                                             << "m_direction" << QVariant(2) << false;
-    QTest::newRow("knob position always") << "RotaryKnob"
-                                          << "m_position" << QVariant(0) << true;
-    QTest::newRow("bar value always") << "SbusChannel"
-                                      << "m_val" << QVariant(0) << true;
+    QTest::newRow("knob same position") << "RotaryKnob" << "m_position" << QVariant(0) << false;
+    QTest::newRow("knob new position") << "RotaryKnob" << "m_position" << QVariant(30) << true;
+    QTest::newRow("bar same value") << "SbusChannel" << "m_val" << QVariant(0) << false;
+    QTest::newRow("bar new value") << "SbusChannel" << "m_val" << QVariant(12) << true;
     QTest::newRow("bar same hold") << "SbusChannel"
                                    << "m_hold" << QVariant(0) << false;
     QTest::newRow("button same text") << "CtlButton"
