@@ -87,8 +87,7 @@ Stream stream(int model, ModelView *view, int seconds)
             dispatcher.dispatch(f);
     });
     PaintCounter counter;
-    if (view)
-        view->installEventFilter(&counter);
+    if (view) view->installEventFilter(&counter);
     QEventLoop loop;
     QTimer::singleShot(seconds * 1000, &loop, &QEventLoop::quit);
     QElapsedTimer wall;
@@ -115,8 +114,7 @@ void benchViewCost(QTextStream &out, int seconds, const QString &only)
         QWidget empty;
         empty.resize(Width, Height);
         empty.show();
-        if (!QTest::qWaitForWindowExposed(&empty))
-            return;
+        if (!QTest::qWaitForWindowExposed(&empty)) return;
         const double paint = paintMs(&empty);
         const Stream s = stream(0, nullptr, seconds);
         out << QString::asprintf("%-7s %17s  %8.3f  %20.3f  %11.1f\n", "(empty)", "", paint,
@@ -124,13 +122,11 @@ void benchViewCost(QTextStream &out, int seconds, const QString &only)
         out.flush();
     }
     for (int model = 0; model < HandsetModel::count(); ++model) {
-        if (!only.isEmpty() && HandsetModel::at(model).id != only)
-            continue;
+        if (!only.isEmpty() && HandsetModel::at(model).id != only) continue;
         QScopedPointer<ModelView> view(createModelView(model, nullptr));
         view->resize(Width, Height);
         view->show();
-        if (!QTest::qWaitForWindowExposed(view.data()))
-            return;
+        if (!QTest::qWaitForWindowExposed(view.data())) return;
         StaticLayer::setEnabled(false);
         const double uncached = paintMs(view.data());
         StaticLayer::setEnabled(true);

@@ -310,8 +310,7 @@ void ModelView::paintEvent(QPaintEvent *event)
     // picture is rebuilt: on a new size, font, style, calibration state or light.
     const quint64 before = m_picture.generation();
     m_picture.draw(p, this, event->region(), [this](QPainter &q) { paintPicture(q); });
-    if (m_picture.generation() != before)
-        noteChangedTiles();
+    if (m_picture.generation() != before) noteChangedTiles();
 }
 
 namespace {
@@ -348,8 +347,7 @@ void ModelView::noteChangedTiles()
 
 quint64 ModelView::backdropVersion(const QRect &area) const
 {
-    if (m_tileColumns == 0)
-        return 0;
+    if (m_tileColumns == 0) return 0;
     const qreal r = m_picture.pixmap().devicePixelRatio();
     const QRect pixels(QPoint(int(area.left() * r), int(area.top() * r)),
                        QPoint(int(area.right() * r), int(area.bottom() * r)));

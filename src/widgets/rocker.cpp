@@ -5,6 +5,8 @@
 #include <QPainter>
 #include <QtMath>
 
+#include <cmath>
+
 namespace {
 const QColor kBackground(70, 70, 70);
 constexpr double kPi = 3.1416;
@@ -21,6 +23,7 @@ void Rocker::setRadius(int radius)
     if (m_radius == radius) return;
     m_radius = radius;
     m_layer.invalidate();
+    m_over.invalidate();
     m_ball = QPixmap();
     update();
 }
@@ -30,6 +33,7 @@ void Rocker::setIsZAxis(bool on)
     if (m_is_z_axis == on) return;
     m_is_z_axis = on;
     m_layer.invalidate();
+    m_over.invalidate();
     applyBackdrop();
 }
 
@@ -39,6 +43,7 @@ void Rocker::setPenColor(const QColor &color)
     m_framePen.setColor(color);
     m_ballPen.setColor(color);
     m_layer.invalidate();
+    m_over.invalidate();
     m_ball = QPixmap();
     update();
 }
@@ -48,6 +53,7 @@ void Rocker::setBrush(const QBrush &brush)
     if (m_brush == brush) return;
     m_brush = brush;
     m_layer.invalidate();
+    m_over.invalidate();
     update();
 }
 
@@ -77,7 +83,7 @@ void Rocker::setZAxisPer(double per)
     if (!(per >= -1.0 && per <= 1.0)) return;
     if (m_z_axis_per == per) return;
     m_z_axis_per = per;
-    update();
+    update(sectorRect());
 }
 
 void Rocker::setBackdrop(const Backdrop *backdrop)
@@ -88,17 +94,28 @@ void Rocker::setBackdrop(const Backdrop *backdrop)
 
 void Rocker::applyBackdrop()
 {
-    // The twist sector lies under the static frame, so a twist stick keeps its layer
-    // transparent and lets the parent paint beneath it.
-    const Backdrop *used = m_is_z_axis ? nullptr : m_backdrop;
-    m_layer.setBackdrop(used);
-    setAttribute(Qt::WA_OpaquePaintEvent, used != nullptr);
+    m_layer.setBackdrop(m_backdrop);
+    // The twist sector lies under the frame: where it can reach, the stick paints
+    // the bare backdrop, the sector, then the frame alone over it.
+    m_under.setBackdrop(m_backdrop);
+    setAttribute(Qt::WA_OpaquePaintEvent, m_backdrop != nullptr);
     update();
+}
+
+QRect Rocker::sectorRect() const
+{
+    // The sector spans 45 degrees either side of the top, out to the frame circle;
+    // two pixels more for the antialiased edge.
+    const int r = qMin(width(), height()) / 2;
+    const int R = r - m_radius;
+    const int half = int(std::ceil(R * std::sqrt(0.5)));
+    return QRect(r - half - 2, r - R - 2, 2 * half + 5, R + 5);
 }
 
 void Rocker::resizeEvent(QResizeEvent *event)
 {
     m_layer.invalidate();
+    m_over.invalidate();
     QWidget::resizeEvent(event);
 }
 
@@ -106,34 +123,34 @@ void Rocker::paintEvent(QPaintEvent *event)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing, true);
+    const auto frame = [this](QPainter &q) { paintStatic(q); };
 
-    const int r = qMin(width(), height()) / 2;
-    const int m = m_radius;
-    const int R = r - m;
-    const QRect F(-R, -R, 2 * R, 2 * R);
-
-    // The twist sector lies under the frame, so it goes first.
-    if (m_is_z_axis) {
-        const QRect Z = F.adjusted(2 * m, 2 * m, -2 * m, -2 * m);
-        const int span = int(-45.0 * m_z_axis_per * 16.0);
-        p.save();
-        p.translate(r, r);
-        p.setPen(Qt::NoPen);
-        p.setBrush(m_ballBrush);
-        p.drawPie(F, 90 * 16, span);
-        p.setPen(kBackground);
-        p.setBrush(kBackground);
-        p.drawPie(Z, 90 * 16, span);
-        p.restore();
+    if (!m_is_z_axis) {
+        m_layer.draw(p, this, event->region(), frame);
+    } else if (!m_backdrop) {
+        // Over whatever the parent painted: the sector, then the frame blended on top.
+        paintSector(p);
+        m_layer.draw(p, this, event->region(), frame);
+    } else {
+        const QRect sector = sectorRect();
+        m_layer.draw(p, this, event->region() - sector, frame);
+        const QRegion inside = event->region() & sector;
+        if (!inside.isEmpty()) {
+            m_under.draw(p, this, inside, [](QPainter &) {});
+            p.save();
+            p.setClipRegion(inside);
+            paintSector(p);
+            p.restore();
+            m_over.draw(p, this, inside, frame);
+        }
     }
 
-    m_layer.draw(p, this, event->region(), [this](QPainter &q) { paintStatic(q); });
-
+    const int m = m_radius;
     // The ball sits on whole pixels, so one picture of it serves every position.
     const qreal ratio = devicePixelRatioF();
     const int side = 2 * m + 5;
-    if (m_ball.isNull() || m_ball.devicePixelRatio() != ratio
-        || m_ball.size() != QSize(side, side) * ratio) {
+    if (m_ball.isNull() || m_ball.devicePixelRatio() != ratio ||
+        m_ball.size() != QSize(side, side) * ratio) {
         m_ball = QPixmap(QSize(side, side) * ratio);
         m_ball.setDevicePixelRatio(ratio);
         m_ball.fill(Qt::transparent);
@@ -144,6 +161,25 @@ void Rocker::paintEvent(QPaintEvent *event)
         b.drawEllipse(QPoint(m + 2, m + 2), m, m);
     }
     p.drawPixmap(ballRect().topLeft(), m_ball);
+}
+
+void Rocker::paintSector(QPainter &p) const
+{
+    const int r = qMin(width(), height()) / 2;
+    const int m = m_radius;
+    const int R = r - m;
+    const QRect F(-R, -R, 2 * R, 2 * R);
+    const QRect Z = F.adjusted(2 * m, 2 * m, -2 * m, -2 * m);
+    const int span = int(-45.0 * m_z_axis_per * 16.0);
+    p.save();
+    p.translate(r, r);
+    p.setPen(Qt::NoPen);
+    p.setBrush(m_ballBrush);
+    p.drawPie(F, 90 * 16, span);
+    p.setPen(kBackground);
+    p.setBrush(kBackground);
+    p.drawPie(Z, 90 * 16, span);
+    p.restore();
 }
 
 void Rocker::paintStatic(QPainter &p) const

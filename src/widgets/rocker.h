@@ -50,10 +50,14 @@ protected:
 
 private:
     void paintStatic(QPainter &p) const;
+    void paintSector(QPainter &p) const;
+    QRect sectorRect() const;
     QRect ballRect() const;
     void applyBackdrop();
 
-    StaticLayer m_layer;
+    StaticLayer m_layer; // frame over the backdrop (or transparent)
+    StaticLayer m_under; // the bare backdrop, under a twist sector
+    StaticLayer m_over;  // the frame alone, transparent, over a twist sector
     const Backdrop *m_backdrop = nullptr;
     QPixmap m_ball;
     int m_radius = 8;

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "sbuschannel.h"
 
-#include <QPaintEvent>
 #include <QEvent>
-#include <QHash>
 #include <QFontMetricsF>
+#include <QHash>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPolygon>
 
@@ -83,8 +83,7 @@ std::shared_ptr<SbusValueTexts> valueTextsFor(const QFont &font)
 
 const QStaticText &SbusChannel::valueText(int val)
 {
-    if (!m_texts)
-        m_texts = valueTextsFor(font());
+    if (!m_texts) m_texts = valueTextsFor(font());
     QStaticText &text = m_texts->texts[val + 150];
     if (text.text().isEmpty()) {
         text.setTextFormat(Qt::PlainText);
@@ -107,8 +106,7 @@ void SbusChannel::changeEvent(QEvent *event)
 // between their ends, on opposite sides (or with one empty) by both together.
 QRect SbusChannel::changedStretch(const QRect &before, const QRect &after) const
 {
-    if (before.isEmpty() || after.isEmpty())
-        return before.united(after);
+    if (before.isEmpty() || after.isEmpty()) return before.united(after);
     if (m_index == 0) {
         if (before.left() == after.left()) // both grow to the right
             return QRect(QPoint(std::min(before.right(), after.right()) + 1, before.top()),
@@ -135,8 +133,7 @@ QRect SbusChannel::textRect() const
 
 QRect SbusChannel::fillRect(int val) const
 {
-    if (val == 0)
-        return QRect();
+    if (val == 0) return QRect();
     const int w = width();
     const int h = height();
     if (m_index == 0) {
@@ -235,8 +232,7 @@ void SbusChannel::paintHorizontal(QPainter &p)
 
 void SbusChannel::paintFill(QPainter &p)
 {
-    if (m_val == 0)
-        return;
+    if (m_val == 0) return;
     // A whole-pixel rectangle without outline: antialiasing would give the same
     // pixels by a slower path.
     p.fillRect(fillRect(m_val), kAccent);

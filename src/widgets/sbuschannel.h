@@ -6,8 +6,8 @@
 #include <QColor>
 #include <QStaticText>
 
-#include <memory>
 #include <QWidget>
+#include <memory>
 
 class QPainter;
 struct SbusValueTexts;

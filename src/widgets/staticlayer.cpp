@@ -21,8 +21,7 @@ bool StaticLayer::isEnabled()
 
 void StaticLayer::setBackdrop(const Backdrop *backdrop)
 {
-    if (m_backdrop == backdrop)
-        return;
+    if (m_backdrop == backdrop) return;
     m_backdrop = backdrop;
     m_valid = false;
 }
@@ -33,20 +32,18 @@ void StaticLayer::rebuild(const QWidget *widget, const Painter &paint)
     const QPoint position = widget->pos();
     const qreal ratio = widget->devicePixelRatioF();
     const quint64 version = m_backdrop ? m_backdrop->backdropVersion(widget->geometry()) : 0;
-    if (g_enabled && m_valid && size == m_size && ratio == m_ratio
-        && (!m_backdrop || (version == m_backdropVersion && position == m_position)))
+    if (g_enabled && m_valid && size == m_size && ratio == m_ratio &&
+        (!m_backdrop || (version == m_backdropVersion && position == m_position)))
         return;
     m_size = size;
     m_position = position;
     m_ratio = ratio;
     m_backdropVersion = version;
-    if (m_pixmap.size() != size * ratio)
-        m_pixmap = QPixmap(size * ratio);
+    if (m_pixmap.size() != size * ratio) m_pixmap = QPixmap(size * ratio);
     m_pixmap.setDevicePixelRatio(ratio);
     m_pixmap.fill(m_backdrop ? QColor(Qt::black) : m_base);
     QPainter p(&m_pixmap);
-    if (m_backdrop)
-        m_backdrop->drawBackdrop(p, widget->geometry());
+    if (m_backdrop) m_backdrop->drawBackdrop(p, widget->geometry());
     p.setFont(widget->font());
     p.setRenderHint(QPainter::Antialiasing, true);
     p.setRenderHint(QPainter::TextAntialiasing, true);

@@ -39,8 +39,7 @@ QImage fresh(QWidget &w)
 // Largest difference of one colour channel between two pictures of one size.
 int largestDifference(const QImage &a, const QImage &b)
 {
-    if (a.size() != b.size())
-        return 255;
+    if (a.size() != b.size()) return 255;
     int worst = 0;
     for (int y = 0; y < a.height(); ++y) {
         const QRgb *pa = reinterpret_cast<const QRgb *>(a.constScanLine(y));
@@ -82,7 +81,8 @@ void tst_PaintCache::widgets_data()
     QTest::newRow("stick radius") << "Rocker" << QVariantMap{{"m_position", QPoint(-30, 30)}}
                                   << QVariantMap{{"m_radius", 14}};
     QTest::newRow("twist stick") << "Rocker"
-                                 << QVariantMap{{"m_is_z_axis", true}, {"m_z_axis_per", -0.6},
+                                 << QVariantMap{{"m_is_z_axis", true},
+                                                {"m_z_axis_per", -0.6},
                                                 {"m_position", QPoint(5, 5)}}
                                  << QVariantMap{{"penColor", grey}};
     QTest::newRow("wheel left") << "Dial" << QVariantMap{{"m_position", -40}}
@@ -93,10 +93,9 @@ void tst_PaintCache::widgets_data()
                           << QVariantMap{{"penColor", grey}};
     QTest::newRow("bar") << "SbusChannel" << QVariantMap{{"m_val", -97}}
                          << QVariantMap{{"PenColor", grey}};
-    QTest::newRow("bar with hold") << "SbusChannel"
-                                   << QVariantMap{{"m_val", 40}, {"m_hold", -60},
-                                                  {"m_throttleEnable", true}}
-                                   << QVariantMap{{"PenColor", grey}};
+    QTest::newRow("bar with hold")
+        << "SbusChannel" << QVariantMap{{"m_val", 40}, {"m_hold", -60}, {"m_throttleEnable", true}}
+        << QVariantMap{{"PenColor", grey}};
     QTest::newRow("vertical bar") << "SbusChannel" << QVariantMap{{"m_val", 120}}
                                   << QVariantMap{{"m_index", 1}};
 }
