@@ -46,31 +46,46 @@ quint16 word(const QByteArray &payload, int offset)
     return quint16(quint8(payload.at(offset)) | (quint8(payload.at(offset + 1)) << 8));
 }
 
-std::optional<ChannelFrame> decode(const HeaderLayout &layout, const QByteArray &payload)
+bool decodeInto(const HeaderLayout &layout, const QByteArray &payload, ChannelFrame &f)
 {
-    if (payload.size() != layout.size + SbusValues) return std::nullopt;
+    if (payload.size() != layout.size + SbusValues) return false;
 
-    ChannelFrame f;
     for (int k = 0; k < 16; ++k) {
         f.sbus1[k] = sbusValue(word(payload, layout.size + 2 * k));
         f.sbus2[k] = sbusValue(word(payload, layout.size + 32 + 2 * k));
     }
+    // clear() keeps the vectors' capacity: a stream decoded into one frame
+    // allocates nothing after its first frame.
+    f.sticks.clear();
     for (int p : layout.sticks)
         f.sticks.append(QPoint(stickAxis(word(payload, p + 2)), stickAxis(word(payload, p))));
+    f.twists.clear();
     for (int p : layout.twists)
         f.twists.append(twist(word(payload, p)));
+    f.knobs.clear();
     for (int p : layout.knobs)
         f.knobs.append(knob(word(payload, p)));
+    f.wheels.clear();
     for (int i = 0; i < layout.wheels.size(); ++i) {
         const int raw = word(payload, layout.wheels.at(i));
         f.wheels.append(i == 0 ? leftWheel(raw) : rightWheel(raw));
     }
+    f.switches.clear();
     for (int p : layout.switches)
         f.switches.append(switchPosition(word(payload, p)));
+    f.buttons.clear();
     for (const HeaderLayout::Bit &b : layout.buttons)
         f.buttons.append((word(payload, b.offset) & (1u << b.bit)) == 0);
+    f.indicators.clear();
     for (const HeaderLayout::Bit &b : layout.indicators)
         f.indicators.append((word(payload, b.offset) & (1u << b.bit)) == 0);
+    return true;
+}
+
+std::optional<ChannelFrame> decode(const HeaderLayout &layout, const QByteArray &payload)
+{
+    ChannelFrame f;
+    if (!decodeInto(layout, payload, f)) return std::nullopt;
     return f;
 }
 

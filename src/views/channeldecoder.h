@@ -60,4 +60,6 @@ quint16 word(const QByteArray &payload, int offset);
 
 // nullopt unless the payload is exactly the header plus the SBUS values.
 std::optional<ChannelFrame> decode(const HeaderLayout &layout, const QByteArray &payload);
+// The same into an existing frame (left as it was when false), reusing its storage.
+bool decodeInto(const HeaderLayout &layout, const QByteArray &payload, ChannelFrame &frame);
 } // namespace ChannelDecoder

@@ -137,7 +137,7 @@ void ModelView::slot_information(CodeID code, QByteArray data)
 {
     switch (code) {
     case ChannelData:
-        if (const auto frame = ChannelDecoder::decode(m_layout, data)) applyFrame(*frame);
+        if (ChannelDecoder::decodeInto(m_layout, data, m_frame)) applyFrame(m_frame);
         return;
     case CalibrationStart:
         if (data.isEmpty())

@@ -139,6 +139,7 @@ private:
     QVector<CtlButton *> m_buttons;
     QVector<QWidget *> m_reducedFontWidgets;
     StaticLayer m_picture;
+    ChannelFrame m_frame; // decoded into again for every stream frame
     // Which parts of the picture changed when it was last rebuilt, in tiles, so a
     // light that comes on does not rebuild every control's layer.
     void noteChangedTiles();
