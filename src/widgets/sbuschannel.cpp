@@ -34,7 +34,9 @@ void SbusChannel::setVal(int val)
     m_val = clamped;
     const QRect stretch = changedStretch(before, fillRect(m_val));
     // One rectangle: a region of many small ones costs more to merge than it saves.
-    update(m_index == 0 ? stretch.united(textRect()) : stretch);
+    // The text's glyphs may reach above and below its rectangle in a small bar.
+    const QRect text(textRect().x(), 0, width() - textRect().x(), height());
+    update(m_index == 0 ? stretch.united(text) : stretch);
 }
 
 void SbusChannel::setHold(int hold)
