@@ -14,6 +14,7 @@
 #include <QButtonGroup>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QListView>
 #include <QLoggingCategory>
 #include <QMouseEvent>
@@ -394,9 +395,15 @@ int DataWidget::layout(QPainter *p)
     auto hline = [&](int x1, int x2, int yy) { p->drawLine(x1, yy + top, x2, yy + top); };
     auto vline = [&](int x, int y1, int y2) { p->drawLine(x, y1 + top, x, y2 + top); };
     auto text = [&](const QRect &r, const QString &t, int align = Qt::AlignCenter) {
+        // A heading wider than its column (longer translations) gets a smaller font.
+        QFont small = f;
+        while (small.pointSize() > 6 && QFontMetrics(small).horizontalAdvance(t) > r.width() - 4)
+            small.setPointSize(small.pointSize() - 1);
+        p->setFont(small);
         p->setPen(Qt::white);
         p->drawText(r.translated(0, top), align, t);
         p->setPen(QPen(outlineGrey, 1));
+        p->setFont(f);
     };
 
     // 1. Byte buttons and their boxes: 4 columns of 2c, 4 rows.
