@@ -12,9 +12,9 @@
 #include "widgets/staticlayer.h"
 
 #include <QImage>
+#include <QScreen>
 #include <QtTest>
 
-#include <functional>
 #include <memory>
 
 namespace {
@@ -53,7 +53,11 @@ int largestDifference(const QImage &a, const QImage &b)
     return worst;
 }
 
-using Change = std::function<void(QWidget &)>;
+// The view's part of an animated stream frame (the dispatch drops the mode byte).
+QByteArray frame(int model, qint64 ms)
+{
+    return ChannelAnimator::payload(HandsetModel::at(model), true, ms).mid(1);
+}
 } // namespace
 
 class tst_PaintCache : public QObject
@@ -67,6 +71,8 @@ private slots:
     void views_data();
     void views();
     void backdropVersionsFollowChanges();
+    void partialRepaintsLeaveNoTrails_data() { views_data(); }
+    void partialRepaintsLeaveNoTrails();
 };
 
 void tst_PaintCache::widgets_data()
@@ -149,8 +155,7 @@ void tst_PaintCache::views()
 
     // Frames at several moments: every control moves, buttons light and go out.
     for (qint64 ms : {0, 700, 2300, 5100}) {
-        view->slot_information(ChannelData,
-                               ChannelAnimator::payload(HandsetModel::at(model), true, ms));
+        view->slot_information(ChannelData, frame(model, ms));
         QCoreApplication::processEvents();
         const QImage cached = view->grab().toImage().convertToFormat(QImage::Format_RGB32);
         StaticLayer::setEnabled(false);
@@ -186,6 +191,28 @@ void tst_PaintCache::backdropVersionsFollowChanges()
     view->grab();
     QVERIFY(view->backdropVersion(strip) > stripBefore);
     QCOMPARE(view->backdropVersion(bar), barBefore);
+}
+
+// The controls repaint only what moved. What is on the screen after a run of frames
+// must be what a full paint of the last frame gives: a repaint rectangle too small
+// would leave a trail of earlier positions behind.
+void tst_PaintCache::partialRepaintsLeaveNoTrails()
+{
+    QFETCH(int, model);
+    std::unique_ptr<ModelView> view(createModelView(model, nullptr));
+    view->resize(1000, 520); // small bars: text and balls close to their edges
+    view->show();
+    QVERIFY(QTest::qWaitForWindowExposed(view.get()));
+    for (qint64 ms = 0; ms < 3000; ms += 60) {
+        view->slot_information(ChannelData, frame(model, ms));
+        QCoreApplication::processEvents();
+    }
+    QCoreApplication::processEvents();
+    const QImage screen =
+        view->screen()->grabWindow(view->winId()).toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage full = view->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(screen.size(), full.size());
+    QVERIFY(largestDifference(screen, full) <= 2);
 }
 
 QTEST_MAIN(tst_PaintCache)
