@@ -511,45 +511,81 @@ void MainWindow::writeAll()
 {
     if (!m_hub)
         return;
-    QPointer<MDlg> note = new MDlg(false, this);
-    note->setStyleSheet(m_styleSheet);
-    note->setText(tr("写入中..."));
-    note->show();
+    QPointer<ChannelListenInterface> hub = m_hub;
+    writeAll([hub](int page) { return hub ? hub->page(page) : nullptr; });
+}
 
-    // Each page contributes its part only when its list is complete, so a page
-    // that is missing never shifts the codes of the pages after it.
+QString MainWindow::pageTitle(int page) const
+{
+    // The hub's navigation captions, as the user knows the pages.
+    static const char *const buttons[7] = {"sbus1Config",  "sbus2Config",         "holdConfig",
+                                           "buttonConfig", "comprehensiveConfig", "rfradioConfig",
+                                           "customConfig"};
+    auto caption = [this](int i) {
+        QPushButton *b = m_hub ? m_hub->button(QLatin1String(buttons[i])) : nullptr;
+        return b ? b->text() : QString::number(i);
+    };
+    if (page == 0) // the one SBUS list holds both outputs
+        return caption(0) + QStringLiteral(" / ") + caption(1);
+    return page >= 0 && page < 7 ? caption(page) : QString::number(page);
+}
+
+void MainWindow::writeAll(const std::function<ParameterPage *(int)> &pageOf)
+{
+    // Every list is checked before anything goes out. A page this handset does
+    // not have is left out (its part never shifts the codes of the others); a
+    // page whose list has not its documented length stops the write, and the
+    // user is told which one, rather than the handset getting part of a file.
     struct Part
     {
         int page;
         int length;
+        Sequence steps;
+        QList<QByteArray> items;
     };
-    const Part parts[] = {{0, 4}, {2, 1}, {3, 3}, {4, 11}};
+    const int frames = m_data.canFrames.size();
+    const int modulePage = m_data.m_module == 2 ? 6 : 5;
     const Sequence all = Sequences::writeAllPages();
+    QVector<Part> parts;
     int first = 0;
-    bool ok = true;
-    for (const Part &part : parts) {
-        ParameterPage *p = m_hub->page(part.page);
-        const QList<QByteArray> items = p ? p->fullWriteList() : QList<QByteArray>();
-        if (items.size() == part.length) {
-            Sequence steps = all.mid(first, part.length);
-            for (Step &s : steps)
-                s.item -= first;
-            ok = runWith(steps, items);
-        } else {
-            qCDebug(lcApp) << "write-all: page" << part.page << "gave" << items.size() << "items";
+    for (int page : {0, 2, 3, 4}) {
+        // The SBUS page's full list holds both outputs.
+        const int length = (page == 0 ? 2 : 1) * Sequences::expectedWriteLength(page, frames);
+        Sequence steps = all.mid(first, length);
+        for (Step &s : steps)
+            s.item -= first;
+        first += length;
+        parts.append({page, length, steps, {}});
+    }
+    parts.append({modulePage,
+                  Sequences::expectedWriteLength(modulePage, frames),
+                  Sequences::writeAllModule(m_data.m_module, frames),
+                  {}});
+
+    QVector<Part> ready;
+    for (Part &part : parts) {
+        ParameterPage *p = pageOf(part.page);
+        if (!p) {
+            qCDebug(lcApp) << "write-all: no page" << part.page << "on this handset";
+            continue;
         }
-        first += part.length;
-        if (!ok)
-            break;
+        part.items = p->fullWriteList();
+        if (part.items.size() != part.length) {
+            qCWarning(lcApp) << "write-all stopped: page" << part.page << "gave"
+                             << part.items.size() << "items," << part.length << "expected";
+            Prompts::warning(this, tr("写入配置文件"),
+                             tr("%1: incomplete data, nothing written!").arg(pageTitle(part.page)));
+            return;
+        }
+        ready.append(part);
     }
-    if (ok) {
-        const int frames = m_data.canFrames.size();
-        ParameterPage *module = m_hub->page(m_data.m_module == 2 ? 6 : 5);
-        const QList<QByteArray> items = module ? module->fullWriteList() : QList<QByteArray>();
-        const int expected = m_data.m_module == 2 ? Sequences::expectedWriteLength(6, frames) : 2;
-        if (items.size() == expected)
-            runWith(Sequences::writeAllModule(m_data.m_module, frames), items);
-    }
+
+    QPointer<MDlg> note = new MDlg(false, this);
+    note->setStyleSheet(m_styleSheet);
+    note->setText(tr("写入中..."));
+    note->show();
+    for (const Part &part : ready)
+        if (!runWith(part.steps, part.items)) break;
     delete note;
 }
 

@@ -13,6 +13,8 @@
 #include <QSerialPort>
 #include <QStringList>
 
+#include <functional>
+
 namespace Ui {
 class MainWindow;
 }
@@ -20,6 +22,7 @@ class ChannelListenInterface;
 class ModelView;
 class canReceive;
 class MDlg;
+class ParameterPage;
 
 /// The one top-level window: owns the serial link, the parameter set, the model
 /// view and the hub, and is the only object that sends frames to the handset.
@@ -45,6 +48,9 @@ public:
     void showModelView();
     /// Writes every page's full write list (after a parameter file was loaded).
     void writeAll();
+    /// The same with the pages that pageOf gives for a page index (nullptr
+    /// where the handset has none).
+    void writeAll(const std::function<ParameterPage *(int)> &pageOf);
     /// Asks a yes/no question with the confirmation dialog; true for yes.
     bool confirm(const QString &title, const QString &text);
 
@@ -114,6 +120,7 @@ private:
     void parkCentralWidget(QWidget *next);
     bool runWith(const Sequence &steps, const QList<QByteArray> &items);
     void shutDown();
+    QString pageTitle(int page) const;
 
     Ui::MainWindow *ui = nullptr;
     QSerialPort *m_serialPort = nullptr;

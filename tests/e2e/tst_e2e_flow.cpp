@@ -9,6 +9,7 @@
 #include "handsetfixture.h"
 #include "link/eventwait.h"
 #include "pages/channellisteninterface.h"
+#include "pages/parameterpage.h"
 #include "pages/sbusconfig.h"
 #include "views/modelview.h"
 #include "widgets/mspinbox.h"
@@ -17,8 +18,39 @@
 #include <QtTest>
 
 #include <ctime>
+#include <memory>
+#include <vector>
 
 namespace {
+// A page that gives a list of a chosen length: item i is seven bytes of i + 1.
+class StandInPage : public ParameterPage
+{
+public:
+    explicit StandInPage(int length) : m_length(length) {}
+    QList<QByteArray> writeList() override { return fullWriteList(); }
+    QList<QByteArray> fullWriteList() override
+    {
+        QList<QByteArray> items;
+        for (int i = 0; i < m_length; ++i)
+            items << QByteArray(7, char(i + 1));
+        return items;
+    }
+    QString fileSection() override { return QString(); }
+    void showParameters() override {}
+    void slot_information(CodeID, QByteArray) override {}
+
+private:
+    int m_length;
+};
+
+QString codesOf(const QVector<HandsetFixture::Frame> &frames)
+{
+    QStringList out;
+    for (const auto &f : frames)
+        out << QString::number(f.code, 16).toUpper().rightJustified(2, QLatin1Char('0'));
+    return out.join(QLatin1Char(' '));
+}
+
 QString describe(const QVector<HandsetFixture::Frame> &frames)
 {
     QStringList out;
@@ -55,6 +87,8 @@ private slots:
     void answeringNoSendsNothing();
     void wrongLengthWriteSendsNothing();
     void factoryReset();
+    void writeAllChecksEveryList_data();
+    void writeAllChecksEveryList();
     void factoryResetDuringARead();
     void closingSendsStopFrames();
     void closedHubIsForgotten();
@@ -204,6 +238,64 @@ void tst_E2eFlow::wrongLengthWriteSendsNothing()
     waitWithEvents(250);
     QVERIFY2(f.frames().isEmpty(), qPrintable(describe(f.frames())));
     QVERIFY(w->hub()->button(QStringLiteral("saveData"))->isEnabled());
+}
+
+void tst_E2eFlow::writeAllChecksEveryList_data()
+{
+    // Full list lengths of SBUS, hold, buttons, comprehensive and the
+    // accessory page (no CAN frames: 7 items); -1 for a page that is missing.
+    QTest::addColumn<QVector<int>>("lengths");
+    QTest::addColumn<QString>("wire");
+    QTest::addColumn<QString>("box");
+    const QString all = QStringLiteral("A4 A8 A4 A8 B5 C1 C3 CB C7 18 B7 E8 EC 14 1A C5 31 33 35 "
+                                       "16 D2 D4 D6 D8 DA 25");
+    QTest::newRow("every list complete") << QVector<int>{4, 1, 3, 11, 7} << all << QString();
+    QTest::newRow("a missing page is left out")
+        << QVector<int>{4, 1, -1, 11, 7} << QString(all).remove(QStringLiteral("C1 C3 CB "))
+        << QString();
+    QTest::newRow("hold list too long")
+        << QVector<int>{4, 2, 3, 11, 7} << QString() << QStringLiteral("通道保持");
+    QTest::newRow("accessory without frames gives 6")
+        << QVector<int>{4, 1, 3, 11, 6} << QString() << QStringLiteral("自定义设置");
+    QTest::newRow("empty SBUS list")
+        << QVector<int>{0, 1, 3, 11, 7} << QString() << QStringLiteral("SBUS1设置 / SBUS2设置");
+}
+
+void tst_E2eFlow::writeAllChecksEveryList()
+{
+    // A wrong list stops the write before anything goes out, and the box names
+    // the page; a page the handset lacks only leaves its part out.
+    QFETCH(QVector<int>, lengths);
+    QFETCH(QString, wire);
+    QFETCH(QString, box);
+    HandsetFixture f;
+    QVERIFY2(f.start(QStringLiteral("ALDER"), 2), qPrintable(f.error()));
+    MainWindow *w = f.createIdentifiedWindow();
+    QVERIFY(w);
+    QCOMPARE(w->m_data.m_module, 2);
+    w->m_data.canFrames.clear();
+    std::vector<std::unique_ptr<StandInPage>> pages;
+    for (int length : lengths)
+        pages.push_back(length < 0 ? nullptr : std::make_unique<StandInPage>(length));
+    const int pageIndex[7] = {0, -1, 1, 2, 3, -1, 4};
+    waitWithEvents(150);
+    f.clearFrames();
+    const int before = f.dialogs().size();
+    w->writeAll([&](int page) {
+        const int i = page >= 0 && page < 7 ? pageIndex[page] : -1;
+        return i < 0 ? nullptr : static_cast<ParameterPage *>(pages[size_t(i)].get());
+    });
+    waitWithEvents(200);
+    QCOMPARE(codesOf(f.frames()), wire);
+    const QStringList dialogs = f.dialogs().mid(before);
+    if (box.isEmpty()) {
+        QVERIFY2(dialogs.isEmpty(), qPrintable(dialogs.join(QLatin1Char('\n'))));
+    } else {
+        QCOMPARE(
+            dialogs,
+            QStringList{
+                QStringLiteral("写入配置文件|%1: incomplete data, nothing written!").arg(box)});
+    }
 }
 
 void tst_E2eFlow::factoryReset()
