@@ -16,13 +16,13 @@
 #include "views/modelview.h"
 
 #include <QApplication>
-#include <algorithm>
 #include <QCloseEvent>
 #include <QCursor>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGroupBox>
 #include <QGuiApplication>
 #include <QPushButton>
 #include <QScreen>
@@ -48,6 +48,8 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), ui(new Ui::MainWi
 
     // 1. Widgets, accessor, empty link state.
     ui->setupUi(this);
+    // Below this the pages no longer fit their editors and column titles.
+    setMinimumSize(MinimumWidth, MinimumHeight);
     g_mainWindow = this;
     m_serialPort = nullptr;
     m_canReceive = nullptr;
@@ -222,12 +224,26 @@ void MainWindow::placeWindow()
     for (QScreen *s : screens)
         areas << s->availableGeometry();
     const int index = screenFor(areas, QCursor::pos());
-    const QRect geometry = index >= 0 ? placementFor(areas.at(index)) : QRect();
-    if (geometry.isValid())
+    placeOn(index >= 0 ? areas.at(index) : QRect());
+}
+
+void MainWindow::placeOn(const QRect &available)
+{
+    const QRect geometry = placementFor(available);
+    if (geometry.isValid()) {
+        setWindowState(windowState() & ~Qt::WindowMaximized);
         setGeometry(geometry);
-    else
+    } else {
         setWindowState(Qt::WindowMaximized);
-    ui->AdvertiseGroupBox->setMinimumHeight(qMax(0, height() - 40));
+    }
+    // The announcement box fills the window below the top row. Its minimum
+    // leaves room for that row and the layout's spacing and margins (measured,
+    // not guessed), or the window would grow past the size it was just given.
+    QGroupBox *box = ui->AdvertiseGroupBox;
+    const int target = qMax(0, height() - 40);
+    box->setMinimumHeight(target);
+    const int around = ui->centralwidget->layout()->totalMinimumSize().height() - target;
+    box->setMinimumHeight(qMax(0, height() - qMax(40, around)));
 }
 
 void MainWindow::send(quint8 code, const QByteArray &payload)

@@ -58,6 +58,12 @@ public:
     /// centred when the area is larger in both directions, else a null rect
     /// (maximised).
     static QRect placementFor(const QRect &available);
+    /// Places the window on a screen with this available area (a null area
+    /// maximises it) and sizes the start screen's announcement box to fit.
+    void placeOn(const QRect &available);
+    /// The smallest window in which every page keeps its editors readable.
+    static constexpr int MinimumWidth = 1140;
+    static constexpr int MinimumHeight = 600;
     /// The screen to place the window on: the last whose available area holds
     /// the pointer; the first when none does; -1 without screens.
     static int screenFor(const QList<QRect> &availableAreas, const QPoint &pointer);

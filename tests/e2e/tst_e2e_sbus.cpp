@@ -16,6 +16,8 @@
 
 #include <QComboBox>
 #include <QPushButton>
+#include <QStyleOptionComboBox>
+#include <QTranslator>
 #include <QXmlStreamReader>
 #include <QtTest>
 #include <csignal>
@@ -87,6 +89,8 @@ private slots:
     void loadFailuresWriteNothing();
     void lastPathFile();
     void failedSaveKeepsPreviousFile();
+    void usableAtTheSmallestWindow_data();
+    void usableAtTheSmallestWindow();
 
 private:
     // An identified window with the hub shown; the SBUS page is page 0.
@@ -380,6 +384,68 @@ void tst_E2eSbus::failedSaveKeepsPreviousFile()
     answerFiles(path);
     w->slot_saveConfigFile();
     QVERIFY(readAll(path).contains("<sbusPriority>53</sbusPriority>"));
+}
+
+void tst_E2eSbus::usableAtTheSmallestWindow_data()
+{
+    QTest::addColumn<QString>("catalogue");
+    QTest::newRow("source texts") << QString();
+    QTest::newRow("English") << QStringLiteral("english.qm");
+}
+
+void tst_E2eSbus::usableAtTheSmallestWindow()
+{
+    // At the window's minimum size every mapping combo shows its longest
+    // name and every column title fits its column.
+    QFETCH(QString, catalogue);
+    QTranslator translator;
+    if (!catalogue.isEmpty()) {
+        QVERIFY(translator.load(QStringLiteral(SELVANE_BIN_DIR "/translations/") + catalogue));
+        qApp->installTranslator(&translator);
+    }
+    HandsetFixture f;
+    SbusConfig *page = openHub(f);
+    QVERIFY2(page, qPrintable(f.error()));
+    MainWindow *w = f.window();
+    w->setWindowState(Qt::WindowNoState);
+    w->resize(1, 1);
+    QCOMPARE(w->size(), QSize(MainWindow::MinimumWidth, MainWindow::MinimumHeight));
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    w->grab(); // pages lay out their editors while painting
+    QCoreApplication::processEvents();
+
+    for (int c = 0; c < 16; ++c) {
+        QComboBox *combo = page->mappingCombo(c);
+        QStyleOptionComboBox option;
+        option.initFrom(combo);
+        const QRect field = combo->style()->subControlRect(QStyle::CC_ComboBox, &option,
+                                                           QStyle::SC_ComboBoxEditField, combo);
+        for (int i = 0; i < combo->count(); ++i) {
+            const int need = combo->fontMetrics().horizontalAdvance(combo->itemText(i));
+            QVERIFY2(need <= field.width(), qPrintable(QStringLiteral("CH%1 %2: %3 px in %4")
+                                                           .arg(c + 1)
+                                                           .arg(combo->itemText(i))
+                                                           .arg(need)
+                                                           .arg(field.width())));
+        }
+    }
+
+    // Titles in the columns: w = (page width - 90) / 9; the first three are
+    // w wide, then 2w, 8w/5 and 12w/5, less the title's 3 px inset each side.
+    const int u = (page->width() - 90) / 9;
+    const int widths[6] = {u, u, u, 2 * u, 8 * u / 5, 12 * u / 5};
+    const char *const titles[6] = {"通道",       "舵机相位", "中点微调",
+                                   "舵机行程量", "失控保护", "设置"};
+    QFont titleFont = page->font();
+    titleFont.setPointSizeF(titleFont.pointSizeF() - 2);
+    for (int i = 0; i < 6; ++i) {
+        const QString title = QCoreApplication::translate("SbusConfig", titles[i]);
+        const int need = QFontMetrics(titleFont).horizontalAdvance(title);
+        QVERIFY2(
+            need <= widths[i] - 6,
+            qPrintable(QStringLiteral("%1: %2 px in %3").arg(title).arg(need).arg(widths[i] - 6)));
+    }
+    qApp->removeTranslator(&translator);
 }
 
 QTEST_MAIN(tst_E2eSbus)

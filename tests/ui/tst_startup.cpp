@@ -6,13 +6,14 @@
 #include "app/prompts.h"
 #include "data/appfolder.h"
 
+#include "tempappfolder.h"
 #include <QDialog>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLayout>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
-#include "tempappfolder.h"
 
 #include <QtTest>
 
@@ -26,6 +27,8 @@ private slots:
     void catalogue();
     void placement_data();
     void placement();
+    void centredWindowKeepsItsSize_data();
+    void centredWindowKeepsItsSize();
     void screenChoice();
     void construction();
     void portFileMissingWarns();
@@ -97,6 +100,31 @@ void tst_Startup::screenChoice()
     QCOMPARE(MainWindow::screenFor({}, QPoint()), -1);
 }
 
+void tst_Startup::centredWindowKeepsItsSize_data()
+{
+    QTest::addColumn<QRect>("available");
+    QTest::newRow("full HD") << QRect(0, 0, 1920, 1040);
+    QTest::newRow("just higher than 800") << QRect(0, 0, 1300, 801);
+    QTest::newRow("813 high") << QRect(100, 20, 1400, 813);
+}
+
+void tst_Startup::centredWindowKeepsItsSize()
+{
+    // The start screen's box must not push the window past its placement, or
+    // on a screen a little higher than 800 px its bottom runs off the screen.
+    QFETCH(QRect, available);
+    MainWindow w;
+    w.placeOn(available);
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.centralWidget()->layout()->activate();
+    QCoreApplication::processEvents();
+    QCOMPARE(w.size(), QSize(1280, 800));
+    QVERIFY2(w.minimumSizeHint().height() <= 800,
+             qPrintable(QString::number(w.minimumSizeHint().height())));
+    QVERIFY(w.findChild<QGroupBox *>(QStringLiteral("AdvertiseGroupBox"))->minimumHeight() >=
+            800 - 60);
+}
+
 void tst_Startup::construction()
 {
     QFile qss(AppFolder::file(QStringLiteral("/config/StyleSheets.qss")));
@@ -128,8 +156,11 @@ void tst_Startup::construction()
     auto *box = w.findChild<QGroupBox *>(QStringLiteral("AdvertiseGroupBox"));
     QVERIFY(box);
     // The offscreen screen is too small to centre on, so the window is
-    // maximised; the box is sized from the height at placement (the form's 605).
-    QCOMPARE(box->minimumHeight(), 605 - 40);
+    // maximised; the box is sized from the height at placement (the form's
+    // 605) less the top row, and keeps the window at that height.
+    QVERIFY2(box->minimumHeight() >= 605 - 60 && box->minimumHeight() <= 605 - 40,
+             qPrintable(QString::number(box->minimumHeight())));
+    QVERIFY(w.minimumSizeHint().height() <= 605);
     QCOMPARE(box->font().pointSize(), 16);
 }
 
