@@ -603,6 +603,10 @@
         <source>另有 %1 个串口打开失败!</source>
         <translation>另有 %1 个串口打开失败!</translation>
     </message>
+    <message>
+        <source>%1: incomplete data, nothing written!</source>
+        <translation>%1：数据不完整，未写入任何数据！</translation>
+    </message>
 </context>
 <context>
     <name>ModelView</name>

@@ -603,6 +603,10 @@
         <source>另有 %1 个串口打开失败!</source>
         <translation>%1 more ports open failed!</translation>
     </message>
+    <message>
+        <source>%1: incomplete data, nothing written!</source>
+        <translation>%1: incomplete data, nothing written!</translation>
+    </message>
 </context>
 <context>
     <name>ModelView</name>
