@@ -12,6 +12,7 @@
 #include "link/portfile.h"
 #include "pages/channellisteninterface.h"
 #include "pages/parameterpage.h"
+#include "radio/rfparaconfig.h"
 #include "ui_mainwindow.h"
 #include "views/modelview.h"
 
@@ -632,8 +633,10 @@ void MainWindow::slot_flushFrameButton_clicked()
 
 void MainWindow::on_pushButton_clicked()
 {
-    // The radio parameter window opens from here once it is part of the tool.
-    qCDebug(lcApp) << "radio parameter window requested";
+    // A window of its own per press, each with its own connection.
+    auto *window = new RFParaConfig();
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->show();
 }
 
 void MainWindow::on_label_website_linkActivated(const QString &link)

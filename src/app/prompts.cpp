@@ -45,6 +45,11 @@ void Prompts::warning(QWidget *parent, const QString &title, const QString &text
     messageBox(QMessageBox::Warning, parent, title, text);
 }
 
+void Prompts::information(QWidget *parent, const QString &title, const QString &text)
+{
+    messageBox(QMessageBox::Information, parent, title, text);
+}
+
 void Prompts::critical(QWidget *parent, const QString &title, const QString &text)
 {
     messageBox(QMessageBox::Critical, parent, title, text);

@@ -15,6 +15,8 @@ namespace Prompts {
 int exec(QDialog *dialog);
 /// A warning box with one OK button; the box gets the main window's style sheet.
 void warning(QWidget *parent, const QString &title, const QString &text);
+/// An information box with one OK button.
+void information(QWidget *parent, const QString &title, const QString &text);
 /// A critical box with one OK button.
 void critical(QWidget *parent, const QString &title, const QString &text);
 /// File dialogs; an empty string when cancelled.
