@@ -33,9 +33,9 @@ int main(int argc, char *argv[])
     QCoreApplication::setApplicationName(QStringLiteral("selvane-module-sim"));
 
     QCommandLineParser cli;
-    cli.setApplicationDescription(QStringLiteral(
-        "Plays a radio module's web server on 127.0.0.1. Type the printed address "
-        "(127.0.0.1:PORT) into the radio parameter window and connect."));
+    cli.setApplicationDescription(
+        QStringLiteral("Plays a radio module's web server on 127.0.0.1. Type the printed address "
+                       "(127.0.0.1:PORT) into the radio parameter window and connect."));
     cli.addHelpOption();
     const QCommandLineOption port({QStringLiteral("p"), QStringLiteral("port")},
                                   QStringLiteral("Port to listen on (default: a free one)."),
@@ -68,16 +68,13 @@ int main(int argc, char *argv[])
 
     ModuleServer server;
     server.state().crane = cli.isSet(crane);
-    if (cli.isSet(failOpt))
-        server.state().mode = ModuleState::Mode::Fail;
-    if (cli.isSet(garbage))
-        server.state().mode = ModuleState::Mode::Garbage;
+    if (cli.isSet(failOpt)) server.state().mode = ModuleState::Mode::Fail;
+    if (cli.isSet(garbage)) server.state().mode = ModuleState::Mode::Garbage;
     server.setHttpError(cli.isSet(httpError));
     server.setSilent(cli.isSet(silent));
     if (cli.isSet(slow)) {
         const int ms = cli.value(slow).toInt(&ok);
-        if (!ok || ms < 0)
-            return fail(QStringLiteral("bad --slow %1").arg(cli.value(slow)));
+        if (!ok || ms < 0) return fail(QStringLiteral("bad --slow %1").arg(cli.value(slow)));
         server.setDelay(ms);
     }
     if (!server.listen(quint16(portNumber)))

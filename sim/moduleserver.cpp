@@ -86,15 +86,13 @@ void ModuleServer::onNewConnection()
 
 void ModuleServer::onReadyRead(QTcpSocket *socket)
 {
-    if (!m_buffers.contains(socket))
-        return;
+    if (!m_buffers.contains(socket)) return;
     QByteArray &buffer = m_buffers[socket];
     buffer += socket->readAll();
     for (;;) {
         const int end = buffer.indexOf("\r\n\r\n");
         if (end < 0) {
-            if (buffer.size() > MaxHeader)
-                respond(socket, 413, "header too large", false);
+            if (buffer.size() > MaxHeader) respond(socket, 413, "header too large", false);
             return;
         }
         if (end > MaxHeader) {
@@ -123,18 +121,16 @@ void ModuleServer::onReadyRead(QTcpSocket *socket)
             respond(socket, 413, "body too large", false);
             return;
         }
-        if (buffer.size() < end + 4 + length)
-            return; // the rest of the body is still on its way
+        if (buffer.size() < end + 4 + length) return; // the rest of the body is still on its way
         r.body = buffer.mid(end + 4, length);
         buffer.remove(0, end + 4 + length);
 
         const QByteArray connection = r.headers.value("connection").toLower();
-        const bool keepAlive = requestLine.at(2) == "HTTP/1.1" ? connection != "close"
-                                                                : connection == "keep-alive";
+        const bool keepAlive =
+            requestLine.at(2) == "HTTP/1.1" ? connection != "close" : connection == "keep-alive";
         m_received << r;
         emit requestReceived(r);
-        if (m_silent)
-            continue;
+        if (m_silent) continue;
         int status = 200;
         QByteArray body;
         if (m_httpError) {
@@ -151,14 +147,12 @@ void ModuleServer::onReadyRead(QTcpSocket *socket)
         if (m_delay > 0) {
             QPointer<QTcpSocket> s(socket);
             QTimer::singleShot(m_delay, this, [this, s, status, body, keepAlive] {
-                if (s && m_buffers.contains(s))
-                    respond(s, status, body, keepAlive);
+                if (s && m_buffers.contains(s)) respond(s, status, body, keepAlive);
             });
         } else {
             respond(socket, status, body, keepAlive);
         }
-        if (!m_buffers.contains(socket))
-            return;
+        if (!m_buffers.contains(socket)) return;
     }
 }
 

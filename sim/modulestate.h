@@ -12,7 +12,12 @@ class ModuleState
 public:
     /// How the module answers: as it should, with the error line to every
     /// command and form, or with malformed and partial text.
-    enum class Mode { Normal, Fail, Garbage };
+    enum class Mode
+    {
+        Normal,
+        Fail,
+        Garbage
+    };
 
     struct Reply
     {

@@ -35,8 +35,7 @@ QNetworkReply *AtClient::post(const ModuleAddress &address, const char *path,
     connect(reply, &QNetworkReply::finished, this, [reply, guard, bound, handler] {
         // A modal box in the handler runs a nested event loop; the reply is
         // released only once the handler is back.
-        if (handler && (!bound || guard))
-            handler(reply);
+        if (handler && (!bound || guard)) handler(reply);
         reply->deleteLater();
     });
     return reply;

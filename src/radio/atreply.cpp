@@ -37,7 +37,8 @@ QByteArray ipBody(const QString &address)
 
 QByteArray temperatureBody()
 {
-    return formBody(QStringLiteral("FormShellcmd_Param_Shellcmd=dmesg | busybox grep \"temperature\""));
+    return formBody(
+        QStringLiteral("FormShellcmd_Param_Shellcmd=dmesg | busybox grep \"temperature\""));
 }
 
 namespace {
@@ -48,12 +49,9 @@ bool isSpace(char c)
 
 int hexDigit(char c)
 {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
     return -1;
 }
 
@@ -65,8 +63,7 @@ bool readNumber(const QByteArray &s, int &pos, int base, qint64 limit, qint64 &v
     bool any = false, over = false;
     while (pos < s.size()) {
         const int d = hexDigit(s.at(pos));
-        if (d < 0 || d >= base)
-            break;
+        if (d < 0 || d >= base) break;
         any = true;
         if (!over) {
             value = value * base + d;
@@ -105,8 +102,7 @@ QVector<int> scan(const QByteArray &body, const char *format)
             qint64 v = 0;
             const qint64 limit = negative ? -qint64(std::numeric_limits<qint32>::min())
                                           : qint64(std::numeric_limits<qint32>::max());
-            if (!readNumber(body, pos, 10, limit, v))
-                return values;
+            if (!readNumber(body, pos, 10, limit, v)) return values;
             values << int(negative ? -v : v);
             continue;
         }
@@ -115,18 +111,16 @@ QVector<int> scan(const QByteArray &body, const char *format)
             while (pos < body.size() && isSpace(body.at(pos)))
                 ++pos;
             // An optional 0x, as sscanf takes it.
-            if (pos + 2 < body.size() && body.at(pos) == '0'
-                && (body.at(pos + 1) == 'x' || body.at(pos + 1) == 'X')
-                && hexDigit(body.at(pos + 2)) >= 0)
+            if (pos + 2 < body.size() && body.at(pos) == '0' &&
+                (body.at(pos + 1) == 'x' || body.at(pos + 1) == 'X') &&
+                hexDigit(body.at(pos + 2)) >= 0)
                 pos += 2;
             qint64 v = 0;
-            if (!readNumber(body, pos, 16, 0xFFFF, v))
-                return values;
+            if (!readNumber(body, pos, 16, 0xFFFF, v)) return values;
             values << int(v);
             continue;
         }
-        if (pos >= body.size() || body.at(pos) != *f)
-            return values;
+        if (pos >= body.size() || body.at(pos) != *f) return values;
         ++pos;
         ++f;
     }
@@ -135,25 +129,21 @@ QVector<int> scan(const QByteArray &body, const char *format)
 
 QVector<int> cfun(const QByteArray &body)
 {
-    if (!contains(body, "+CFUN:"))
-        return {};
+    if (!contains(body, "+CFUN:")) return {};
     return scan(body, "\r\n+CFUN: %d\r\n\r\nOK\r\n");
 }
 
 std::optional<quint16> bandMask(const QByteArray &body)
 {
-    if (!contains(body, "^DAOCNDI:"))
-        return std::nullopt;
+    if (!contains(body, "^DAOCNDI:")) return std::nullopt;
     const QVector<int> v = scan(body, "\r\n^DAOCNDI: %hx");
-    if (v.isEmpty())
-        return std::nullopt;
+    if (v.isEmpty()) return std::nullopt;
     return quint16(v.first());
 }
 
 QVector<int> nodeType(const QByteArray &body)
 {
-    if (!contains(body, "^DDTC:"))
-        return {};
+    if (!contains(body, "^DDTC:")) return {};
     return scan(body, "\r\n^DDTC: %d,%d\r\n\r\nOK\r\n");
 }
 
@@ -164,8 +154,7 @@ QVector<int> moduleIp(const QByteArray &body)
 
 QVector<int> hopping(const QByteArray &body)
 {
-    if (!contains(body, "^DFHC:"))
-        return {};
+    if (!contains(body, "^DFHC:")) return {};
     return scan(body, "\r\n^DFHC: %d\r\n\r\nOK\r\n");
 }
 
@@ -181,8 +170,7 @@ QVector<int> maxPower(const QByteArray &body)
 
 QVector<int> linkGroup(const QByteArray &body, bool craneSeries)
 {
-    if (!contains(body, "^DRPS:"))
-        return {};
+    if (!contains(body, "^DRPS:")) return {};
     return scan(body, craneSeries ? "\r\n^DRPS: (%d,%d,\"%d\")\r\n\r\nOK\r\n"
                                   : "\r\n^DRPS: %d,%d,\"%d\"\r\n\r\nOK\r\n");
 }
@@ -194,23 +182,18 @@ QVector<int> caMimo(const QByteArray &body)
 
 std::optional<QByteArray> key(const QByteArray &body)
 {
-    if (!contains(body, "^DAPI:"))
-        return std::nullopt;
+    if (!contains(body, "^DAPI:")) return std::nullopt;
     const int open = body.indexOf('"');
-    if (open < 0)
-        return std::nullopt;
+    if (open < 0) return std::nullopt;
     const int close = body.indexOf('"', open + 1);
-    if (close < 0)
-        return std::nullopt;
+    if (close < 0) return std::nullopt;
     return body.mid(open + 1, close - open - 1);
 }
 
 WriteAck classifyWrite(const QByteArray &body)
 {
-    if (body == "\r\n+CME ERROR: 100\r\n")
-        return WriteAck::Failure;
-    if (body == "\r\nOK\r\n" || body == "OK")
-        return WriteAck::Success;
+    if (body == "\r\n+CME ERROR: 100\r\n") return WriteAck::Failure;
+    if (body == "\r\nOK\r\n" || body == "OK") return WriteAck::Success;
     return WriteAck::Other;
 }
 
@@ -218,8 +201,7 @@ std::optional<QString> temperature(const QByteArray &body)
 {
     static const QByteArray keyText("thermal: temperature is ");
     const int at = body.lastIndexOf(keyText);
-    if (at < 0)
-        return std::nullopt;
+    if (at < 0) return std::nullopt;
     const int start = at + keyText.size();
     const int space = body.indexOf(' ', start);
     const QByteArray value = body.mid(start, space < 0 ? -1 : space - start);
@@ -228,15 +210,13 @@ std::optional<QString> temperature(const QByteArray &body)
 
 int bandwidthCode(int index, int count)
 {
-    if (index < 0)
-        return -1;
+    if (index < 0) return -1;
     return index == count - 1 ? 5 : index;
 }
 
 int bandwidthIndex(int code, int count)
 {
-    if (code == 5)
-        return count >= 5 ? 4 : -1;
+    if (code == 5) return count >= 5 ? 4 : -1;
     return code >= 0 && code < count ? code : -1;
 }
 
@@ -244,11 +224,9 @@ QString linkGroupCommand(const QString &frequencyPoint, int index, int count, co
 {
     const int code = bandwidthCode(index, count);
     QString cmd = QStringLiteral("AT^DRPS=") + frequencyPoint + QLatin1Char(',');
-    if (code >= 0)
-        cmd += QString::number(code);
+    if (code >= 0) cmd += QString::number(code);
     cmd += QLatin1Char(',');
-    if (!power.isEmpty())
-        cmd += QLatin1Char('"') + power + QLatin1Char('"');
+    if (!power.isEmpty()) cmd += QLatin1Char('"') + power + QLatin1Char('"');
     return cmd;
 }
 
@@ -256,8 +234,7 @@ QString bandText(quint16 mask)
 {
     QString text;
     for (const BandBit &b : BandBits)
-        if (mask & b.bit)
-            text += QLatin1String(b.text);
+        if (mask & b.bit) text += QLatin1String(b.text);
     return text;
 }
 
@@ -276,11 +253,9 @@ QString bandCommand(int button, bool craneSeries)
 
 bool isValidKey(const QString &key)
 {
-    if (key.isEmpty() || key.size() > 64 || key.size() % 2)
-        return false;
+    if (key.isEmpty() || key.size() > 64 || key.size() % 2) return false;
     for (QChar c : key)
-        if (c.unicode() > 0x7F || hexDigit(char(c.unicode())) < 0)
-            return false;
+        if (c.unicode() > 0x7F || hexDigit(char(c.unicode())) < 0) return false;
     return true;
 }
 

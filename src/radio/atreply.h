@@ -41,20 +41,25 @@ QVector<int> scan(const QByteArray &body, const char *format);
 /// Query replies; the marker, where the reply has one, must occur somewhere in
 /// the body, otherwise nothing is read. Fewer values than the format holds
 /// mean the reply stopped matching early.
-QVector<int> cfun(const QByteArray &body);          // state
+QVector<int> cfun(const QByteArray &body); // state
 std::optional<quint16> bandMask(const QByteArray &body);
-QVector<int> nodeType(const QByteArray &body);      // current type, work type
-QVector<int> moduleIp(const QByteArray &body);      // four address bytes
-QVector<int> hopping(const QByteArray &body);       // 1 on, other off
-QVector<int> ratio(const QByteArray &body);         // up/down ratio index
-QVector<int> maxPower(const QByteArray &body);      // power
+QVector<int> nodeType(const QByteArray &body);                    // current type, work type
+QVector<int> moduleIp(const QByteArray &body);                    // four address bytes
+QVector<int> hopping(const QByteArray &body);                     // 1 on, other off
+QVector<int> ratio(const QByteArray &body);                       // up/down ratio index
+QVector<int> maxPower(const QByteArray &body);                    // power
 QVector<int> linkGroup(const QByteArray &body, bool craneSeries); // frequency point, code, power
-QVector<int> caMimo(const QByteArray &body);        // capability index
+QVector<int> caMimo(const QByteArray &body);                      // capability index
 /// The key: the bytes between the first and the second double quote.
 std::optional<QByteArray> key(const QByteArray &body);
 
 /// The module's answer to a write.
-enum class WriteAck { Failure, Success, Other };
+enum class WriteAck
+{
+    Failure,
+    Success,
+    Other
+};
 /// Byte-exact over the whole body: "\r\n+CME ERROR: 100\r\n" fails,
 /// "\r\nOK\r\n" and "OK" succeed, anything else is neither.
 WriteAck classifyWrite(const QByteArray &body);
@@ -78,7 +83,8 @@ struct BandBit
     quint16 bit;
     const char *text;
 };
-inline constexpr BandBit BandBits[] = {{1, " 800M "}, {2, " 500/600M "}, {4, " 1.4G "}, {8, " 2.4G "}};
+inline constexpr BandBit BandBits[] = {
+    {1, " 800M "}, {2, " 500/600M "}, {4, " 1.4G "}, {8, " 2.4G "}};
 /// The texts of the mask's set bits in order, e.g. 3 → " 800M  500/600M ".
 QString bandText(quint16 mask);
 /// The band write command for one band button: 0 the low band, 1 1.4G, 2 2.4G.

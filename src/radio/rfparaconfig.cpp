@@ -21,8 +21,7 @@ namespace {
 void setButtonImage(QPushButton *button, bool enabled)
 {
     const QString image = button->property("buttonImage").toString();
-    if (image.isEmpty())
-        return;
+    if (image.isEmpty()) return;
     button->setStyleSheet(QStringLiteral("image: url(:/button/image/%1%2.svg);")
                               .arg(image, enabled ? QString() : QStringLiteral("_gray")));
 }
@@ -34,29 +33,25 @@ QString bracketed(const QString &prefix, const QString &value)
 } // namespace
 
 RFParaConfig::RFParaConfig(QWidget *parent)
-    : QWidget(parent),
-      ui(new Ui::RFParaConfig),
-      m_socket(new QTcpSocket(this)),
-      m_pollTimer(new QTimer(this)),
-      m_probeTimer(new QTimer(this)),
-      m_readAllTimer(new QTimer(this)),
-      m_client(new AtClient(this))
+    : QWidget(parent), ui(new Ui::RFParaConfig), m_socket(new QTcpSocket(this)),
+      m_pollTimer(new QTimer(this)), m_probeTimer(new QTimer(this)),
+      m_readAllTimer(new QTimer(this)), m_client(new AtClient(this))
 {
     ui->setupUi(this);
     setAttribute(Qt::WA_StyledBackground);
     QFile qss(AppFolder::file(QStringLiteral("/config/StyleSheets.qss")));
-    if (qss.open(QIODevice::ReadOnly))
-        setStyleSheet(QString::fromUtf8(qss.readAll()));
+    if (qss.open(QIODevice::ReadOnly)) setStyleSheet(QString::fromUtf8(qss.readAll()));
 
     // Module replies are shown as they come: never as rich text.
     for (QLabel *label : findChildren<QLabel *>())
         label->setTextFormat(Qt::PlainText);
     for (QLineEdit *field : {ui->ip_1, ui->ip_2, ui->ip_3, ui->ip_4})
         field->setValidator(new QIntValidator(1, 255, field));
+    ui->passwd_info->setWordWrap(true);
 
-    for (QWidget *w : std::initializer_list<QWidget *>{ui->label_11, ui->dsonscap_info,
-                                                       ui->dsonscap_mode, ui->dsonscap_flush,
-                                                       ui->dsonscap_config})
+    for (QWidget *w :
+         std::initializer_list<QWidget *>{ui->label_11, ui->dsonscap_info, ui->dsonscap_mode,
+                                          ui->dsonscap_flush, ui->dsonscap_config})
         w->hide();
 
     m_pollTimer->setInterval(PollInterval);
@@ -66,12 +61,10 @@ RFParaConfig::RFParaConfig(QWidget *parent)
     m_readAllTimer->setInterval(ReadAllGap);
     connect(m_readAllTimer, &QTimer::timeout, this, &RFParaConfig::readAllStep);
     connect(m_socket, &QTcpSocket::connected, this, [this] {
-        if (m_probing)
-            probeFinished(true);
+        if (m_probing) probeFinished(true);
     });
     connect(m_socket, &QTcpSocket::errorOccurred, this, [this] {
-        if (m_probing && m_socket->state() != QAbstractSocket::ConnectedState)
-            probeFinished(false);
+        if (m_probing && m_socket->state() != QAbstractSocket::ConnectedState) probeFinished(false);
     });
     setLinkImage();
 }
@@ -110,8 +103,7 @@ bool RFParaConfig::post(const char *path, const QByteArray &body,
                         std::function<void(QNetworkReply *)> handler)
 {
     const ModuleAddress a = address(true);
-    if (!a.isValid())
-        return false;
+    if (!a.isValid()) return false;
     m_client->post(a, path, body, handler ? this : nullptr, std::move(handler));
     return true;
 }
@@ -119,8 +111,7 @@ bool RFParaConfig::post(const char *path, const QByteArray &body,
 void RFParaConfig::query(const QString &command, BodyHandler show)
 {
     post(AtReply::AtPath, AtReply::atBody(command), [show](QNetworkReply *reply) {
-        if (reply->error() != QNetworkReply::NoError)
-            return;
+        if (reply->error() != QNetworkReply::NoError) return;
         show(reply->readAll());
     });
 }
@@ -136,16 +127,14 @@ void RFParaConfig::write(const char *path, const QByteArray &body, QPushButton *
             return;
         }
         const QByteArray answer = reply->readAll();
-        if (logLabel)
-            qCDebug(lcRadio) << logLabel << answer;
+        if (logLabel) qCDebug(lcRadio) << logLabel << answer;
         switch (AtReply::classifyWrite(answer)) {
         case AtReply::WriteAck::Failure:
             updated(false);
             break;
         case AtReply::WriteAck::Success:
             updated(true);
-            if (button)
-                clickQueued(button);
+            if (button) clickQueued(button);
             break;
         case AtReply::WriteAck::Other:
             break;
@@ -177,8 +166,7 @@ void RFParaConfig::updated(bool ok)
 
 void RFParaConfig::on_link_clicked()
 {
-    if (m_probing)
-        return;
+    if (m_probing) return;
     if (isConnected()) {
         stopConnection();
         ui->lineEdit_ip->setEnabled(true);
@@ -186,8 +174,7 @@ void RFParaConfig::on_link_clicked()
         applyControlSet(false);
         return;
     }
-    if (!address(true).isValid())
-        return;
+    if (!address(true).isValid()) return;
     // The probe connects in the background; the button stays off meanwhile.
     startProbe(ConnectTimeout, false);
 }
@@ -203,8 +190,7 @@ void RFParaConfig::startProbe(int timeout, bool reconnect)
     m_probeTimer->start(timeout);
     if (!a.isValid()) {
         QTimer::singleShot(0, this, [this] {
-            if (m_probing)
-                probeFinished(false);
+            if (m_probing) probeFinished(false);
         });
         return;
     }
@@ -214,13 +200,11 @@ void RFParaConfig::startProbe(int timeout, bool reconnect)
 
 void RFParaConfig::probeFinished(bool connected)
 {
-    if (!m_probing)
-        return;
+    if (!m_probing) return;
     m_probing = false;
     m_probeTimer->stop();
     ui->link->setEnabled(true);
-    if (!connected)
-        m_socket->abort();
+    if (!connected) m_socket->abort();
     if (m_reconnecting) {
         if (connected) {
             setLinkImage();
@@ -245,8 +229,7 @@ void RFParaConfig::connectionFailed()
 {
     QPointer<RFParaConfig> self(this);
     Prompts::information(this, tr("连接失败"), tr("无法访问主机"));
-    if (!self)
-        return;
+    if (!self) return;
     // A lost module leaves the address free to be changed.
     ui->lineEdit_ip->setEnabled(true);
     setConnected(false);
@@ -276,8 +259,7 @@ void RFParaConfig::setConnected(bool connected)
 void RFParaConfig::setLinkImage()
 {
     QString image = isConnected() ? QStringLiteral("disconnect") : QStringLiteral("connect");
-    if (!ui->link->isEnabled())
-        image += QStringLiteral("_gray");
+    if (!ui->link->isEnabled()) image += QStringLiteral("_gray");
     ui->link->setStyleSheet(QStringLiteral("image: url(:/button/image/%1.svg);").arg(image));
     ui->link->style()->unpolish(ui->link);
     ui->link->style()->polish(ui->link);
@@ -287,35 +269,69 @@ void RFParaConfig::setRowEnabled(std::initializer_list<QWidget *> widgets, bool 
 {
     for (QWidget *w : widgets) {
         w->setEnabled(enabled);
-        if (auto *button = qobject_cast<QPushButton *>(w))
-            setButtonImage(button, enabled);
+        if (auto *button = qobject_cast<QPushButton *>(w)) setButtonImage(button, enabled);
     }
 }
 
 void RFParaConfig::applyControlSet(bool connected)
 {
     ui->crane_series->setEnabled(!connected);
-    setRowEnabled({ui->device_switch_flush, ui->device_switch_config, ui->device_restart_flush,
-                   ui->device_restart_config, ui->band_flush, ui->band_config, ui->passwd_flush,
-                   ui->passwd_config, ui->mode_flush, ui->mode_config, ui->ip_flush,
-                   ui->ip_config, ui->hopping_flush, ui->hopping_config, ui->dstc_flush,
-                   ui->dstc_config, ui->dssmtp_flush, ui->dssmtp_config, ui->group_flush,
-                   ui->group_config, ui->dsonscap_flush, ui->dsonscap_config,
-                   ui->device_switch, ui->passwd, ui->passwd_show, ui->mode, ui->ip_1, ui->ip_2,
-                   ui->ip_3, ui->ip_4, ui->hopping, ui->dstc, ui->dssmtp, ui->baud, ui->power,
-                   ui->fre_point, ui->dsonscap_mode, ui->drpr_log_create, ui->atCmd,
+    setRowEnabled({ui->device_switch_flush,
+                   ui->device_switch_config,
+                   ui->device_restart_flush,
+                   ui->device_restart_config,
+                   ui->band_flush,
+                   ui->band_config,
+                   ui->passwd_flush,
+                   ui->passwd_config,
+                   ui->mode_flush,
+                   ui->mode_config,
+                   ui->ip_flush,
+                   ui->ip_config,
+                   ui->hopping_flush,
+                   ui->hopping_config,
+                   ui->dstc_flush,
+                   ui->dstc_config,
+                   ui->dssmtp_flush,
+                   ui->dssmtp_config,
+                   ui->group_flush,
+                   ui->group_config,
+                   ui->dsonscap_flush,
+                   ui->dsonscap_config,
+                   ui->device_switch,
+                   ui->passwd,
+                   ui->passwd_show,
+                   ui->mode,
+                   ui->ip_1,
+                   ui->ip_2,
+                   ui->ip_3,
+                   ui->ip_4,
+                   ui->hopping,
+                   ui->dstc,
+                   ui->dssmtp,
+                   ui->baud,
+                   ui->power,
+                   ui->fre_point,
+                   ui->dsonscap_mode,
+                   ui->drpr_log_create,
+                   ui->atCmd,
                    ui->atCmd_config},
                   connected);
 }
 
 void RFParaConfig::startReadAll()
 {
-    m_readAll = {ui->device_switch_flush, ui->device_restart_flush, ui->band_flush,
-                 ui->passwd_flush,        ui->ip_flush,             ui->mode_flush,
-                 ui->hopping_flush,       ui->group_flush,          ui->dssmtp_flush,
+    m_readAll = {ui->device_switch_flush,
+                 ui->device_restart_flush,
+                 ui->band_flush,
+                 ui->passwd_flush,
+                 ui->ip_flush,
+                 ui->mode_flush,
+                 ui->hopping_flush,
+                 ui->group_flush,
+                 ui->dssmtp_flush,
                  ui->dstc_flush};
-    if (ui->crane_series->isChecked())
-        m_readAll << ui->dsonscap_flush;
+    if (ui->crane_series->isChecked()) m_readAll << ui->dsonscap_flush;
     readAllStep();
     m_readAllTimer->start();
 }
@@ -333,8 +349,7 @@ void RFParaConfig::readAllStep()
 
 void RFParaConfig::on_timeout()
 {
-    if (m_probing)
-        return;
+    if (m_probing) return;
     if (m_socket->state() == QAbstractSocket::ConnectedState) {
         post(AtReply::ShellCmdPath, AtReply::temperatureBody(), [this](QNetworkReply *reply) {
             if (reply->error() != QNetworkReply::NoError) {
@@ -363,8 +378,7 @@ void RFParaConfig::on_device_switch_flush_clicked()
     query(QStringLiteral("AT+CFUN?"), [this](const QByteArray &body) {
         const QVector<int> v = AtReply::cfun(body);
         // A reply that does not read leaves the last known state on show.
-        if (v.isEmpty())
-            return;
+        if (v.isEmpty()) return;
         m_deviceState = v.first();
         showDeviceState(m_deviceState);
     });
@@ -394,8 +408,7 @@ void RFParaConfig::on_device_restart_config_clicked()
             return;
         }
         updated(true);
-        if (reread)
-            clickQueued(reread);
+        if (reread) clickQueued(reread);
     });
 }
 
@@ -403,8 +416,7 @@ void RFParaConfig::on_passwd_flush_clicked()
 {
     query(QStringLiteral("AT^DAPI?"), [this](const QByteArray &body) {
         const auto key = AtReply::key(body);
-        if (!key)
-            return;
+        if (!key) return;
         m_key = *key;
         m_keyKnown = true;
         showKey();
@@ -413,12 +425,16 @@ void RFParaConfig::on_passwd_flush_clicked()
 
 void RFParaConfig::showKey()
 {
-    if (!m_keyKnown)
-        return;
+    if (!m_keyKnown) return;
     // The key stays hidden unless the user asks to see it.
-    const QString shown = ui->passwd_show->isChecked() || m_key.isEmpty()
-                              ? QString::fromUtf8(m_key)
-                              : QString(8, QChar(0x25CF));
+    QString shown = QString(8, QChar(0x25CF));
+    if (ui->passwd_show->isChecked() || m_key.isEmpty()) {
+        // Break points every 16 digits, so a long key wraps inside the row.
+        shown.clear();
+        const QString key = QString::fromUtf8(m_key);
+        for (int i = 0; i < key.size(); i += 16)
+            shown += (i ? QString(QChar(0x200B)) : QString()) + key.mid(i, 16);
+    }
     ui->passwd_info->setText(bracketed(tr("当前值 : "), shown));
 }
 
@@ -451,15 +467,12 @@ void RFParaConfig::showNodeType(const QVector<int> &v)
         }
         return QString::number(type);
     };
-    if (v.size() >= 1)
-        ui->mode_cur_info->setText(bracketed(tr("当前类型 : "), typeText(v.at(0))));
-    if (v.size() < 2)
-        return;
+    if (v.size() >= 1) ui->mode_cur_info->setText(bracketed(tr("当前类型 : "), typeText(v.at(0))));
+    if (v.size() < 2) return;
     const int work = v.at(1);
     ui->mode_set_info->setText(bracketed(tr("工作类型 : "), typeText(work)));
     // A late reply does not unlock rows of a disconnected window.
-    if ((work != 1 && work != 2) || !isConnected())
-        return;
+    if ((work != 1 && work != 2) || !isConnected()) return;
     const bool centre = work == 1;
     setRowEnabled({ui->hopping, ui->hopping_flush, ui->hopping_config, ui->dstc, ui->dstc_flush,
                    ui->dstc_config},
@@ -488,8 +501,7 @@ void RFParaConfig::on_hopping_flush_clicked()
     query(QStringLiteral("AT^DFHC?"), [this](const QByteArray &body) {
         qCDebug(lcRadio) << "hopping" << body;
         const QVector<int> v = AtReply::hopping(body);
-        if (v.isEmpty())
-            return;
+        if (v.isEmpty()) return;
         ui->hopping_info->setText(
             bracketed(tr("当前值 : "), v.first() == 1 ? tr("打开") : tr("关闭")));
     });
@@ -510,13 +522,11 @@ void RFParaConfig::on_group_flush_clicked()
     query(QStringLiteral("AT^DRPS?"), [this](const QByteArray &body) {
         const QVector<int> v = AtReply::linkGroup(body, ui->crane_series->isChecked());
         const QString prefix = tr("当前值 : ");
-        if (v.size() >= 1)
-            ui->fre_point_info->setText(bracketed(prefix, QString::number(v.at(0))));
+        if (v.size() >= 1) ui->fre_point_info->setText(bracketed(prefix, QString::number(v.at(0))));
         if (v.size() >= 2)
             ui->baud_info->setText(bracketed(
                 prefix, ui->baud->itemText(AtReply::bandwidthIndex(v.at(1), ui->baud->count()))));
-        if (v.size() >= 3)
-            ui->power_info->setText(bracketed(prefix, QString::number(v.at(2))));
+        if (v.size() >= 3) ui->power_info->setText(bracketed(prefix, QString::number(v.at(2))));
     });
 }
 
@@ -531,10 +541,9 @@ void RFParaConfig::on_dssmtp_flush_clicked()
 {
     query(QStringLiteral("AT^DSSMTP?"), [this](const QByteArray &body) {
         const QVector<int> v = AtReply::maxPower(body);
-        if (v.isEmpty())
-            return;
-        ui->dssmtp_info->setText(tr("当前值(- 40 ~ 40) : [ ") + QString::number(v.first())
-                                 + QStringLiteral(" ]"));
+        if (v.isEmpty()) return;
+        ui->dssmtp_info->setText(tr("当前值(- 40 ~ 40) : [ ") + QString::number(v.first()) +
+                                 QStringLiteral(" ]"));
     });
 }
 
@@ -569,8 +578,7 @@ void RFParaConfig::on_dstc_flush_clicked()
 {
     query(QStringLiteral("AT^DSTC?"), [this](const QByteArray &body) {
         const QVector<int> v = AtReply::ratio(body);
-        if (v.isEmpty())
-            return;
+        if (v.isEmpty()) return;
         ui->dstc_info->setText(bracketed(tr("当前值 : "), ui->dstc->itemText(v.first())));
     });
 }
@@ -589,20 +597,16 @@ void RFParaConfig::on_band_flush_clicked()
 {
     query(QStringLiteral("AT^DAOCNDI?"), [this](const QByteArray &body) {
         const auto mask = AtReply::bandMask(body);
-        if (!mask)
-            return;
+        if (!mask) return;
         qCDebug(lcRadio) << "daocndi:" << *mask;
         ui->radio_800M->setChecked(false);
         ui->radio_1400M->setChecked(false);
         ui->radio_2400M->setChecked(false);
-        if (*mask & 3)
-            ui->radio_800M->setChecked(true);
-        if (*mask & 4)
-            ui->radio_1400M->setChecked(true);
-        if (*mask & 8)
-            ui->radio_2400M->setChecked(true);
-        ui->band_info->setText(tr("当前值 : ") + QLatin1Char('[') + AtReply::bandText(*mask)
-                               + QLatin1Char(']'));
+        if (*mask & 3) ui->radio_800M->setChecked(true);
+        if (*mask & 4) ui->radio_1400M->setChecked(true);
+        if (*mask & 8) ui->radio_2400M->setChecked(true);
+        ui->band_info->setText(tr("当前值 : ") + QLatin1Char('[') + AtReply::bandText(*mask) +
+                               QLatin1Char(']'));
     });
 }
 
@@ -630,9 +634,9 @@ void RFParaConfig::on_crane_series_stateChanged(int arg1)
     const bool crane = arg1 != 0;
     ui->radio_800M->setText(crane ? QStringLiteral("500/600M") : QStringLiteral("800M"));
     ui->radio_2400M->setVisible(!crane);
-    for (QWidget *w : std::initializer_list<QWidget *>{ui->label_11, ui->dsonscap_info,
-                                                       ui->dsonscap_mode, ui->dsonscap_flush,
-                                                       ui->dsonscap_config})
+    for (QWidget *w :
+         std::initializer_list<QWidget *>{ui->label_11, ui->dsonscap_info, ui->dsonscap_mode,
+                                          ui->dsonscap_flush, ui->dsonscap_config})
         w->setVisible(crane);
 }
 
@@ -640,8 +644,7 @@ void RFParaConfig::on_dsonscap_flush_clicked()
 {
     query(QStringLiteral("AT^DSONSCAP?"), [this](const QByteArray &body) {
         const QVector<int> v = AtReply::caMimo(body);
-        if (v.isEmpty())
-            return;
+        if (v.isEmpty()) return;
         ui->dsonscap_info->setText(
             bracketed(tr("当前状态: "), ui->dsonscap_mode->itemText(v.first())));
     });
@@ -661,8 +664,7 @@ void RFParaConfig::on_ip_flush_clicked()
 {
     query(QStringLiteral("AT^NETIFCFG?"), [this](const QByteArray &body) {
         const QVector<int> v = AtReply::moduleIp(body);
-        if (v.size() < 4)
-            return;
+        if (v.size() < 4) return;
         QStringList parts;
         for (int b : v)
             parts << QString::number(b);
@@ -686,6 +688,5 @@ void RFParaConfig::on_ip_config_clicked()
         return;
     QPointer<RFParaConfig> self(this);
     updated(true);
-    if (self)
-        clickQueued(ui->link);
+    if (self) clickQueued(ui->link);
 }

@@ -31,8 +31,7 @@ QStringList *g_log = nullptr;
 QtMessageHandler g_previous = nullptr;
 void logHandler(QtMsgType type, const QMessageLogContext &context, const QString &text)
 {
-    if (g_log)
-        *g_log << text;
+    if (g_log) *g_log << text;
     g_previous(type, context, text);
 }
 } // namespace
@@ -96,11 +95,10 @@ void tst_E2E_Radio::readAllOnConnect()
     QTRY_VERIFY(f->window()->isConnected());
     const int count = crane ? 11 : 10;
     QTRY_COMPARE(f->server().received().size(), count);
-    QByteArrayList expected{at("AT+CFUN?"),     at("AT+CFUN?"),  at("AT^DAOCNDI?"), at("AT^DAPI?"),
-                            at("AT^NETIFCFG?"), at("AT^DDTC?"),  at("AT^DFHC?"),    at("AT^DRPS?"),
+    QByteArrayList expected{at("AT+CFUN?"),     at("AT+CFUN?"), at("AT^DAOCNDI?"), at("AT^DAPI?"),
+                            at("AT^NETIFCFG?"), at("AT^DDTC?"), at("AT^DFHC?"),    at("AT^DRPS?"),
                             at("AT^DSSMTP?"),   at("AT^DSTC?")};
-    if (crane)
-        expected << at("AT^DSONSCAP?");
+    if (crane) expected << at("AT^DSONSCAP?");
     QCOMPARE(f->bodies(), expected);
     for (const ModuleServer::Received &r : f->server().received()) {
         QCOMPARE(r.path, AtPath);
@@ -111,13 +109,16 @@ void tst_E2E_Radio::readAllOnConnect()
     // Connected set: the address and the series are locked, the rows open.
     QVERIFY(!f->w<QWidget>("lineEdit_ip")->isEnabled());
     QVERIFY(!f->w<QWidget>("crane_series")->isEnabled());
-    QCOMPARE(f->button("link")->styleSheet(), QStringLiteral("image: url(:/button/image/disconnect.svg);"));
-    QCOMPARE(f->button("band_flush")->styleSheet(), QStringLiteral("image: url(:/button/image/flush.svg);"));
+    QCOMPARE(f->button("link")->styleSheet(),
+             QStringLiteral("image: url(:/button/image/disconnect.svg);"));
+    QCOMPARE(f->button("band_flush")->styleSheet(),
+             QStringLiteral("image: url(:/button/image/flush.svg);"));
     QVERIFY(f->w<QWidget>("atCmd")->isEnabled());
 
     QCOMPARE(f->text("device_switch_info"), QStringLiteral("当前值 : [ 打开 ]"));
     QCOMPARE(f->text("device_restart_info"), QStringLiteral("当前值 : [ 打开 ]"));
-    QCOMPARE(f->text("band_info"), crane ? QStringLiteral("当前值 : [ 500/600M ]") : QStringLiteral("当前值 : [ 2.4G ]"));
+    QCOMPARE(f->text("band_info"),
+             crane ? QStringLiteral("当前值 : [ 500/600M ]") : QStringLiteral("当前值 : [ 2.4G ]"));
     QCOMPARE(f->text("ip_info"), QStringLiteral("当前IP: [ 192.168.168.11 ]"));
     QCOMPARE(f->text("mode_cur_info"), QStringLiteral("当前类型 : [ 中心节点 ]"));
     QCOMPARE(f->text("mode_set_info"), QStringLiteral("工作类型 : [ 中心节点 ]"));
@@ -128,9 +129,10 @@ void tst_E2E_Radio::readAllOnConnect()
     QCOMPARE(f->text("dssmtp_info"), QStringLiteral("当前值(- 40 ~ 40) : [ 23 ]"));
     QCOMPARE(f->text("dstc_info"), QStringLiteral("当前值 : [ 3D2U ]"));
     QCOMPARE(f->text("dsonscap_info"), crane ? QStringLiteral("当前状态: [ 支持CA和MIMO ]")
-                                          : QStringLiteral("当前状态: [    ]"));
+                                             : QStringLiteral("当前状态: [    ]"));
     // The poll runs once the reads are out.
-    QTRY_VERIFY_WITH_TIMEOUT(f->text("temperature").startsWith(QStringLiteral("Temperature: ")), 8000);
+    QTRY_VERIFY_WITH_TIMEOUT(f->text("temperature").startsWith(QStringLiteral("Temperature: ")),
+                             8000);
 }
 
 void tst_E2E_Radio::writes_data()
@@ -145,24 +147,27 @@ void tst_E2E_Radio::writes_data()
     QTest::addColumn<bool>("accessNode"); // the power row is open on access nodes only
 
     const QByteArray key(64, 'a');
-    QTest::newRow("device off") << QStringList{"device_switch=0"} << "device_switch_config" << AtPath
-                                << at("AT+CFUN=0") << at("AT+CFUN?") << "device_restart_info"
+    QTest::newRow("device off") << QStringList{"device_switch=0"} << "device_switch_config"
+                                << AtPath << at("AT+CFUN=0") << at("AT+CFUN?")
+                                << "device_restart_info"
                                 << "当前值 : [ 关闭 ]" << false;
     QTest::newRow("restart") << QStringList{} << "device_restart_config"
                              << QByteArray("/boafrm/formCfunProcess")
                              << QByteArray("FormCfun_Param_DebugSwitch=3") << at("AT+CFUN?")
-                             << "device_switch_info" << "当前值 : [ 打开 ]" << false;
+                             << "device_switch_info"
+                             << "当前值 : [ 打开 ]" << false;
     QTest::newRow("band 1.4G") << QStringList{"radio_2400M=0", "radio_1400M=1"} << "band_config"
                                << AtPath << at("AT^DAOCNDI=04") << at("AT^DAOCNDI?") << "band_info"
                                << "当前值 : [ 1.4G ]" << false;
-    QTest::newRow("key of 64 digits") << QStringList{"passwd=" + key} << "passwd_config"
-                                      << QByteArray("/boafrm/formDapiProcess")
-                                      << "FormDapi_Param_Key=" + key << at("AT^DAPI?")
-                                      << "passwd_info" << "当前值 : [ ●●●●●●●● ]" << false;
+    QTest::newRow("key of 64 digits")
+        << QStringList{"passwd=" + key} << "passwd_config" << QByteArray("/boafrm/formDapiProcess")
+        << "FormDapi_Param_Key=" + key << at("AT^DAPI?") << "passwd_info"
+        << "当前值 : [ ●●●●●●●● ]" << false;
     QTest::newRow("access node") << QStringList{"mode=2"} << "mode_config"
                                  << QByteArray("/boafrm/formDdtcProcess")
                                  << QByteArray("FormDdtc_Param_Type=2") << at("AT^DDTC?")
-                                 << "mode_set_info" << "工作类型 : [ 接入节点 ]" << false;
+                                 << "mode_set_info"
+                                 << "工作类型 : [ 接入节点 ]" << false;
     QTest::newRow("hopping off") << QStringList{"hopping=0"} << "hopping_config" << AtPath
                                  << at("AT^DFHC=0") << at("AT^DFHC?") << "hopping_info"
                                  << "当前值 : [ 关闭 ]" << false;
@@ -174,10 +179,12 @@ void tst_E2E_Radio::writes_data()
                                << "当前值(- 40 ~ 40) : [ -5 ]" << true;
     QTest::newRow("link group 20M, no power")
         << QStringList{"fre_point=24015", "baud=4", "power="} << "group_config" << AtPath
-        << at("AT^DRPS=24015,5,") << at("AT^DRPS?") << "baud_info" << "当前值 : [ 20M ]" << false;
+        << at("AT^DRPS=24015,5,") << at("AT^DRPS?") << "baud_info"
+        << "当前值 : [ 20M ]" << false;
     QTest::newRow("link group with power")
         << QStringList{"fre_point=8100", "baud=1", "power=-3"} << "group_config" << AtPath
-        << at("AT^DRPS=8100,1,\"-3\"") << at("AT^DRPS?") << "power_info" << "当前值 : [ -3 ]" << false;
+        << at("AT^DRPS=8100,1,\"-3\"") << at("AT^DRPS?") << "power_info"
+        << "当前值 : [ -3 ]" << false;
     QTest::newRow("CA and MIMO") << QStringList{"dsonscap_mode=3"} << "dsonscap_config" << AtPath
                                  << at("AT^DSONSCAP=3") << at("AT^DSONSCAP?") << "dsonscap_info"
                                  << "当前状态: [ 支持CA和MIMO ]" << false;
@@ -194,8 +201,7 @@ void tst_E2E_Radio::writes()
     QFETCH(QString, shown);
     QFETCH(bool, accessNode);
 
-    if (accessNode)
-        f->server().state().workType = 2;
+    if (accessNode) f->server().state().workType = 2;
     QVERIFY(f->connectWindow());
     const int boxes = f->boxes().size();
     f->applyInputs(inputs);
@@ -216,23 +222,28 @@ void tst_E2E_Radio::writeOutcomes_data()
     QTest::addColumn<QString>("box"); // empty: none
     QTest::addColumn<int>("requests");
 
-    QTest::newRow("error line on a command") << "fail" << QStringList{"device_switch=1"}
-                                             << "device_switch_config" << "更新|更新失败" << 1;
+    QTest::newRow("error line on a command")
+        << "fail" << QStringList{"device_switch=1"} << "device_switch_config"
+        << "更新|更新失败" << 1;
     QTest::newRow("error line on a form") << "fail" << QStringList{"mode=1"} << "mode_config"
                                           << "更新|更新失败" << 1;
-    QTest::newRow("HTTP error on a command") << "http" << QStringList{"hopping=1"}
-                                             << "hopping_config" << "更新|更新失败" << 1;
+    QTest::newRow("HTTP error on a command")
+        << "http" << QStringList{"hopping=1"} << "hopping_config"
+        << "更新|更新失败" << 1;
     QTest::newRow("HTTP error on restart") << "http" << QStringList{} << "device_restart_config"
                                            << "更新|更新失败" << 1;
     // The restart does not look at the body: only a network error fails it.
     QTest::newRow("error line on restart") << "fail" << QStringList{} << "device_restart_config"
                                            << "更新|更新成功" << 2;
-    QTest::newRow("HTTP error on a free command") << "http" << QStringList{"atCmd=AT"}
-                                                  << "atCmd_config" << "更新|更新失败" << 1;
+    QTest::newRow("HTTP error on a free command")
+        << "http" << QStringList{"atCmd=AT"} << "atCmd_config"
+        << "更新|更新失败" << 1;
     QTest::newRow("other text") << "garbage" << QStringList{"device_switch=1"}
-                                << "device_switch_config" << "" << 1;
-    QTest::newRow("other text on a form") << "garbage" << QStringList{"passwd=00"}
-                                          << "passwd_config" << "" << 1;
+                                << "device_switch_config"
+                                << "" << 1;
+    QTest::newRow("other text on a form")
+        << "garbage" << QStringList{"passwd=00"} << "passwd_config"
+        << "" << 1;
 }
 
 void tst_E2E_Radio::writeOutcomes()
@@ -268,9 +279,12 @@ void tst_E2E_Radio::bandDisplay_data()
     QTest::addColumn<QString>("shown");
     QTest::addColumn<QString>("checked"); // 800M, 1.4G, 2.4G
 
-    QTest::newRow("3") << 3 << "当前值 : [ 800M  500/600M ]" << "100";
-    QTest::newRow("0") << 0 << "当前值 : []" << "000";
-    QTest::newRow("12") << 12 << "当前值 : [ 1.4G  2.4G ]" << "011";
+    QTest::newRow("3") << 3 << "当前值 : [ 800M  500/600M ]"
+                       << "100";
+    QTest::newRow("0") << 0 << "当前值 : []"
+                       << "000";
+    QTest::newRow("12") << 12 << "当前值 : [ 1.4G  2.4G ]"
+                        << "011";
 }
 
 void tst_E2E_Radio::bandDisplay()
@@ -296,7 +310,8 @@ void tst_E2E_Radio::nodeTypeLocksRows()
     QVERIFY(f->connectWindow());
     for (const char *name : {"hopping", "hopping_config", "dstc", "dstc_flush"})
         QVERIFY2(!f->w<QWidget>(name)->isEnabled(), name);
-    QCOMPARE(f->button("hopping_flush")->styleSheet(), QStringLiteral("image: url(:/button/image/flush_gray.svg);"));
+    QCOMPARE(f->button("hopping_flush")->styleSheet(),
+             QStringLiteral("image: url(:/button/image/flush_gray.svg);"));
     QVERIFY(f->w<QWidget>("dssmtp")->isEnabled());
 
     // The next connect opens them again; a centre node keeps them open.
@@ -307,7 +322,8 @@ void tst_E2E_Radio::nodeTypeLocksRows()
     QVERIFY(f->w<QWidget>("hopping")->isEnabled());
     QVERIFY(f->w<QWidget>("dstc_config")->isEnabled());
     QVERIFY(!f->w<QWidget>("dssmtp_config")->isEnabled());
-    QCOMPARE(f->button("dssmtp_config")->styleSheet(), QStringLiteral("image: url(:/button/image/config_gray.svg);"));
+    QCOMPARE(f->button("dssmtp_config")->styleSheet(),
+             QStringLiteral("image: url(:/button/image/config_gray.svg);"));
 }
 
 void tst_E2E_Radio::keyStaysHidden()
@@ -335,7 +351,8 @@ void tst_E2E_Radio::keyStaysHidden()
     QCOMPARE(f->w<QLineEdit>("passwd")->echoMode(), QLineEdit::Password);
     QCOMPARE(f->text("passwd_info"), QStringLiteral("当前值 : [ ●●●●●●●● ]"));
     f->w<QPushButton>("passwd_show")->click();
-    QCOMPARE(f->text("passwd_info"), QStringLiteral("当前值 : [ ABCDEF0123 ]"));
+    QCOMPARE(f->text("passwd_info"),
+             QStringLiteral("当前值 : [ ABCDEF0123 ]")); // under 16 digits: no break
     QCOMPARE(f->w<QLineEdit>("passwd")->echoMode(), QLineEdit::Normal);
     f->w<QPushButton>("passwd_show")->click();
     QCOMPARE(f->w<QLineEdit>("passwd")->echoMode(), QLineEdit::Password);
@@ -369,17 +386,21 @@ void tst_E2E_Radio::ipWriteDisconnects()
     QVERIFY(f->w<QWidget>("lineEdit_ip")->isEnabled());
     QCOMPARE(f->w<QLineEdit>("lineEdit_ip")->text(), address);
     QVERIFY(!f->w<QWidget>("ip_config")->isEnabled());
-    QCOMPARE(f->button("link")->styleSheet(), QStringLiteral("image: url(:/button/image/connect.svg);"));
+    QCOMPARE(f->button("link")->styleSheet(),
+             QStringLiteral("image: url(:/button/image/connect.svg);"));
 }
 
 void tst_E2E_Radio::temperatureThenLostModule()
 {
     QVERIFY(f->connectWindow());
     QTRY_VERIFY_WITH_TIMEOUT(!f->text("temperature").isEmpty(), 8000);
-    QVERIFY(QRegularExpression(QStringLiteral("^Temperature: 4\\d °C$")).match(f->text("temperature")).hasMatch());
+    QVERIFY(QRegularExpression(QStringLiteral("^Temperature: 4\\d °C$"))
+                .match(f->text("temperature"))
+                .hasMatch());
     const ModuleServer::Received poll = f->server().received().last();
     QCOMPARE(poll.path, QByteArray("/boafrm/formShellCmdProcess"));
-    QCOMPARE(poll.body, QByteArray("FormShellcmd_Param_Shellcmd=dmesg | busybox grep \"temperature\""));
+    QCOMPARE(poll.body,
+             QByteArray("FormShellcmd_Param_Shellcmd=dmesg | busybox grep \"temperature\""));
 
     // The module goes away: the next tick finds the probe closed and cannot reconnect.
     f->server().close();
@@ -424,8 +445,7 @@ void tst_E2E_Radio::unreachable()
             auto *s = new QTcpSocket(this);
             fillers << s;
             s->connectToHost(QHostAddress::LocalHost, port);
-            if (!s->waitForConnected(300))
-                break;
+            if (!s->waitForConnected(300)) break;
         }
         if (fillers.last()->state() == QAbstractSocket::ConnectedState) {
             qDeleteAll(fillers);
@@ -445,15 +465,13 @@ void tst_E2E_Radio::unreachable()
         QVERIFY(!f->button("link")->isEnabled());
     }
     QTRY_COMPARE_WITH_TIMEOUT(f->boxes(), QStringList{"连接失败|无法访问主机"}, 10000);
-    if (silentListener)
-        QVERIFY(t.elapsed() >= 4000);
+    if (silentListener) QVERIFY(t.elapsed() >= 4000);
     QVERIFY(!f->window()->isConnected());
     QVERIFY(f->button("link")->isEnabled());
     QVERIFY(f->w<QWidget>("lineEdit_ip")->isEnabled());
     QVERIFY(!f->w<QWidget>("device_switch_flush")->isEnabled());
     qDeleteAll(fillers);
-    if (fd >= 0)
-        ::close(fd);
+    if (fd >= 0) ::close(fd);
 }
 
 void tst_E2E_Radio::silentModuleLeavesWindowResponsive()

@@ -26,8 +26,7 @@ RadioFixture::~RadioFixture()
 QObject *RadioFixture::child(const char *name, const QMetaObject *type) const
 {
     QObject *o = m_window->findChild<QObject *>(QLatin1String(name));
-    if (!o || !o->metaObject()->inherits(type))
-        qFatal("no %s named %s", type->className(), name);
+    if (!o || !o->metaObject()->inherits(type)) qFatal("no %s named %s", type->className(), name);
     return o;
 }
 
@@ -52,17 +51,15 @@ bool RadioFixture::connectWindow(bool waitForReads)
     button("link")->click();
     const int reads = w<QCheckBox>("crane_series")->isChecked() ? 11 : 10;
     auto done = [&] {
-        return m_window->isConnected()
-               && (!waitForReads || (m_server->received().size() >= reads && settled()));
+        return m_window->isConnected() &&
+               (!waitForReads || (m_server->received().size() >= reads && settled()));
     };
     QElapsedTimer t;
     t.start();
     while (!done() && t.elapsed() < 15000)
         QTest::qWait(20);
-    if (!done())
-        return false;
-    if (waitForReads)
-        m_server->clearReceived();
+    if (!done()) return false;
+    if (waitForReads) m_server->clearReceived();
     return true;
 }
 

@@ -31,7 +31,7 @@ public:
     const QStringList &boxes() const { return m_dir.boxes(); }
 
     /// The window's child of that name (aborts the test program when missing).
-    template<class T> T *w(const char *name) const
+    template <class T> T *w(const char *name) const
     {
         return static_cast<T *>(child(name, &T::staticMetaObject));
     }

@@ -33,24 +33,15 @@ private slots:
 namespace {
 IntList parse(const QString &kind, const QByteArray &body)
 {
-    if (kind == "cfun")
-        return AtReply::cfun(body);
-    if (kind == "ddtc")
-        return AtReply::nodeType(body);
-    if (kind == "ip")
-        return AtReply::moduleIp(body);
-    if (kind == "dfhc")
-        return AtReply::hopping(body);
-    if (kind == "dstc")
-        return AtReply::ratio(body);
-    if (kind == "dssmtp")
-        return AtReply::maxPower(body);
-    if (kind == "drps")
-        return AtReply::linkGroup(body, false);
-    if (kind == "drps crane")
-        return AtReply::linkGroup(body, true);
-    if (kind == "dsonscap")
-        return AtReply::caMimo(body);
+    if (kind == "cfun") return AtReply::cfun(body);
+    if (kind == "ddtc") return AtReply::nodeType(body);
+    if (kind == "ip") return AtReply::moduleIp(body);
+    if (kind == "dfhc") return AtReply::hopping(body);
+    if (kind == "dstc") return AtReply::ratio(body);
+    if (kind == "dssmtp") return AtReply::maxPower(body);
+    if (kind == "drps") return AtReply::linkGroup(body, false);
+    if (kind == "drps crane") return AtReply::linkGroup(body, true);
+    if (kind == "dsonscap") return AtReply::caMimo(body);
     return {-999};
 }
 } // namespace
@@ -69,32 +60,37 @@ void tst_AtReply::queries_data()
     QTest::newRow("cfun without marker") << "cfun" << QByteArray("\r\nOK\r\n") << IntList{};
     QTest::newRow("cfun sign only") << "cfun" << QByteArray("\r\n+CFUN: -\r\n") << IntList{};
     QTest::newRow("cfun negative") << "cfun" << QByteArray("\r\n+CFUN: -7") << IntList{-7};
-    QTest::newRow("cfun int32 max") << "cfun" << QByteArray("+CFUN: 2147483647") << IntList{2147483647};
+    QTest::newRow("cfun int32 max")
+        << "cfun" << QByteArray("+CFUN: 2147483647") << IntList{2147483647};
     QTest::newRow("cfun overflow") << "cfun" << QByteArray("+CFUN: 2147483648") << IntList{};
     QTest::newRow("cfun empty") << "cfun" << QByteArray() << IntList{};
-    QTest::newRow("ddtc both") << "ddtc" << QByteArray("\r\n^DDTC: 1,2\r\n\r\nOK\r\n") << IntList{1, 2};
+    QTest::newRow("ddtc both") << "ddtc" << QByteArray("\r\n^DDTC: 1,2\r\n\r\nOK\r\n")
+                               << IntList{1, 2};
     QTest::newRow("ddtc cut after first") << "ddtc" << QByteArray("\r\n^DDTC: 2,") << IntList{2};
-    QTest::newRow("ddtc blank before comma") << "ddtc" << QByteArray("\r\n^DDTC: 2 ,1") << IntList{2};
+    QTest::newRow("ddtc blank before comma")
+        << "ddtc" << QByteArray("\r\n^DDTC: 2 ,1") << IntList{2};
     QTest::newRow("ip") << "ip" << QByteArray("\r\n^NETIFCFG: 2,\"192.168.168.11\"\r\n\r\nOK\r\n")
                         << IntList{192, 168, 168, 11};
     QTest::newRow("ip partial") << "ip" << QByteArray("\r\n^NETIFCFG: 2,\"10.0.") << IntList{10, 0};
-    QTest::newRow("ip other interface") << "ip" << QByteArray("\r\n^NETIFCFG: 1,\"10.0.0.1\"") << IntList{};
+    QTest::newRow("ip other interface")
+        << "ip" << QByteArray("\r\n^NETIFCFG: 1,\"10.0.0.1\"") << IntList{};
     QTest::newRow("dfhc") << "dfhc" << QByteArray("\r\n^DFHC: 1\r\n\r\nOK\r\n") << IntList{1};
     QTest::newRow("dfhc no marker") << "dfhc" << QByteArray("\r\n^DFH: 1\r\n") << IntList{};
     QTest::newRow("dstc") << "dstc" << QByteArray("\r\n^DSTC: 3\r\n\r\nOK\r\n") << IntList{3};
-    QTest::newRow("dssmtp negative") << "dssmtp" << QByteArray("\r\n^DSSMTP: \"-12\"\r\n\r\nOK\r\n")
-                                     << IntList{-12};
+    QTest::newRow("dssmtp negative")
+        << "dssmtp" << QByteArray("\r\n^DSSMTP: \"-12\"\r\n\r\nOK\r\n") << IntList{-12};
     QTest::newRow("dssmtp unquoted") << "dssmtp" << QByteArray("\r\n^DSSMTP: 12\r\n") << IntList{};
-    QTest::newRow("drps plain")
-        << "drps" << QByteArray("\r\n^DRPS: 24015,2,\"23\"\r\n\r\nOK\r\n") << IntList{24015, 2, 23};
+    QTest::newRow("drps plain") << "drps" << QByteArray("\r\n^DRPS: 24015,2,\"23\"\r\n\r\nOK\r\n")
+                                << IntList{24015, 2, 23};
     QTest::newRow("drps crane without parentheses")
         << "drps crane" << QByteArray("\r\n^DRPS: 24015,2,\"23\"\r\n\r\nOK\r\n") << IntList{};
-    QTest::newRow("drps crane")
-        << "drps crane" << QByteArray("\r\n^DRPS: (8060,5,\"-3\")\r\n\r\nOK\r\n")
-        << IntList{8060, 5, -3};
+    QTest::newRow("drps crane") << "drps crane"
+                                << QByteArray("\r\n^DRPS: (8060,5,\"-3\")\r\n\r\nOK\r\n")
+                                << IntList{8060, 5, -3};
     QTest::newRow("drps plain with parentheses")
         << "drps" << QByteArray("\r\n^DRPS: (24015,2,\"23\")\r\n") << IntList{};
-    QTest::newRow("dsonscap") << "dsonscap" << QByteArray("\r\n^DSONSCAP: 2\r\n\r\nOK\r\n") << IntList{2};
+    QTest::newRow("dsonscap") << "dsonscap" << QByteArray("\r\n^DSONSCAP: 2\r\n\r\nOK\r\n")
+                              << IntList{2};
 }
 
 void tst_AtReply::queries()
@@ -133,7 +129,8 @@ void tst_AtReply::key_data()
     QTest::addColumn<QByteArray>("key");
     QTest::addColumn<bool>("read");
 
-    QTest::newRow("quoted") << QByteArray("\r\n^DAPI: \"00AABB\"\r\n\r\nOK\r\n") << QByteArray("00AABB") << true;
+    QTest::newRow("quoted") << QByteArray("\r\n^DAPI: \"00AABB\"\r\n\r\nOK\r\n")
+                            << QByteArray("00AABB") << true;
     QTest::newRow("empty key") << QByteArray("\r\n^DAPI: \"\"\r\n") << QByteArray() << true;
     QTest::newRow("one quote") << QByteArray("\r\n^DAPI: \"00AA") << QByteArray() << false;
     QTest::newRow("no marker") << QByteArray("\r\n\"00AA\"") << QByteArray() << false;
@@ -146,8 +143,7 @@ void tst_AtReply::key()
     QFETCH(bool, read);
     const auto k = AtReply::key(body);
     QCOMPARE(bool(k), read);
-    if (k)
-        QCOMPARE(*k, key);
+    if (k) QCOMPARE(*k, key);
 }
 
 void tst_AtReply::writeAck_data()
@@ -196,8 +192,7 @@ void tst_AtReply::temperature()
     QFETCH(QString, value);
     const auto t = AtReply::temperature(body);
     QCOMPARE(bool(t), !value.isNull());
-    if (t)
-        QCOMPARE(*t, value);
+    if (t) QCOMPARE(*t, value);
 }
 
 void tst_AtReply::linkGroupCommand_data()
@@ -207,11 +202,16 @@ void tst_AtReply::linkGroupCommand_data()
     QTest::addColumn<QString>("power");
     QTest::addColumn<QString>("command");
 
-    QTest::newRow("20M no power") << "24015" << 4 << "" << "AT^DRPS=24015,5,";
-    QTest::newRow("1.4M power") << "8060" << 0 << "-3" << "AT^DRPS=8060,0,\"-3\"";
-    QTest::newRow("10M") << "14279" << 3 << "40" << "AT^DRPS=14279,3,\"40\"";
-    QTest::newRow("nothing selected") << "24015" << -1 << "1" << "AT^DRPS=24015,,\"1\"";
-    QTest::newRow("all empty") << "" << -1 << "" << "AT^DRPS=,,";
+    QTest::newRow("20M no power") << "24015" << 4 << ""
+                                  << "AT^DRPS=24015,5,";
+    QTest::newRow("1.4M power") << "8060" << 0 << "-3"
+                                << "AT^DRPS=8060,0,\"-3\"";
+    QTest::newRow("10M") << "14279" << 3 << "40"
+                         << "AT^DRPS=14279,3,\"40\"";
+    QTest::newRow("nothing selected") << "24015" << -1 << "1"
+                                      << "AT^DRPS=24015,,\"1\"";
+    QTest::newRow("all empty") << "" << -1 << ""
+                               << "AT^DRPS=,,";
 }
 
 void tst_AtReply::linkGroupCommand()
@@ -222,8 +222,7 @@ void tst_AtReply::linkGroupCommand()
     QFETCH(QString, command);
     QCOMPARE(AtReply::linkGroupCommand(point, index, 5, power), command);
     // Reading the code back selects the same entry.
-    if (index >= 0)
-        QCOMPARE(AtReply::bandwidthIndex(AtReply::bandwidthCode(index, 5), 5), index);
+    if (index >= 0) QCOMPARE(AtReply::bandwidthIndex(AtReply::bandwidthCode(index, 5), 5), index);
 }
 
 void tst_AtReply::validKey_data()

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The radio parameter window on its own: controls, input checks, opening.
-#include "radiofixture.h"
 #include "app/mainwindow.h"
+#include "radiofixture.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -49,23 +49,28 @@ void tst_RFParaConfig::initialState()
     QCOMPARE(f->window()->size(), QSize(800, 986));
     QCOMPARE(f->w<QLineEdit>("lineEdit_ip")->text(), QStringLiteral("192.168.168.11"));
     QVERIFY(!f->window()->isConnected());
-    QCOMPARE(f->button("link")->styleSheet(), QStringLiteral("image: url(:/button/image/connect.svg);"));
-    for (const char *name : {"lineEdit_ip", "crane_series", "radio_800M", "radio_1400M",
-                             "radio_2400M", "link"})
+    QCOMPARE(f->button("link")->styleSheet(),
+             QStringLiteral("image: url(:/button/image/connect.svg);"));
+    for (const char *name :
+         {"lineEdit_ip", "crane_series", "radio_800M", "radio_1400M", "radio_2400M", "link"})
         QVERIFY2(f->w<QWidget>(name)->isEnabled(), name);
-    for (const char *name : {"device_switch", "passwd", "mode", "ip_1", "ip_4", "hopping", "dstc",
-                             "dssmtp", "baud", "power", "fre_point", "dsonscap_mode", "atCmd",
-                             "atCmd_config"})
+    for (const char *name :
+         {"device_switch", "passwd", "mode", "ip_1", "ip_4", "hopping", "dstc", "dssmtp", "baud",
+          "power", "fre_point", "dsonscap_mode", "atCmd", "atCmd_config"})
         QVERIFY2(!f->w<QWidget>(name)->isEnabled(), name);
     for (const char *row : {"device_switch", "device_restart", "band", "passwd", "mode", "ip",
                             "hopping", "dstc", "dssmtp", "group", "dsonscap"}) {
         const QByteArray read = QByteArray(row) + "_flush", write = QByteArray(row) + "_config";
         QVERIFY2(!f->button(read)->isEnabled() && !f->button(write)->isEnabled(), row);
-        QCOMPARE(f->button(read)->styleSheet(), QStringLiteral("image: url(:/button/image/flush_gray.svg);"));
-        QCOMPARE(f->button(write)->styleSheet(), QStringLiteral("image: url(:/button/image/config_gray.svg);"));
+        QCOMPARE(f->button(read)->styleSheet(),
+                 QStringLiteral("image: url(:/button/image/flush_gray.svg);"));
+        QCOMPARE(f->button(write)->styleSheet(),
+                 QStringLiteral("image: url(:/button/image/config_gray.svg);"));
     }
-    QCOMPARE(f->button("drpr_log_create")->styleSheet(), QStringLiteral("image: url(:/button/image/add_gray.svg);"));
-    for (const char *name : {"label_11", "dsonscap_info", "dsonscap_mode", "dsonscap_flush", "dsonscap_config"})
+    QCOMPARE(f->button("drpr_log_create")->styleSheet(),
+             QStringLiteral("image: url(:/button/image/add_gray.svg);"));
+    for (const char *name :
+         {"label_11", "dsonscap_info", "dsonscap_mode", "dsonscap_flush", "dsonscap_config"})
         QVERIFY2(f->w<QWidget>(name)->isHidden(), name);
     for (const char *name : {"device_switch", "mode", "hopping", "dstc", "baud", "dsonscap_mode"})
         QCOMPARE(f->w<QComboBox>(name)->currentIndex(), -1);
@@ -117,7 +122,8 @@ void tst_RFParaConfig::refusedInput_data()
 
     const QString option = QStringLiteral("请选择一个选项!");
     const QString band = QStringLiteral("请选择一个频段!");
-    const QString key = QStringLiteral("十六进制输入，即0~9，A~F或a~f，长度不超过64个字符，即32个字节。必须偶数");
+    const QString key =
+        QStringLiteral("十六进制输入，即0~9，A~F或a~f，长度不超过64个字符，即32个字节。必须偶数");
     const QString ip = QStringLiteral("请输入完整的IP地址!");
     QTest::newRow("on/off unselected") << QStringList{} << "device_switch_config" << option;
     QTest::newRow("two bands") << QStringList{"radio_800M=1", "radio_1400M=1", "radio_2400M=0"}
@@ -125,16 +131,21 @@ void tst_RFParaConfig::refusedInput_data()
     QTest::newRow("no band") << QStringList{"radio_2400M=0"} << "band_config" << band;
     QTest::newRow("key odd") << QStringList{"passwd=ABC"} << "passwd_config" << key;
     QTest::newRow("key empty") << QStringList{"passwd="} << "passwd_config" << key;
-    QTest::newRow("key of 66") << QStringList{"passwd=" + QString(66, '1')} << "passwd_config" << key;
+    QTest::newRow("key of 66") << QStringList{"passwd=" + QString(66, '1')} << "passwd_config"
+                               << key;
     QTest::newRow("key not hex") << QStringList{"passwd=0G"} << "passwd_config" << key;
     QTest::newRow("node unselected") << QStringList{} << "mode_config" << option;
-    QTest::newRow("ip field empty") << QStringList{"ip_1=10", "ip_2=1", "ip_3=1"} << "ip_config" << ip;
-    QTest::newRow("ip field 0") << QStringList{"ip_1=10", "ip_2=1", "ip_3=1", "ip_4=0"} << "ip_config" << ip;
-    QTest::newRow("ip field 256") << QStringList{"ip_1=10", "ip_2=1", "ip_3=1", "ip_4=256"} << "ip_config" << ip;
+    QTest::newRow("ip field empty")
+        << QStringList{"ip_1=10", "ip_2=1", "ip_3=1"} << "ip_config" << ip;
+    QTest::newRow("ip field 0") << QStringList{"ip_1=10", "ip_2=1", "ip_3=1", "ip_4=0"}
+                                << "ip_config" << ip;
+    QTest::newRow("ip field 256") << QStringList{"ip_1=10", "ip_2=1", "ip_3=1", "ip_4=256"}
+                                  << "ip_config" << ip;
     QTest::newRow("hopping unselected") << QStringList{} << "hopping_config" << option;
     QTest::newRow("ratio unselected") << QStringList{} << "dstc_config" << option;
     QTest::newRow("CA/MIMO unselected") << QStringList{} << "dsonscap_config" << option;
-    QTest::newRow("no AT command") << QStringList{} << "atCmd_config" << "请输入AT指令!";
+    QTest::newRow("no AT command") << QStringList{} << "atCmd_config"
+                                   << "请输入AT指令!";
 }
 
 void tst_RFParaConfig::refusedInput()
@@ -162,8 +173,7 @@ void tst_RFParaConfig::startScreenOpensWindows()
     auto windows = [] {
         QList<RFParaConfig *> out;
         for (QWidget *top : QApplication::topLevelWidgets())
-            if (auto *r = qobject_cast<RFParaConfig *>(top))
-                out << r;
+            if (auto *r = qobject_cast<RFParaConfig *>(top)) out << r;
         return out;
     };
     const int before = windows().size();
