@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "modulestate.h"
 
+#include "linkreports.h"
+
 #include <QHostAddress>
 #include <QList>
 
@@ -106,6 +108,13 @@ ModuleState::Reply ModuleState::handle(const QByteArray &path, const QByteArray 
 QByteArray ModuleState::atCommand(const QByteArray &command)
 {
     if (mode == Mode::Fail) return ErrorLine;
+    // Link report requests, as the link report log sends them.
+    const QByteArray reports =
+        LinkReports::answer(QString::fromLatin1(command),
+                            crane ? LinkReports::Crane : LinkReports::Heron, currentType != 2,
+                            links, m_clock.elapsed());
+    if (!reports.isNull())
+        return mode == Mode::Garbage ? garbled(reports) : reports;
     QByteArray reply;
     if (!command.startsWith("AT"))
         reply = UnknownCommand;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QString>
 
 /// The radio module's settings and its answers to the form handlers under
@@ -48,12 +49,18 @@ public:
     int caMimo = 0;
     int temperature = 41; ///< degrees, rises a little with every read
     int restarts = 0;
+    /// Links the module reports to a link report request.
+    int links = 3;
 
     static constexpr char ErrorLine[] = "\r\n+CME ERROR: 100\r\n";
+
+    ModuleState() { m_clock.start(); }
 
 private:
     QByteArray atCommand(const QByteArray &command);
     QByteArray query(const QByteArray &name);
     QByteArray set(const QByteArray &name, const QByteArray &args);
     QByteArray shell(const QByteArray &command);
+
+    QElapsedTimer m_clock; // drives the drift of the link reports
 };

@@ -11,10 +11,7 @@
 #include "widgets/mspinbox.h"
 #include "widgets/phaseswitch.h"
 
-#if __has_include("radio/rfparaconfig.h")
 #include "radio/rfparaconfig.h"
-#define SELVANE_HAS_RFPARACONFIG 1
-#endif
 
 #include <QComboBox>
 #include <QFontMetrics>
@@ -263,14 +260,10 @@ void RFRadioConfig::on_button_moduleAriReset_clicked()
 
 void RFRadioConfig::on_button_moduleParamSet_clicked()
 {
-#ifdef SELVANE_HAS_RFPARACONFIG
     // A window of its own for every press; it talks to the module, not the handset.
     auto *window = new RFParaConfig(nullptr);
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->show();
-#else
-    qCDebug(lcRadioPage) << "radio parameter window not available";
-#endif
 }
 
 // --- Layout -----------------------------------------------------------------------

@@ -5,6 +5,7 @@
 #include "data/appfolder.h"
 #include "radio/atclient.h"
 #include "radio/atreply.h"
+#include "radio/logwidget.h"
 #include "radio/radiolog.h"
 #include "ui_rfparaconfig.h"
 
@@ -554,8 +555,10 @@ void RFParaConfig::on_dssmtp_config_clicked()
 
 void RFParaConfig::on_drpr_log_create_clicked()
 {
-    // The link report log window opens here, one new window per press.
-    qCDebug(lcRadio) << "link report log requested";
+    // A log window of its own per press, with its own address and connection.
+    auto *log = new logWidget();
+    log->setAttribute(Qt::WA_DeleteOnClose);
+    log->show();
 }
 
 void RFParaConfig::on_atCmd_config_clicked()

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The radio parameter window on its own: controls, input checks, opening.
 #include "app/mainwindow.h"
+#include "radio/logwidget.h"
 #include "radiofixture.h"
 
 #include <QApplication>
@@ -27,6 +28,7 @@ private slots:
     void refusedInput_data();
     void refusedInput();
     void startScreenOpensWindows();
+    void logButtonOpensLogWindows();
 
 private:
     QScopedPointer<RadioFixture> f;
@@ -195,6 +197,26 @@ void tst_RFParaConfig::startScreenOpensWindows()
     }
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCOMPARE(windows().size(), before);
+}
+
+void tst_RFParaConfig::logButtonOpensLogWindows()
+{
+    QVERIFY(f->connectWindow(false));
+    f->button("drpr_log_create")->click();
+    f->button("drpr_log_create")->click();
+    QList<logWidget *> logs;
+    for (QWidget *top : QApplication::topLevelWidgets())
+        if (auto *l = qobject_cast<logWidget *>(top))
+            logs << l;
+    QCOMPARE(logs.size(), 2);
+    for (logWidget *l : logs) {
+        QVERIFY(!l->parentWidget());
+        QVERIFY(l->isVisible());
+        QVERIFY(!l->isConnected()); // its own connection, not the window's
+        QVERIFY(l->testAttribute(Qt::WA_DeleteOnClose));
+        l->close();
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 QTEST_MAIN(tst_RFParaConfig)
