@@ -635,6 +635,257 @@
     </message>
 </context>
 <context>
+    <name>RFParaConfig</name>
+    <message>
+        <source>Crane Series</source>
+        <translation>Crane Series</translation>
+    </message>
+    <message>
+        <source>打开/关闭设备</source>
+        <translation>Device on/off</translation>
+    </message>
+    <message>
+        <source>当前值 : [    ]</source>
+        <translation>Current value : [    ]</translation>
+    </message>
+    <message>
+        <source>关闭</source>
+        <translation>Off</translation>
+    </message>
+    <message>
+        <source>打开</source>
+        <translation>On</translation>
+    </message>
+    <message>
+        <source>重启设备</source>
+        <translation>Restart device</translation>
+    </message>
+    <message>
+        <source>频段设置</source>
+        <translation>Band</translation>
+    </message>
+    <message>
+        <source>当前类型 : [    ]</source>
+        <translation>Current type : [    ]</translation>
+    </message>
+    <message>
+        <source>秘钥设置（十六进制输入，即0~9，A~F或a~f，长度不超过64个字符，即32个字节。必须偶数）</source>
+        <translation>Key (hexadecimal: 0-9, A-F or a-f, at most 64 characters, i.e. 32 bytes; the length must be even)</translation>
+    </message>
+    <message>
+        <source>显示秘钥</source>
+        <translation>Show the key</translation>
+    </message>
+    <message>
+        <source>主从设置</source>
+        <translation>Master/slave</translation>
+    </message>
+    <message>
+        <source>工作类型 : [    ]</source>
+        <translation>Work type : [    ]</translation>
+    </message>
+    <message>
+        <source>自动</source>
+        <translation>Automatic</translation>
+    </message>
+    <message>
+        <source>中心节点</source>
+        <translation>Centre node</translation>
+    </message>
+    <message>
+        <source>接入节点</source>
+        <translation>Access node</translation>
+    </message>
+    <message>
+        <source>IP设置</source>
+        <translation>IP address</translation>
+    </message>
+    <message>
+        <source>当前IP : [    ]</source>
+        <translation>Current IP : [    ]</translation>
+    </message>
+    <message>
+        <source>跳频设置</source>
+        <translation>Frequency hopping</translation>
+    </message>
+    <message>
+        <source>上下行设置</source>
+        <translation>Downlink/uplink</translation>
+    </message>
+    <message>
+        <source>2D3U</source>
+        <translation>2D3U</translation>
+    </message>
+    <message>
+        <source>3D2U</source>
+        <translation>3D2U</translation>
+    </message>
+    <message>
+        <source>4D1U</source>
+        <translation>4D1U</translation>
+    </message>
+    <message>
+        <source>1D4U</source>
+        <translation>1D4U</translation>
+    </message>
+    <message>
+        <source>最大发射功率设置</source>
+        <translation>Maximum transmit power</translation>
+    </message>
+    <message>
+        <source>当前值(- 40 ~ 40) : [    ]</source>
+        <translation>Current value (-40 to 40) : [    ]</translation>
+    </message>
+    <message>
+        <source>建链组设置</source>
+        <translation>Link group</translation>
+    </message>
+    <message>
+        <source>带宽设置 : </source>
+        <translation>Bandwidth : </translation>
+    </message>
+    <message>
+        <source>1.4M</source>
+        <translation>1.4M</translation>
+    </message>
+    <message>
+        <source>3M</source>
+        <translation>3M</translation>
+    </message>
+    <message>
+        <source>5M</source>
+        <translation>5M</translation>
+    </message>
+    <message>
+        <source>10M</source>
+        <translation>10M</translation>
+    </message>
+    <message>
+        <source>20M</source>
+        <translation>20M</translation>
+    </message>
+    <message>
+        <source>功率设置(- 40 ~ 40) : </source>
+        <translation>Power (-40 to 40) : </translation>
+    </message>
+    <message>
+        <source>频点设置(24015 ~ 24814, 8060 ~ 8259, 14279 ~ 14678) : </source>
+        <translation>Frequency point (24015 to 24814, 8060 to 8259, 14279 to 14678) : </translation>
+    </message>
+    <message>
+        <source>DSONSCAP设置</source>
+        <translation>CA/MIMO (DSONSCAP)</translation>
+    </message>
+    <message>
+        <source>当前状态: [    ]</source>
+        <translation>Current state: [    ]</translation>
+    </message>
+    <message>
+        <source>不支持CA和MIMO</source>
+        <translation>Neither CA nor MIMO</translation>
+    </message>
+    <message>
+        <source>支持CA</source>
+        <translation>CA</translation>
+    </message>
+    <message>
+        <source>支持MIMO</source>
+        <translation>MIMO</translation>
+    </message>
+    <message>
+        <source>支持CA和MIMO</source>
+        <translation>CA and MIMO</translation>
+    </message>
+    <message>
+        <source>DRPR 上报日志</source>
+        <translation>DRPR report log</translation>
+    </message>
+    <message>
+        <source>AT指令调试接口</source>
+        <translation>AT command debug interface</translation>
+    </message>
+    <message>
+        <source>AT指令 : </source>
+        <translation>AT command : </translation>
+    </message>
+    <message>
+        <source>模块地址无效：请输入主机名、IPv4 或 IPv6 地址，可带 &quot;:端口&quot;。</source>
+        <translation>Invalid module address: enter a host name, an IPv4 or an IPv6 address, optionally followed by &quot;:port&quot;.</translation>
+    </message>
+    <message>
+        <source>警告</source>
+        <translation>Warning</translation>
+    </message>
+    <message>
+        <source>更新</source>
+        <translation>Update</translation>
+    </message>
+    <message>
+        <source>更新成功</source>
+        <translation>Update succeeded</translation>
+    </message>
+    <message>
+        <source>更新失败</source>
+        <translation>Update failed</translation>
+    </message>
+    <message>
+        <source>连接失败</source>
+        <translation>Connection failed</translation>
+    </message>
+    <message>
+        <source>无法访问主机</source>
+        <translation>Cannot reach the host</translation>
+    </message>
+    <message>
+        <source>Temperature: </source>
+        <translation>Temperature: </translation>
+    </message>
+    <message>
+        <source>当前值 : </source>
+        <translation>Current value : </translation>
+    </message>
+    <message>
+        <source>请选择一个选项!</source>
+        <translation>Please select an option!</translation>
+    </message>
+    <message>
+        <source>十六进制输入，即0~9，A~F或a~f，长度不超过64个字符，即32个字节。必须偶数</source>
+        <translation>Hexadecimal input: 0-9, A-F or a-f, at most 64 characters (32 bytes); the length must be even</translation>
+    </message>
+    <message>
+        <source>当前类型 : </source>
+        <translation>Current type : </translation>
+    </message>
+    <message>
+        <source>工作类型 : </source>
+        <translation>Work type : </translation>
+    </message>
+    <message>
+        <source>当前值(- 40 ~ 40) : [ </source>
+        <translation>Current value (-40 to 40) : [ </translation>
+    </message>
+    <message>
+        <source>请输入AT指令!</source>
+        <translation>Please enter an AT command!</translation>
+    </message>
+    <message>
+        <source>请选择一个频段!</source>
+        <translation>Please select a band!</translation>
+    </message>
+    <message>
+        <source>当前状态: </source>
+        <translation>Current state: </translation>
+    </message>
+    <message>
+        <source>当前IP: </source>
+        <translation>Current IP: </translation>
+    </message>
+    <message>
+        <source>请输入完整的IP地址!</source>
+        <translation>Please enter a complete IP address!</translation>
+    </message>
+</context>
+<context>
     <name>RFRadioConfig</name>
     <message>
         <source>电源控制 : </source>
