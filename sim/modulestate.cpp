@@ -109,12 +109,10 @@ QByteArray ModuleState::atCommand(const QByteArray &command)
 {
     if (mode == Mode::Fail) return ErrorLine;
     // Link report requests, as the link report log sends them.
-    const QByteArray reports =
-        LinkReports::answer(QString::fromLatin1(command),
-                            crane ? LinkReports::Crane : LinkReports::Heron, currentType != 2,
-                            links, m_clock.elapsed());
-    if (!reports.isNull())
-        return mode == Mode::Garbage ? garbled(reports) : reports;
+    const QByteArray reports = LinkReports::answer(QString::fromLatin1(command),
+                                                   crane ? LinkReports::Crane : LinkReports::Heron,
+                                                   currentType != 2, links, m_clock.elapsed());
+    if (!reports.isNull()) return mode == Mode::Garbage ? garbled(reports) : reports;
     QByteArray reply;
     if (!command.startsWith("AT"))
         reply = UnknownCommand;

@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The radio parameter window against the module emulator on 127.0.0.1.
+#include "radio/log_item.h"
+#include "radio/logwidget.h"
 #include "radiofixture.h"
 
 #include <QCheckBox>
@@ -60,6 +62,7 @@ private slots:
     void unreachable_data();
     void unreachable();
     void silentModuleLeavesWindowResponsive();
+    void logWindowReadsTheEmulatorsReports();
 
 private:
     QScopedPointer<RadioFixture> f;
@@ -491,6 +494,17 @@ void tst_E2E_Radio::silentModuleLeavesWindowResponsive()
     QVERIFY(f->boxes().isEmpty());
     // Closing the window with requests outstanding releases them.
     f->window()->close();
+}
+
+void tst_E2E_Radio::logWindowReadsTheEmulatorsReports()
+{
+    logWidget log;
+    log.show();
+    log.findChild<QLineEdit *>(QStringLiteral("lineEdit_ip"))->setText(f->server().address());
+    log.findChild<QPushButton *>(QStringLiteral("link"))->click(); // Heron, centre node
+    QTRY_COMPARE_WITH_TIMEOUT(log.rows().size(), f->server().state().links, 10000);
+    QVERIFY(!f->server().received().isEmpty());
+    QCOMPARE(f->server().received().last().body, QByteArray("FormAtcmd_Param_Atcmd=AT^DAPR=2"));
 }
 
 QTEST_MAIN(tst_E2E_Radio)
