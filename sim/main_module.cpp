@@ -68,6 +68,8 @@ int main(int argc, char *argv[])
 
     ModuleServer server;
     server.state().crane = cli.isSet(crane);
+    if (cli.isSet(crane))
+        server.state().bandMask = 0x02; // 500/600M: a Crane module has no 2.4G band
     if (cli.isSet(failOpt)) server.state().mode = ModuleState::Mode::Fail;
     if (cli.isSet(garbage)) server.state().mode = ModuleState::Mode::Garbage;
     server.setHttpError(cli.isSet(httpError));

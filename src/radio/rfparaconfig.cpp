@@ -48,7 +48,9 @@ RFParaConfig::RFParaConfig(QWidget *parent)
         label->setTextFormat(Qt::PlainText);
     for (QLineEdit *field : {ui->ip_1, ui->ip_2, ui->ip_3, ui->ip_4})
         field->setValidator(new QIntValidator(1, 255, field));
-    ui->passwd_info->setWordWrap(true);
+    // Current values wrap in their column rather than being cut (long translations, keys).
+    for (QLabel *label : findChildren<QLabel *>())
+        if (label->objectName().endsWith(QLatin1String("_info"))) label->setWordWrap(true);
 
     for (QWidget *w :
          std::initializer_list<QWidget *>{ui->label_11, ui->dsonscap_info, ui->dsonscap_mode,
@@ -176,7 +178,9 @@ void RFParaConfig::on_link_clicked()
         return;
     }
     if (!address(true).isValid()) return;
-    // The probe connects in the background; the button stays off meanwhile.
+    // The probe connects in the background; the button and the address stay
+    // locked meanwhile, so the reads go where the probe went.
+    ui->lineEdit_ip->setEnabled(false);
     startProbe(ConnectTimeout, false);
 }
 

@@ -463,6 +463,7 @@ void tst_E2E_Radio::unreachable()
     QVERIFY(t.elapsed() < 1000); // the click does not wait for the module
     if (silentListener) {
         QVERIFY(!f->button("link")->isEnabled());
+        QVERIFY(!f->w<QWidget>("lineEdit_ip")->isEnabled());
         QTest::qWait(500);
         QVERIFY(f->boxes().isEmpty());
         QVERIFY(!f->button("link")->isEnabled());
