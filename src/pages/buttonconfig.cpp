@@ -194,27 +194,38 @@ QString ButtonConfig::keyName(int index) const
 
 // --- Values ---------------------------------------------------------------------
 
-void ButtonConfig::showValues(const int (&ckeyMap)[5][3], const int (&sckeyMap)[2][12],
-                              const int (&keyGear)[24])
+void ButtonConfig::showComboKeys(const int (&ckeyMap)[5][3])
 {
     for (int k = 0; k < 5; ++k) {
         selectButton(m_increase[k], ckeyMap[k][0]);
         selectButton(m_decrease[k], ckeyMap[k][1]);
         m_step[k]->setCurrentValue(ckeyMap[k][2]);
     }
+    update();
+}
+
+void ButtonConfig::showSuperComboKeys(const int (&sckeyMap)[2][12])
+{
     for (int k = 0; k < 2; ++k)
         for (int s = 0; s < 6; ++s) {
             selectButton(m_slotCombo[k][s], sckeyMap[k][s]);
             m_output[k][s]->setCurrentValue(sckeyMap[k][6 + s]);
         }
-    for (int i = 0; i < ButtonCodec::KeyPropertyCount; ++i)
+    update();
+}
+
+void ButtonConfig::showKeyProperties(const int (&keyGear)[24], int count)
+{
+    for (int i = 0; i < count; ++i)
         selectIndex(m_keyProperty[i], keyGear[i]);
     update();
 }
 
 void ButtonConfig::showParameters()
 {
-    showValues(m_data.ckeyMap, m_data.sckeyMap, m_data.keyGear);
+    showComboKeys(m_data.ckeyMap);
+    showSuperComboKeys(m_data.sckeyMap);
+    showKeyProperties(m_data.keyGear, ButtonCodec::KeyPropertyCount);
 }
 
 ButtonConfig::Values ButtonConfig::widgetValues() const
@@ -237,41 +248,28 @@ ButtonConfig::Values ButtonConfig::widgetValues() const
 
 void ButtonConfig::slot_information(CodeID code, QByteArray data)
 {
-    // Replies go to the widgets only; the set keeps what the last file or
-    // write gave it.
-    Values v = widgetValues();
+    // Replies go to the widgets only; the set keeps what the model file, the
+    // last parameter file or the last write gave it.
     switch (code) {
-    case CodeID::ComboKeys:
-        if (!ButtonCodec::decodeComboKeys(data, v.ckeyMap)) return;
+    case CodeID::ComboKeys: {
+        int keys[5][3];
+        if (ButtonCodec::decodeComboKeys(data, keys)) showComboKeys(keys);
         break;
-    case CodeID::SuperComboKeys:
-        if (!ButtonCodec::decodeSuperComboKeys(data, v.sckeyMap)) return;
+    }
+    case CodeID::SuperComboKeys: {
+        int keys[2][12];
+        if (ButtonCodec::decodeSuperComboKeys(data, keys)) showSuperComboKeys(keys);
         break;
+    }
     case CodeID::KeyProperties: {
-        const int n = ButtonCodec::decodeKeyProperties(data, m_data.modelIndex, v.keyGear);
-        for (int i = 0; i < n; ++i)
-            selectIndex(m_keyProperty[i], v.keyGear[i]);
-        update();
-        return;
+        int gear[24] = {};
+        const int count = ButtonCodec::decodeKeyProperties(data, m_data.modelIndex, gear);
+        showKeyProperties(gear, count);
+        break;
     }
     default:
-        return;
+        break;
     }
-    // The two button groups go through the same selection as at construction.
-    if (code == CodeID::ComboKeys) {
-        for (int k = 0; k < 5; ++k) {
-            selectButton(m_increase[k], v.ckeyMap[k][0]);
-            selectButton(m_decrease[k], v.ckeyMap[k][1]);
-            m_step[k]->setCurrentValue(v.ckeyMap[k][2]);
-        }
-    } else {
-        for (int k = 0; k < 2; ++k)
-            for (int s = 0; s < 6; ++s) {
-                selectButton(m_slotCombo[k][s], v.sckeyMap[k][s]);
-                m_output[k][s]->setCurrentValue(v.sckeyMap[k][6 + s]);
-            }
-    }
-    update();
 }
 
 QList<QByteArray> ButtonConfig::writeList()

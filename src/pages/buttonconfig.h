@@ -67,8 +67,10 @@ private:
         int keyGear[24];
     };
 
-    void showValues(const int (&ckeyMap)[5][3], const int (&sckeyMap)[2][12],
-                    const int (&keyGear)[24]);
+    void showComboKeys(const int (&ckeyMap)[5][3]);
+    void showSuperComboKeys(const int (&sckeyMap)[2][12]);
+    /// The first count key property combos.
+    void showKeyProperties(const int (&keyGear)[24], int count);
     Values widgetValues() const;
     QString keyName(int index) const;
 
