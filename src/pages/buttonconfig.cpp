@@ -118,7 +118,8 @@ QRect cellOf(int x, int y, const QVector<int> &columns, int column, int row)
 void drawCellText(QPainter &p, const QRect &cell, const QString &text)
 {
     p.setPen(Qt::white);
-    p.drawText(cell, Qt::AlignCenter, text);
+    // Longer translations wrap inside their cell instead of running into the next.
+    p.drawText(cell.adjusted(2, 0, -2, 0), Qt::AlignCenter | Qt::TextWordWrap, text);
 }
 } // namespace
 
