@@ -43,6 +43,9 @@ int main(int argc, char *argv[])
     const QCommandLineOption crane(QStringLiteral("crane"),
                                    QStringLiteral("Play a Crane series module (link group in "
                                                   "parentheses)."));
+    const QCommandLineOption egret(QStringLiteral("egret"),
+                                   QStringLiteral("Play an Egret series module (mesh link "
+                                                  "reports)."));
     const QCommandLineOption failOpt(
         QStringLiteral("fail"),
         QStringLiteral("Answer every command and form with \"+CME ERROR: 100\"."));
@@ -56,7 +59,7 @@ int main(int argc, char *argv[])
     const QCommandLineOption silent(QStringLiteral("silent"),
                                     QStringLiteral("Accept connections and requests but never "
                                                    "answer."));
-    cli.addOptions({port, crane, failOpt, garbage, httpError, slow, silent});
+    cli.addOptions({port, crane, egret, failOpt, garbage, httpError, slow, silent});
     cli.process(app);
 
     bool ok = false;
@@ -70,6 +73,7 @@ int main(int argc, char *argv[])
     server.state().crane = cli.isSet(crane);
     if (cli.isSet(crane))
         server.state().bandMask = 0x02; // 500/600M: a Crane module has no 2.4G band
+    server.state().egret = cli.isSet(egret);
     if (cli.isSet(failOpt)) server.state().mode = ModuleState::Mode::Fail;
     if (cli.isSet(garbage)) server.state().mode = ModuleState::Mode::Garbage;
     server.setHttpError(cli.isSet(httpError));

@@ -110,7 +110,9 @@ QByteArray ModuleState::atCommand(const QByteArray &command)
     if (mode == Mode::Fail) return ErrorLine;
     // Link report requests, as the link report log sends them.
     const QByteArray reports = LinkReports::answer(QString::fromLatin1(command),
-                                                   crane ? LinkReports::Crane : LinkReports::Heron,
+                                                   egret   ? LinkReports::Egret
+                                                   : crane ? LinkReports::Crane
+                                                           : LinkReports::Heron,
                                                    currentType != 2, links, m_clock.elapsed());
     if (!reports.isNull()) return mode == Mode::Garbage ? garbled(reports) : reports;
     QByteArray reply;

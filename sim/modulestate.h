@@ -32,6 +32,8 @@ public:
     Mode mode = Mode::Normal;
     /// Crane series modules answer the link group in parentheses.
     bool crane = false;
+    /// Egret series modules form a mesh: their link reports are mesh reports.
+    bool egret = false;
 
     // The module's settings.
     int cfun = 1;

@@ -5,6 +5,7 @@
 #include "app/prompts.h"
 #include "data/parameterset.h"
 #include "pages/rfradioconfig.h"
+#include "radio/rfparaconfig.h"
 #include "widgets/mcalculator.h"
 #include "widgets/mcheckbox.h"
 #include "widgets/mspinbox.h"
@@ -41,6 +42,7 @@ private slots:
     void resetReplies_data();
     void resetReplies();
     void layoutRows();
+    void moduleButtonOpensWindows();
 
 private:
     // Answers every MDlg with yes or no and records its title and text.
@@ -285,6 +287,27 @@ void tst_RFRadioConfig::layoutRows()
     QTest::mouseRelease(&page, Qt::LeftButton, {}, QPoint(5, 60));
     QTRY_COMPARE(page.scrollOffset(), 80);
     QTRY_COMPARE(page.powerSwitch()->geometry().y(), 12 - 80);
+}
+
+void tst_RFRadioConfig::moduleButtonOpensWindows()
+{
+    ParameterSet s = namedSet();
+    RFRadioConfig page(s);
+    auto windows = [] {
+        QList<RFParaConfig *> out;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *r = qobject_cast<RFParaConfig *>(w)) out << r;
+        return out;
+    };
+    page.moduleParamButton()->click();
+    page.moduleParamButton()->click();
+    QCOMPARE(windows().size(), 2);
+    for (RFParaConfig *r : windows()) {
+        QVERIFY(r->isVisible());
+        QVERIFY(!r->parent());
+        r->close();
+    }
+    QTRY_VERIFY(windows().isEmpty());
 }
 
 QTEST_MAIN(tst_RFRadioConfig)
