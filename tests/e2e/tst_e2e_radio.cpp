@@ -55,6 +55,7 @@ private slots:
     void bandDisplay_data();
     void bandDisplay();
     void nodeTypeLocksRows();
+    void restartReadRereadsState();
     void keyStaysHidden();
     void freeAtCommand();
     void ipWriteDisconnects();
@@ -327,6 +328,16 @@ void tst_E2E_Radio::nodeTypeLocksRows()
     QVERIFY(!f->w<QWidget>("dssmtp_config")->isEnabled());
     QCOMPARE(f->button("dssmtp_config")->styleSheet(),
              QStringLiteral("image: url(:/button/image/config_gray.svg);"));
+}
+
+void tst_E2E_Radio::restartReadRereadsState()
+{
+    QVERIFY(f->connectWindow());
+    f->server().state().cfun = 0;
+    f->button("device_restart_flush")->click();
+    QTRY_COMPARE(f->text("device_restart_info"), QStringLiteral("当前值 : [ 关闭 ]"));
+    QCOMPARE(f->text("device_switch_info"), QStringLiteral("当前值 : [ 关闭 ]"));
+    QCOMPARE(f->bodies(), QByteArrayList{at("AT+CFUN?")});
 }
 
 void tst_E2E_Radio::keyStaysHidden()
