@@ -36,6 +36,9 @@ HelpWidget::HelpWidget(const QString &localeName, QWidget *parent)
 {
     ui->setupUi(this);
     setWindowTitle(tr("帮助说明"));
+    // Under the form's style sheet the text label no longer inherits the
+    // form's font (it would show in the application font); hand it over.
+    ui->label->setFont(font());
 
     const bool chinese = localeName == QLatin1String("zh_CN");
     ui->treeWidget->setFont(chinese ? QFont(QStringLiteral("Microsoft YaHei"), 12)

@@ -22,6 +22,7 @@ MCalculator::MCalculator(QWidget *parent) : QDialog(parent, Qt::Dialog | Qt::Fra
     m_display->setFocusPolicy(Qt::NoFocus);
     m_display->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_display->setStyleSheet(QStringLiteral("QLineEdit {color:rgb(255,255,255);}"));
+    m_display->setFont(font());
     layoutKeys();
 }
 
@@ -103,6 +104,15 @@ bool MCalculator::event(QEvent *event)
         break;
     }
     return QDialog::event(event);
+}
+
+void MCalculator::changeEvent(QEvent *event)
+{
+    // The display has a style sheet of its own, under which it no longer
+    // inherits the dialog's font: typed digits would come out smaller than the
+    // keys. It is given the dialog's font explicitly.
+    if (event->type() == QEvent::FontChange) m_display->setFont(font());
+    QDialog::changeEvent(event);
 }
 
 void MCalculator::focusOutEvent(QFocusEvent *event)

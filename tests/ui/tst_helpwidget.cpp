@@ -105,6 +105,9 @@ void tst_HelpWidget::form()
     QCOMPARE(label->textFormat(), Qt::AutoText);
     QVERIFY(label->wordWrap());
     QVERIFY(!label->openExternalLinks());
+    // The text in the form's font, though the form's style sheet is set.
+    QCOMPARE(label->font().family(), QStringLiteral("Arial"));
+    QCOMPARE(label->font().pointSize(), 15);
 }
 
 void tst_HelpWidget::copyrightFirst()

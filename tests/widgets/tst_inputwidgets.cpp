@@ -6,6 +6,7 @@
 #include "widgets/mspinbox.h"
 
 #include <QGuiApplication>
+#include <QLineEdit>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QtTest>
@@ -521,6 +522,8 @@ void TestInputWidgets::keypadPlacement()
     const QPoint P = spin.mapToGlobal(spin.valueRect().bottomLeft());
     QCOMPARE(below->pos(), P + QPoint(20, 20));
     QCOMPARE(below->font().pointSize(), 12);
+    // Typed digits as large as the keys: the display follows the keypad's font.
+    QCOMPARE(below->findChild<QLineEdit *>()->font(), below->font());
     delete below;
 
     // Too close to the bottom of the first screen: opens above the field.
