@@ -36,6 +36,8 @@ private slots:
     void topicByItem();
     void missingFileKeepsText();
     void itemTexts();
+    void sbusHelpUsesThePageTitles_data();
+    void sbusHelpUsesThePageTitles();
     void shippedHelpFiles();
     void englishCatalogueKeepsTopics();
     void closeReports();
@@ -219,6 +221,33 @@ void tst_HelpWidget::closeReports()
     help->close();
     QCOMPARE(closed.count(), 1);
     QTRY_VERIFY(!guard); // it deletes itself
+}
+
+void tst_HelpWidget::sbusHelpUsesThePageTitles_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("catalogue");
+    QTest::newRow("Chinese") << QStringLiteral("sbusChannelSetting.ini") << QString();
+    QTest::newRow("English") << QStringLiteral("sbusChannelSetting_english.ini")
+                             << QStringLiteral("english.qm");
+}
+
+void tst_HelpWidget::sbusHelpUsesThePageTitles()
+{
+    // The shipped help names each column as the page titles it.
+    QFETCH(QString, file);
+    QFETCH(QString, catalogue);
+    QTranslator translator;
+    if (!catalogue.isEmpty())
+        QVERIFY(translator.load(QStringLiteral(SELVANE_BIN_DIR "/translations/") + catalogue));
+    QFile help(QStringLiteral(SELVANE_BIN_DIR "/") + file);
+    QVERIFY(help.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(help.readAll());
+    for (const char *title : {"通道", "舵机相位", "中点微调", "舵机行程量", "失控保护", "设置"}) {
+        QString shown = catalogue.isEmpty() ? QString() : translator.translate("SbusConfig", title);
+        if (shown.isEmpty()) shown = QString::fromUtf8(title);
+        QVERIFY2(text.contains(QStringLiteral("<b>%1</b>").arg(shown)), qPrintable(shown));
+    }
 }
 
 QTEST_MAIN(tst_HelpWidget)
