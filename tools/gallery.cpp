@@ -1,8 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Renders every widget in a few states onto one dark sheet, written beside the build
-// (widget-gallery.png) so that the look can be checked by eye; the test itself only
-// checks that the sheet was painted and saved.
-#include "data/appfolder.h"
+// selvane-gallery [FILE]: renders every painted widget in a few states onto one
+// dark sheet and writes it to FILE (default widget-gallery.png), so that the look
+// can be checked by eye. Run offscreen: ./dev gallery [FILE].
 #include "widgets/ctlbutton.h"
 #include "widgets/dial.h"
 #include "widgets/mcalculator.h"
@@ -15,20 +14,19 @@
 #include "widgets/steeringwheel.h"
 #include "widgets/switch.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QImage>
-#include <QtTest>
+#include <QTest>
 
-class TestWidgetGallery : public QObject
-{
-    Q_OBJECT
-private slots:
-    void initTestCase() { AppFolder::setPath(QStringLiteral(SELVANE_BIN_DIR)); }
-    void gallery();
-};
+#include <cstdio>
 
-void TestWidgetGallery::gallery()
+int main(int argc, char *argv[])
 {
+    QApplication app(argc, argv);
+    const QString out = QDir::current().absoluteFilePath(
+        argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("widget-gallery.png"));
+
     QWidget sheet;
     sheet.setAutoFillBackground(true);
     QPalette pal = sheet.palette();
@@ -119,7 +117,7 @@ void TestWidgetGallery::gallery()
     place(p2, 90, 32, 310);
 
     y = 350;
-    x = 450;
+    x = 480;
     auto *c1 = new MCheckBox(&sheet);
     c1->setCheckEnable(true);
     c1->setChecked(true);
@@ -148,19 +146,24 @@ void TestWidgetGallery::gallery()
     s3->setCurrentValue(7);
     s3->setGeometry(x, y + 180, 220, 30);
 
+    // The keypad as a spin box opens it (its font two points up), with a
+    // typed value, so the display's digits can be compared with the keys.
     auto *calc = new MCalculator(&sheet);
     calc->setWindowFlags(Qt::Widget);
-    calc->setAllowNegative(false);
+    QFont keypadFont = sheet.font();
+    keypadFont.setPointSizeF(keypadFont.pointSizeF() + 2);
+    calc->setFont(keypadFont);
+    calc->setAllowPoint(true);
     calc->setGeometry(730, 310, 200, 250);
+    sheet.show();
+    for (int key : {int(MCalculator::Sign), 1, 2, int(MCalculator::Point), 5})
+        QTest::mouseClick(calc, Qt::LeftButton, {}, calc->keyRect(key).center());
 
     const QImage image = sheet.grab().toImage();
-    QVERIFY(!image.isNull());
-    QCOMPARE(image.pixelColor(995, 695), QColor(70, 70, 70));
-    const QString out = QDir(QStringLiteral(SELVANE_BIN_DIR "/.."))
-                            .absoluteFilePath(QStringLiteral("widget-gallery.png"));
-    QVERIFY(image.save(out));
-    qInfo("gallery written to %s", qPrintable(out));
+    if (image.isNull() || !image.save(out)) {
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(out));
+        return 1;
+    }
+    std::printf("gallery written to %s\n", qPrintable(out));
+    return 0;
 }
-
-QTEST_MAIN(TestWidgetGallery)
-#include "tst_widgetgallery.moc"
