@@ -1047,6 +1047,10 @@
         <source>接收计数 : </source>
         <translation>接收计数 : </translation>
     </message>
+    <message>
+        <source>只显示最新的 %1 帧</source>
+        <translation>只显示最新的 %1 帧</translation>
+    </message>
 </context>
 <context>
     <name>logWidget</name>

@@ -1047,6 +1047,10 @@
         <source>接收计数 : </source>
         <translation>Received : </translation>
     </message>
+    <message>
+        <source>只显示最新的 %1 帧</source>
+        <translation>Only the newest %1 frames are shown</translation>
+    </message>
 </context>
 <context>
     <name>logWidget</name>

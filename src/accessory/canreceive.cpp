@@ -3,12 +3,19 @@
 
 #include "ui_canreceive.h"
 
+#include <QLabel>
 #include <QTextCursor>
 
 canReceive::canReceive(QWidget *parent) : QDialog(parent), ui(new Ui::canReceive)
 {
     ui->setupUi(this);
     setFixedSize(715, 394);
+    // A module that streams frames for hours must not fill the memory: only
+    // the newest lines stay (a frame is its line and an empty one).
+    ui->textEdit->document()->setMaximumBlockCount(2 * MaxFrames);
+    auto *note = new QLabel(tr("只显示最新的 %1 帧").arg(MaxFrames), ui->scrollAreaWidgetContents);
+    note->setObjectName(QStringLiteral("label_history"));
+    ui->verticalLayout_2->addWidget(note);
 }
 
 canReceive::~canReceive()

@@ -13,6 +13,9 @@ class canReceive : public QDialog
 {
     Q_OBJECT
 public:
+    /// Frames kept on screen; older lines give way (the count counts them all).
+    static constexpr int MaxFrames = 1000;
+
     explicit canReceive(QWidget *parent = nullptr);
     ~canReceive() override;
 

@@ -22,6 +22,7 @@ private slots:
     void canLine_data();
     void canLine();
     void canCountAndClear();
+    void canHistoryIsBounded();
 };
 
 void tst_Dialogs::dialogForm()
@@ -137,6 +138,31 @@ void tst_Dialogs::canCountAndClear()
     w.addFrame(frame);
     QCOMPARE(counter->text(), QStringLiteral("1"));
     QCOMPARE(w.text(), QStringLiteral("0x0201\t0x12345678\tStandard\tDATA\t2\taa 0b \n"));
+}
+
+void tst_Dialogs::canHistoryIsBounded()
+{
+    // Only the newest frames stay on screen; the count goes on counting.
+    canReceive w;
+    const int total = canReceive::MaxFrames + 250;
+    for (int i = 0; i < total; ++i) {
+        QByteArray frame = QByteArray::fromHex("0000000000000000" "01AA");
+        frame[0] = char(i & 0xFF);
+        frame[1] = char(i >> 8);
+        w.addFrame(frame);
+    }
+    QCOMPARE(w.count(), total);
+    QCOMPARE(w.findChild<QLineEdit *>()->text(), QString::number(total));
+    const QStringList lines = w.text().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), canReceive::MaxFrames);
+    auto idOf = [](int i) { return QStringLiteral("0x%1\t").arg(i, 4, 16, QLatin1Char('0')); };
+    QVERIFY2(lines.constFirst().startsWith(idOf(total - canReceive::MaxFrames)), qPrintable(lines.constFirst()));
+    QVERIFY2(lines.constLast().startsWith(idOf(total - 1)), qPrintable(lines.constLast()));
+    // The window says so.
+    auto *note = w.findChild<QLabel *>(QStringLiteral("label_history"));
+    QVERIFY(note);
+    QVERIFY(note->text().contains(QString::number(canReceive::MaxFrames)));
+    QCOMPARE(w.size(), QSize(715, 394));
 }
 
 QTEST_MAIN(tst_Dialogs)
