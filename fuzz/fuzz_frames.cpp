@@ -190,5 +190,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     }
     QCoreApplication::sendPostedEvents(&queue, QEvent::MetaCall);
     if (queue.size() != 0) __builtin_trap();
+    // What the widgets posted (layout and update requests) would pile up
+    // across inputs and slow every later pass down.
+    QCoreApplication::sendPostedEvents();
     return 0;
 }
