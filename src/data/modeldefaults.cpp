@@ -18,6 +18,13 @@ const char *const fileNames[7] = {"AlderConfig.xml", "BirchConfig.xml", "CedarCo
 
 // Position decides which list a name element fills; the names only say which
 // children of the annotation are name elements at all.
+// Texts quoted in warnings stay short, whatever the file holds.
+QString excerpt(const QString &text)
+{
+    constexpr int Max = 60;
+    return text.size() <= Max ? text : text.left(Max) + QStringLiteral("…");
+}
+
 const char *const nameElements[5] = {"channelMap", "HoldSwitch", "KeyMap", "HidMap", "SbusControl"};
 
 class Reader
@@ -145,7 +152,8 @@ private:
         }
         for (int i = 0; i < 8; ++i) {
             QString t = texts.at(i);
-            const QString where = section + QLatin1Char('/') + QLatin1String(ParameterSet::sbusRowNames[i]);
+            const QString where =
+                section + QLatin1Char('/') + QLatin1String(ParameterSet::sbusRowNames[i]);
             if (!t.contains(QLatin1Char(';'))) {
                 warn(where + QStringLiteral(": no \";\", left unchanged"));
                 continue;
@@ -188,14 +196,16 @@ private:
     void trailing(const QString &where, const QString &rest)
     {
         if (!rest.trimmed().isEmpty())
-            warn(where + QStringLiteral(": text after the last value ignored: \"%1\"").arg(rest));
+            warn(where +
+                 QStringLiteral(": text after the last value ignored: \"%1\"").arg(excerpt(rest)));
     }
 
     int toInt(const QString &where, const QString &s)
     {
         bool ok = false;
         const int v = s.trimmed().toInt(&ok);
-        if (!ok) warn(where + QStringLiteral(": \"%1\" is not an integer, 0 stored").arg(s));
+        if (!ok)
+            warn(where + QStringLiteral(": \"%1\" is not an integer, 0 stored").arg(excerpt(s)));
         return ok ? v : 0;
     }
 
@@ -203,7 +213,7 @@ private:
     {
         bool ok = false;
         const double v = s.trimmed().toDouble(&ok);
-        if (!ok) warn(where + QStringLiteral(": \"%1\" is not a number, 0 stored").arg(s));
+        if (!ok) warn(where + QStringLiteral(": \"%1\" is not a number, 0 stored").arg(excerpt(s)));
         return ok ? v : 0.0;
     }
 
@@ -275,25 +285,38 @@ ModelDefaults::Result ModelDefaults::read(ParameterSet &data, QIODevice *device)
 
 QStringList ModelDefaults::parseNames(const QString &text, QStringList *warnings)
 {
+    // One pass over the text: a list of any length costs its length, and a
+    // malformed one gives one warning, not one per item.
     QStringList names;
-    QString rest = text;
+    int withoutKey = 0;
+    int blanks = 0;
+    QString firstWithoutKey;
+    int from = 0;
     int semicolon;
-    while ((semicolon = rest.indexOf(QLatin1Char(';'))) >= 0) {
+    while ((semicolon = text.indexOf(QLatin1Char(';'), from)) >= 0) {
         // The comma is looked for inside the item only: an item without a key
         // must not swallow the next item's text.
-        const QString item = rest.left(semicolon);
+        const QStringRef item = text.midRef(from, semicolon - from);
         const int comma = item.indexOf(QLatin1Char(','));
-        const QString name = comma < 0 ? item.trimmed() : item.mid(comma + 1);
-        if (warnings) {
-            if (comma < 0)
-                warnings->append(QStringLiteral("item \"%1\" has no key").arg(item.trimmed()));
-            else if (name != name.trimmed())
-                warnings->append(QStringLiteral("name \"%1\" has surrounding blanks").arg(name));
-        }
-        names.append(name);
-        rest.remove(0, semicolon + 1);
+        const QStringRef name = comma < 0 ? item.trimmed() : item.mid(comma + 1);
+        if (comma < 0 && withoutKey++ == 0)
+            firstWithoutKey = item.trimmed().toString();
+        else if (comma >= 0 && name != name.trimmed())
+            ++blanks;
+        names.append(name.toString());
+        from = semicolon + 1;
     }
-    if (warnings && !rest.trimmed().isEmpty())
-        warnings->append(QStringLiteral("text after the last item ignored: \"%1\"").arg(rest));
+    if (!warnings) return names;
+    QStringList problems;
+    if (withoutKey)
+        problems << QStringLiteral("%1 item(s) without a key (the first: \"%2\")")
+                        .arg(withoutKey)
+                        .arg(excerpt(firstWithoutKey));
+    if (blanks) problems << QStringLiteral("%1 name(s) with surrounding blanks").arg(blanks);
+    const QStringRef rest = text.midRef(from);
+    if (!rest.trimmed().isEmpty())
+        problems << QStringLiteral("text after the last item ignored: \"%1\"")
+                        .arg(excerpt(rest.toString()));
+    if (!problems.isEmpty()) warnings->append(problems.join(QStringLiteral("; ")));
     return names;
 }

@@ -34,6 +34,7 @@ class tst_ModelDefaults : public QObject
 private slots:
     void names_data();
     void names();
+    void longMalformedListWarnsOnce();
     void fullFile();
     void annotationPositionDecides();
     void annotationCount_data();
@@ -75,6 +76,28 @@ void tst_ModelDefaults::names()
     QStringList warnings;
     QCOMPARE(ModelDefaults::parseNames(text, &warnings), names);
     QCOMPARE(warnings.isEmpty(), clean);
+}
+
+void tst_ModelDefaults::longMalformedListWarnsOnce()
+{
+    // Every item lacks its key, one name has blanks and junk follows: one
+    // short warning for the list, however long it is.
+    const int items = 200000;
+    const QString list = QString(QLatin1Char(';')).repeated(items) + QStringLiteral("1, X ;") +
+                         QString(5000, QLatin1Char('j'));
+    ParameterSet d;
+    const QString xml = QStringLiteral("<m><annotation><channelMap>%1</channelMap>"
+                                       "<HoldSwitch>0,A;</HoldSwitch><KeyMap>0,B;</KeyMap>"
+                                       "<HidMap>0,C;</HidMap><SbusControl>0,D;</SbusControl>"
+                                       "</annotation></m>")
+                            .arg(list);
+    const auto r = readText(d, xml);
+    QCOMPARE(d.channelMapNames.size(), items + 1);
+    QCOMPARE(d.channelMapNames.constLast(), QStringLiteral(" X "));
+    QCOMPARE(d.holdSwitchNames, QStringList{QStringLiteral("A")});
+    QCOMPARE(r.warnings.size(), 1);
+    QVERIFY2(r.warnings.first().size() < 400, qPrintable(r.warnings.first().left(400)));
+    QVERIFY(r.warnings.first().contains(QString::number(items)));
 }
 
 void tst_ModelDefaults::fullFile()
