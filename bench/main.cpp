@@ -4,7 +4,10 @@
 // per frame. A second pass delivers several frames per event-loop pass to show that they
 // coalesce into one paint.
 //
-//   selvane-bench [--frames N] [--shots DIR] [--seconds S]
+// Then the parsers' costs on hostile input (see parsing.cpp).
+//
+//   selvane-bench [--frames N] [--shots DIR] [--seconds S] [--parsing]
+//   --parsing    only the parsers' costs, no views
 //   --shots DIR  also saves pictures of every view to DIR/<model>.png and, calibrating,
 //                DIR/<model>_calibrating.png
 //   --seconds S  how long each model streams at 50 frames/s for the CPU figures (0: skip)
@@ -12,6 +15,7 @@
 
 #include "channelanimator.h"
 #include "handsetmodel.h"
+#include "parsing.h"
 #include "link/dispatcher.h"
 #include "link/frame.h"
 #include "link/messagetable.h"
@@ -98,9 +102,13 @@ int main(int argc, char **argv)
         else if (args.at(i) == QLatin1String("--model") && i + 1 < args.size())
             only = args.at(++i).toUpper();
     }
+    QTextStream out(stdout);
+    if (args.contains(QLatin1String("--parsing"))) {
+        benchParsing(out);
+        return 0;
+    }
     if (!shots.isEmpty()) QDir().mkpath(shots);
 
-    QTextStream out(stdout);
     out << "model   frames  paints  frames/s   burst: frames  paints\n";
     for (int model = 0; model < HandsetModel::count(); ++model) {
         if (!only.isEmpty() && HandsetModel::at(model).id != only)
@@ -159,5 +167,7 @@ int main(int argc, char **argv)
     }
     if (seconds > 0)
         benchViewCost(out, seconds, only);
+    out << "\n";
+    benchParsing(out);
     return 0;
 }
