@@ -7,6 +7,7 @@
 #include "data/appfolder.h"
 #include "data/lastpathfile.h"
 #include "data/parameterfile.h"
+#include "data/saveleftovers.h"
 #include "pages/channellisteninterface.h"
 #include "pages/parameterpage.h"
 
@@ -51,7 +52,11 @@ void MainWindow::slot_saveConfigFile()
         !file.commit()) {
         qCWarning(lcApp).noquote() << "save" << name << "failed:" << file.errorString();
         Prompts::warning(this, QFileInfo(name).fileName(), tr("save file failed!"));
+        return;
     }
+    // A save of this file that was killed before its rename left its
+    // temporary file behind; this one went through, so those can go.
+    SaveLeftovers::remove(name);
 }
 
 void MainWindow::slot_loadConfigFile()
