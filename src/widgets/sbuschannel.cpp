@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QRegion>
 #include <QPolygon>
 
 #include <cstdlib>
@@ -33,10 +34,14 @@ void SbusChannel::setVal(int val)
     const QRect before = fillRect(m_val);
     m_val = clamped;
     const QRect stretch = changedStretch(before, fillRect(m_val));
-    // One rectangle: a region of many small ones costs more to merge than it saves.
+    if (m_index != 0) {
+        update(stretch);
+        return;
+    }
     // The text's glyphs may reach above and below its rectangle in a small bar.
+    // Two rectangles: their union would copy most of the bar again.
     const QRect text(textRect().x(), 0, width() - textRect().x(), height());
-    update(m_index == 0 ? stretch.united(text) : stretch);
+    update(QRegion(stretch) + text);
 }
 
 void SbusChannel::setHold(int hold)
