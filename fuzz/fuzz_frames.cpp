@@ -21,7 +21,6 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 
 namespace {
 
@@ -110,13 +109,15 @@ struct Receivers
     }
 };
 
+// The application and the widgets live as long as the process and are never
+// torn down: static destructors would run after Qt's own clean-up.
 QApplication &application()
 {
     static int argc = 1;
     static char name[] = "fuzz_frames";
     static char *argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
-    return app;
+    static QApplication *app = new QApplication(argc, argv);
+    return *app;
 }
 
 } // namespace
@@ -131,15 +132,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     (void)quiet;
     application();
     // Built once: the views are widgets and cost more than any input.
-    static std::array<std::unique_ptr<ModelView>, 7> views = [] {
-        std::array<std::unique_ptr<ModelView>, 7> v;
+    static const std::array<ModelView *, 7> views = [] {
+        std::array<ModelView *, 7> v{};
         for (int i = 0; i < 7; ++i) {
-            v[i].reset(createModelView(i, nullptr));
+            v[i] = createModelView(i, nullptr);
             v[i]->resize(640, 400);
         }
         return v;
     }();
-    static canReceive viewer;
 
     Dispatcher dispatcher;
     FrameQueue queue;
