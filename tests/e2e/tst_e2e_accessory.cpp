@@ -10,6 +10,7 @@
 #include "pages/channellisteninterface.h"
 #include "pages/customconfig.h"
 #include "widgets/mcheckbox.h"
+#include "wirechecks.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -31,6 +32,8 @@ private:
 };
 
 namespace {
+using WireChecks::checkGaps;
+using WireChecks::waitForReply;
 QByteArray codesOf(const QVector<HandsetFixture::Frame> &frames)
 {
     QByteArray b;
@@ -39,14 +42,6 @@ QByteArray codesOf(const QVector<HandsetFixture::Frame> &frames)
     return b;
 }
 
-void checkGaps(const QVector<HandsetFixture::Frame> &frames)
-{
-    for (int i = 1; i < frames.size(); ++i) {
-        const qint64 gap = frames[i].ms - frames[i - 1].ms;
-        QVERIFY2(qAbs(gap - 100) <= 30,
-                 qPrintable(QStringLiteral("gap before frame %1: %2 ms").arg(i).arg(gap)));
-    }
-}
 } // namespace
 
 CustomConfig *tst_E2eAccessory::openPage(HandsetFixture &f)

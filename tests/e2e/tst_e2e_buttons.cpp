@@ -11,6 +11,7 @@
 #include "pages/channellisteninterface.h"
 #include "widgets/mcalculator.h"
 #include "widgets/mspinbox.h"
+#include "wirechecks.h"
 
 #include <QComboBox>
 #include <QDialog>
@@ -19,25 +20,8 @@
 #include <cstring>
 
 namespace {
-void checkGaps(const QVector<HandsetFixture::Frame> &frames)
-{
-    for (int i = 1; i < frames.size(); ++i) {
-        const qint64 gap = frames[i].ms - frames[i - 1].ms;
-        QVERIFY2(qAbs(gap - 100) <= 30,
-                 qPrintable(QStringLiteral("gap before frame %1: %2 ms").arg(i).arg(gap)));
-    }
-}
-
-bool waitForReply(QSignalSpy &spy, CodeID code)
-{
-    return QTest::qWaitFor(
-        [&] {
-            for (const QList<QVariant> &args : spy)
-                if (args.at(0).value<CodeID>() == code) return true;
-            return false;
-        },
-        3000);
-}
+using WireChecks::checkGaps;
+using WireChecks::waitForReply;
 
 // What the page shows, as combo indexes and box values.
 QVector<int> shown(const ButtonConfig &page)

@@ -14,24 +14,18 @@
 #include "widgets/mspinbox.h"
 #include "widgets/phaseswitch.h"
 #include "widgets/sbuschannel.h"
+#include "wirechecks.h"
 
 #include <QComboBox>
 #include <QPushButton>
 #include <QtTest>
 
 namespace {
+using WireChecks::checkGaps;
+using WireChecks::waitForReply;
 QByteArray hex(const char *text)
 {
     return QByteArray::fromHex(text);
-}
-
-void checkGaps(const QVector<HandsetFixture::Frame> &frames)
-{
-    for (int i = 1; i < frames.size(); ++i) {
-        const qint64 gap = frames[i].ms - frames[i - 1].ms;
-        QVERIFY2(qAbs(gap - 100) <= 30,
-                 qPrintable(QStringLiteral("gap before frame %1: %2 ms").arg(i).arg(gap)));
-    }
 }
 
 // The read code of each write list position.

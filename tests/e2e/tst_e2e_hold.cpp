@@ -12,6 +12,7 @@
 #include "views/channeldecoder.h"
 #include "widgets/mcheckbox.h"
 #include "widgets/sbuschannel.h"
+#include "wirechecks.h"
 
 #include <QComboBox>
 #include <QPushButton>
@@ -19,6 +20,8 @@
 #include <QtTest>
 
 namespace {
+using WireChecks::checkGaps;
+using WireChecks::waitForReply;
 QString describe(const QVector<HandsetFixture::Frame> &frames)
 {
     QStringList out;
@@ -29,26 +32,6 @@ QString describe(const QVector<HandsetFixture::Frame> &frames)
         out << t;
     }
     return out.join(QStringLiteral(", "));
-}
-
-void checkGaps(const QVector<HandsetFixture::Frame> &frames)
-{
-    for (int i = 1; i < frames.size(); ++i) {
-        const qint64 gap = frames[i].ms - frames[i - 1].ms;
-        QVERIFY2(qAbs(gap - 100) <= 30,
-                 qPrintable(QStringLiteral("gap before frame %1: %2 ms").arg(i).arg(gap)));
-    }
-}
-
-bool waitForReply(QSignalSpy &spy, CodeID code)
-{
-    return QTest::qWaitFor(
-        [&] {
-            for (const QList<QVariant> &args : spy)
-                if (args.at(0).value<CodeID>() == code) return true;
-            return false;
-        },
-        3000);
 }
 
 void tick(MCheckBox *box)

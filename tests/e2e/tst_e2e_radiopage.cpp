@@ -11,6 +11,7 @@
 #include "widgets/mcheckbox.h"
 #include "widgets/mspinbox.h"
 #include "widgets/phaseswitch.h"
+#include "wirechecks.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -18,15 +19,8 @@
 #include <QtTest>
 
 namespace {
-void checkGaps(const QVector<HandsetFixture::Frame> &frames)
-{
-    for (int i = 1; i < frames.size(); ++i) {
-        const qint64 gap = frames[i].ms - frames[i - 1].ms;
-        QVERIFY2(qAbs(gap - 100) <= 30,
-                 qPrintable(QStringLiteral("gap before frame %1: %2 ms").arg(i).arg(gap)));
-    }
-}
-
+using WireChecks::checkGaps;
+using WireChecks::waitForReply;
 QByteArray bytes(const char *hex)
 {
     return QByteArray::fromHex(hex);

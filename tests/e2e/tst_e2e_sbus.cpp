@@ -13,6 +13,7 @@
 #include "widgets/mcalculator.h"
 #include "widgets/mspinbox.h"
 #include "widgets/phaseswitch.h"
+#include "wirechecks.h"
 
 #include <QComboBox>
 #include <QPushButton>
@@ -24,6 +25,8 @@
 #include <sys/resource.h>
 
 namespace {
+using WireChecks::checkGaps;
+using WireChecks::waitForReply;
 struct FileAsk
 {
     bool save = false;
@@ -49,27 +52,6 @@ void checkWellFormed(const QByteArray &text)
     while (!xml.atEnd())
         xml.readNext();
     QVERIFY2(!xml.hasError(), qPrintable(xml.errorString()));
-}
-
-void checkGaps(const QVector<HandsetFixture::Frame> &frames, int from, int to)
-{
-    for (int i = from + 1; i < to; ++i) {
-        const qint64 gap = frames[i].ms - frames[i - 1].ms;
-        QVERIFY2(qAbs(gap - 100) <= 30,
-                 qPrintable(QStringLiteral("gap before frame %1: %2 ms").arg(i).arg(gap)));
-    }
-}
-
-// Waits until the window has handed a reply of this kind to the pages.
-bool waitForReply(QSignalSpy &spy, CodeID code)
-{
-    return QTest::qWaitFor(
-        [&] {
-            for (const QList<QVariant> &args : spy)
-                if (args.at(0).value<CodeID>() == code) return true;
-            return false;
-        },
-        3000);
 }
 
 QString lastPathFile()
