@@ -8,8 +8,12 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QIcon>
 #include <QLocale>
+#include <QtGlobal>
+#if QT_VERSION < QT_VERSION_CHECK(6, 0, 0)
 #include <QTextCodec>
+#endif
 #include <QTranslator>
 
 QString translationFileFor(const QString &localeName)
@@ -33,7 +37,11 @@ int runSelvane(int argc, char *argv[])
     }
 
     QApplication a(argc, argv);
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/logo/image/logo.svg")));
+#if QT_VERSION < QT_VERSION_CHECK(6, 0, 0)
+    // Qt 6 always takes the locale's 8-bit text as UTF-8; Qt 5 has to be told.
     QTextCodec::setCodecForLocale(QTextCodec::codecForName("utf-8"));
+#endif
 
     QTranslator translator;
     if (translator.load(AppFolder::path() + QLatin1Char('/')

@@ -57,7 +57,7 @@ ModuleFile::Status ModuleFile::parse(const QByteArray &xml, const QString &model
         reader.readNext();
         if (reader.isStartElement()) {
             if (depth > 0) {
-                const QStringRef name = reader.name();
+                const auto name = reader.name(); // a view into the reader's buffer
                 const int k = name == QLatin1String("linear")       ? 0
                               : name == QLatin1String("nonlinear")  ? 1
                               : name == QLatin1String("channelMap") ? 2

@@ -277,7 +277,7 @@ void TestDisplayWidgets::writeRules()
     apply(w.get(), setup);
     QVERIFY(w->setProperty(qPrintable(prop), value));
     const QVariant stored = w->property(qPrintable(readProp.isEmpty() ? prop : readProp));
-    if (expected.type() == QVariant::Double) // exact: no float drift is accepted either
+    if (expected.userType() == QMetaType::Double) // exact: no float drift is accepted either
         QVERIFY2(stored.toDouble() == expected.toDouble(),
                  qPrintable(QString::number(stored.toDouble(), 'g', 17)));
     else
