@@ -149,8 +149,8 @@ int main(int argc, char **argv)
 
         const double fps = ns > 0 ? frames.size() * 1e9 / double(ns) : 0.0;
         out << QString::asprintf("%-7s %6d  %6d  %8.0f   %13d  %6d\n",
-                                 qPrintable(HandsetModel::at(model).id), frames.size(), paints, fps,
-                                 burstFrames, counter.paints);
+                                 qPrintable(HandsetModel::at(model).id), int(frames.size()), paints,
+                                 fps, burstFrames, counter.paints);
         out.flush();
 
         if (!shots.isEmpty()) {

@@ -7,7 +7,7 @@
 LOG_TITLE::LOG_TITLE(QWidget *parent) : QWidget(parent)
 {
     QFont font(QStringLiteral("Calibri"), 13);
-    font.setWeight(75);
+    font.setWeight(QFont::Bold);
     auto *layout = new QHBoxLayout(this);
     layout->setSpacing(0);
     layout->setContentsMargins(0, 0, 0, 0);

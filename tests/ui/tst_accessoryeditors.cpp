@@ -355,14 +355,17 @@ void tst_AccessoryEditors::dragScrolls()
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     QTRY_VERIFY(w.contentHeight() > 600);
     QTest::mousePress(&w, Qt::LeftButton, {}, QPoint(5, 500));
-    QMouseEvent move(QEvent::MouseMove, QPoint(5, 300), Qt::LeftButton, Qt::LeftButton, {});
+    QMouseEvent move(QEvent::MouseMove, QPoint(5, 300), w.mapToGlobal(QPoint(5, 300)),
+                     Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(&w, &move);
     QCOMPARE(w.scrollOffset(), 200);
-    QMouseEvent far(QEvent::MouseMove, QPoint(5, -5000), Qt::LeftButton, Qt::LeftButton, {});
+    QMouseEvent far(QEvent::MouseMove, QPoint(5, -5000), w.mapToGlobal(QPoint(5, -5000)),
+                    Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(&w, &far);
     QCOMPARE(w.scrollOffset(), w.contentHeight() - 600);
     QTest::mouseRelease(&w, Qt::LeftButton, {}, QPoint(5, -5000));
-    QMouseEvent after(QEvent::MouseMove, QPoint(5, 600), Qt::NoButton, Qt::NoButton, {});
+    QMouseEvent after(QEvent::MouseMove, QPoint(5, 600), w.mapToGlobal(QPoint(5, 600)),
+                      Qt::NoButton, Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(&w, &after);
     QCOMPARE(w.scrollOffset(), w.contentHeight() - 600);
 }
