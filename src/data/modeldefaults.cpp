@@ -296,9 +296,9 @@ QStringList ModelDefaults::parseNames(const QString &text, QStringList *warnings
     while ((semicolon = text.indexOf(QLatin1Char(';'), from)) >= 0) {
         // The comma is looked for inside the item only: an item without a key
         // must not swallow the next item's text.
-        const QStringRef item = text.midRef(from, semicolon - from);
+        const QStringView item = QStringView(text).mid(from, semicolon - from);
         const int comma = item.indexOf(QLatin1Char(','));
-        const QStringRef name = comma < 0 ? item.trimmed() : item.mid(comma + 1);
+        const QStringView name = comma < 0 ? item.trimmed() : item.mid(comma + 1);
         if (comma < 0 && withoutKey++ == 0)
             firstWithoutKey = item.trimmed().toString();
         else if (comma >= 0 && name != name.trimmed())
@@ -313,7 +313,7 @@ QStringList ModelDefaults::parseNames(const QString &text, QStringList *warnings
                         .arg(withoutKey)
                         .arg(excerpt(firstWithoutKey));
     if (blanks) problems << QStringLiteral("%1 name(s) with surrounding blanks").arg(blanks);
-    const QStringRef rest = text.midRef(from);
+    const QStringView rest = QStringView(text).mid(from);
     if (!rest.trimmed().isEmpty())
         problems << QStringLiteral("text after the last item ignored: \"%1\"")
                         .arg(excerpt(rest.toString()));

@@ -30,7 +30,7 @@ bool SaveLeftovers::isLeftoverName(const QString &target, const QString &fileNam
         !fileName.startsWith(target) || fileName.at(target.size()) != QLatin1Char('.'))
         return false;
     bool upper = false, lower = false;
-    for (const QChar c : fileName.midRef(target.size() + 1)) {
+    for (const QChar c : QStringView(fileName).mid(target.size() + 1)) {
         if (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))
             upper = true;
         else if (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
