@@ -49,7 +49,7 @@ void CedarInterface::applyIndicators(const QVector<bool> &lit)
 {
     if (lit.value(0) == m_returnKeyLit) return;
     m_returnKeyLit = lit.value(0);
-    invalidatePicture();
+    invalidatePicture(m_returnKeyRect);
 }
 
 void CedarInterface::layoutMiddle(QPainter &p, const Units &un)

@@ -60,21 +60,18 @@ MapleInterface::MapleInterface(QWidget *parent)
 
 void MapleInterface::applyIndicators(const QVector<bool> &lit)
 {
-    bool changed = false;
+    bool hatChanged = false;
     for (int i = 0; i < 5; ++i) {
         if (m_hat->directionFlag(HatFlags[i]) != lit.value(i)) {
             m_hat->setDirectionFlag(HatFlags[i], lit.value(i));
-            changed = true;
+            hatChanged = true;
         }
     }
+    // The hat leaves repainting to its owner after a batch of flags.
+    if (hatChanged) m_hat->update();
     if (m_stopLight != lit.value(5)) {
         m_stopLight = lit.value(5);
-        changed = true;
-    }
-    // The hat leaves repainting to its owner after a batch of flags.
-    if (changed) {
-        m_hat->update();
-        invalidatePicture();
+        invalidatePicture(m_stopLightRect);
     }
 }
 

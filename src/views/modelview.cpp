@@ -26,8 +26,10 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QScopeGuard>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 Q_LOGGING_CATEGORY(lcViews, "selvane.views")
@@ -61,7 +63,7 @@ ModelView::ModelView(const HeaderLayout &layout, const QString &calibrationMessa
         for (int k = 0; k < 16; ++k) {
             auto *b = new SbusChannel(this);
             b->setObjectName(QStringLiteral("sbus%1_%2").arg(output + 1).arg(k + 1));
-            b->setBackdrop(this);
+            b->setHost(this);
             m_bars[output][k] = b;
         }
 
@@ -118,6 +120,7 @@ Dial *ModelView::addWheel(const QString &name, int direction)
 Switch *ModelView::addSwitch(const QString &name, bool vertical)
 {
     auto *w = new Switch(this);
+    w->setBackdrop(this);
     w->setObjectName(name);
     w->setDirection(vertical);
     m_switches.append(w);
@@ -127,6 +130,7 @@ Switch *ModelView::addSwitch(const QString &name, bool vertical)
 CtlButton *ModelView::addButton(const QString &name)
 {
     auto *w = new CtlButton(this);
+    w->setBackdrop(this);
     w->setObjectName(name);
     w->setText(name);
     m_buttons.append(w);
@@ -274,6 +278,14 @@ void ModelView::invalidatePicture()
     update();
 }
 
+void ModelView::invalidatePicture(const QRect &area)
+{
+    // Antialiased outlines reach a pixel beyond the rectangle they are drawn in.
+    const QRect stale = area.adjusted(-2, -2, 2, 2);
+    m_picture.invalidate(stale);
+    update(stale);
+}
+
 void ModelView::drawBackdrop(QPainter &painter, const QRect &area) const
 {
     const QPixmap &picture = m_picture.pixmap();
@@ -309,8 +321,46 @@ void ModelView::paintEvent(QPaintEvent *event)
     // Laying out the controls is part of drawing the picture, so it runs when the
     // picture is rebuilt: on a new size, font, style, calibration state or light.
     const quint64 before = m_picture.generation();
-    m_picture.draw(p, this, event->region(), [this](QPainter &q) { paintPicture(q); });
+    m_picture.prepare(this, [this](QPainter &q) { paintPicture(q); });
     if (m_picture.generation() != before) noteChangedTiles();
+    p.setRenderHint(QPainter::Antialiasing, true);
+    p.setRenderHint(QPainter::TextAntialiasing, true);
+    paintEachRect(p, event->region(), [&](const QRect &r) {
+        m_picture.copy(p, r);
+        paintBars(p, r);
+    });
+}
+
+// What moves of the bars within area, over the picture; the painter is clipped to area.
+void ModelView::paintBars(QPainter &p, const QRect &area)
+{
+    for (auto &column : m_bars)
+        for (SbusChannel *bar : column) {
+            const QRect geometry = bar->geometry();
+            const QRect inside = geometry & area;
+            if (inside.isEmpty()) continue;
+            const bool clip = !bar->movesInside();
+            if (clip) {
+                p.save();
+                p.setClipRect(inside);
+            }
+            p.translate(geometry.topLeft());
+            bar->drawMoving(p, inside.translated(-geometry.topLeft()));
+            p.translate(-geometry.topLeft());
+            if (clip) p.restore();
+        }
+}
+
+void ModelView::barChanged(SbusChannel *bar, const QRect &area)
+{
+    update(area.translated(bar->pos()) & bar->geometry());
+}
+
+void ModelView::barRestyled(SbusChannel *bar)
+{
+    // Laying out the picture sets the bars' fonts: that is not a new look.
+    if (m_paintingPicture) return;
+    invalidatePicture(bar->geometry());
 }
 
 namespace {
@@ -329,9 +379,17 @@ void ModelView::noteChangedTiles()
         m_lastPicture = now.copy();
         return;
     }
+    // Only the part that was painted again can differ; in pixels, whole tiles.
+    const qreal r = now.devicePixelRatio();
+    const QRect painted = m_picture.lastRebuilt();
+    const QRect area = QRect(QPoint(int(painted.left() * r), int(painted.top() * r)),
+                             QPoint(int(std::ceil((painted.right() + 1) * r)) - 1,
+                                    int(std::ceil((painted.bottom() + 1) * r)) - 1)) &
+                       now.rect();
+    if (area.isEmpty()) return;
     const int bytesPerPixel = now.depth() / 8;
-    for (int row = 0; row < rows; ++row)
-        for (int column = 0; column < columns; ++column) {
+    for (int row = area.top() / Tile; row <= area.bottom() / Tile; ++row)
+        for (int column = area.left() / Tile; column <= area.right() / Tile; ++column) {
             const int x = column * Tile;
             const int width = std::min(Tile, now.width() - x) * bytesPerPixel;
             const int yEnd = std::min((row + 1) * Tile, now.height());
@@ -342,7 +400,11 @@ void ModelView::noteChangedTiles()
                     break;
                 }
         }
-    m_lastPicture = now.copy(); // the pixmap is painted into again on the next rebuild
+    // Keep what was painted for the next comparison: the pixmap is painted into again.
+    const int x = area.left() * bytesPerPixel;
+    const int bytes = area.width() * bytesPerPixel;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        memcpy(m_lastPicture.scanLine(y) + x, now.constScanLine(y) + x, size_t(bytes));
 }
 
 quint64 ModelView::backdropVersion(const QRect &area) const
@@ -363,6 +425,8 @@ quint64 ModelView::backdropVersion(const QRect &area) const
 
 void ModelView::paintPicture(QPainter &p)
 {
+    m_paintingPicture = true;
+    const auto done = qScopeGuard([this] { m_paintingPicture = false; });
     const Units un = unitsFor(size());
     p.fillRect(rect(), Background);
     paintFrame(p, un);
@@ -371,6 +435,16 @@ void ModelView::paintPicture(QPainter &p)
     p.setPen(OutlineGrey);
     p.setBrush(Qt::NoBrush);
     layoutMiddle(p, un);
+
+    // What stays of the bars, each within its own rectangle, as a widget would clip it.
+    for (auto &column : m_bars)
+        for (SbusChannel *bar : column) {
+            p.save();
+            p.setClipRect(bar->geometry(), Qt::IntersectClip);
+            p.translate(bar->pos());
+            bar->drawStatic(p);
+            p.restore();
+        }
 }
 
 void ModelView::paintFrame(QPainter &p, const Units &un)

@@ -3,6 +3,7 @@
 
 #include "channeldecoder.h"
 #include "link/codeid.h"
+#include "widgets/sbuschannel.h"
 #include "widgets/staticlayer.h"
 
 #include <QByteArray>
@@ -18,14 +19,13 @@ class QPainter;
 class QPushButton;
 class Rocker;
 class RotaryKnob;
-class SbusChannel;
 class Switch;
 
 // The picture of the connected handset: the base every model view derives from. It owns the
 // frame every model shares (top strip, calibration and channel-configuration buttons, two
 // columns of 16 channel bars), the calibration state and the stream decoding; a model adds
 // its controls, its header layout and the middle of the picture.
-class ModelView : public QWidget, public Backdrop
+class ModelView : public QWidget, public Backdrop, public BarHost
 {
     Q_OBJECT
 public:
@@ -61,6 +61,9 @@ public:
 
     quint64 backdropVersion(const QRect &area) const override;
     void drawBackdrop(QPainter &painter, const QRect &area) const override;
+    // The 32 bars are drawn by the view, in its own paint.
+    void barChanged(SbusChannel *bar, const QRect &area) override;
+    void barRestyled(SbusChannel *bar) override;
 
 signals:
     void signal_startupCalibration();
@@ -109,6 +112,8 @@ protected:
     // The view's picture is kept between paints (the controls repaint on their own);
     // a model calls this when something it draws itself has changed.
     void invalidatePicture();
+    // Only area (a light, say) changed: just that part is drawn again.
+    void invalidatePicture(const QRect &area);
 
     void paintEvent(QPaintEvent *event) override;
     void changeEvent(QEvent *event) override;
@@ -121,11 +126,13 @@ private:
     void setCalibrating(bool on);
     void paintFrame(QPainter &p, const Units &units);
     void paintPicture(QPainter &p);
+    void paintBars(QPainter &p, const QRect &area);
 
     HeaderLayout m_layout;
     QString m_calibrationMessage;
     bool m_calibrating = false;
     bool m_calibrationLookBold = false;
+    bool m_paintingPicture = false;
     QRect m_hotRect;
     QFont m_appliedReducedFont;
 

@@ -45,7 +45,7 @@ void RowanInterface::applyIndicators(const QVector<bool> &lit)
 {
     if (lit.value(0) == m_stopLight) return;
     m_stopLight = lit.value(0);
-    invalidatePicture();
+    invalidatePicture(m_stopLightRect);
 }
 
 void RowanInterface::layoutMiddle(QPainter &p, const Units &un)

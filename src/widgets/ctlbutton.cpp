@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ctlbutton.h"
 
+#include <QEvent>
+#include <QPaintEvent>
 #include <QPainter>
 
 CtlButton::CtlButton(QWidget *parent)
@@ -11,14 +13,14 @@ void CtlButton::setPenColor(const QColor &color)
 {
     if (m_penColor == color) return;
     m_penColor = color;
-    update();
+    restyle();
 }
 
 void CtlButton::setText(const QString &text)
 {
     if (m_text == text) return;
     m_text = text;
-    update();
+    restyle();
 }
 
 void CtlButton::setState(int state)
@@ -28,12 +30,37 @@ void CtlButton::setState(int state)
     update();
 }
 
-void CtlButton::paintEvent(QPaintEvent *)
+void CtlButton::setBackdrop(const Backdrop *backdrop)
+{
+    for (StaticLayer &look : m_looks)
+        look.setBackdrop(backdrop);
+    setAttribute(Qt::WA_OpaquePaintEvent, backdrop != nullptr);
+    update();
+}
+
+void CtlButton::restyle()
+{
+    for (StaticLayer &look : m_looks)
+        look.invalidate();
+    update();
+}
+
+void CtlButton::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::FontChange) restyle();
+    QWidget::changeEvent(event);
+}
+
+void CtlButton::paintEvent(QPaintEvent *event)
 {
     QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing, true);
-    p.setRenderHint(QPainter::TextAntialiasing, true);
+    // States other than 1 and 2 look like 0.
+    StaticLayer &look = m_looks[m_state == 1 || m_state == 2 ? m_state : 0];
+    look.draw(p, this, event->region(), [this](QPainter &q) { paintLook(q); });
+}
 
+void CtlButton::paintLook(QPainter &p) const
+{
     p.setPen(m_penColor);
     p.setBrush(Qt::NoBrush);
     p.drawRoundedRect(rect().adjusted(5, 5, -5, -5), 5, 5);

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QWidget>
 
+#include "staticlayer.h"
+
 // A push button display: framed caption, inner frame blue (state 1), green (2) or empty.
 class CtlButton : public QWidget
 {
@@ -23,11 +25,21 @@ public:
     int state() const { return m_state; }
     void setState(int state);
 
+    // Paints opaque over the parent's picture, which it bakes into its pictures.
+    void setBackdrop(const Backdrop *backdrop);
+
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
+    void paintLook(QPainter &p) const;
+    void restyle();
+
     QColor m_penColor;
     QString m_text;
     int m_state = 1;
+    // The button's whole look, one per lit state (none, blue, green), each built the
+    // first time the button shows it: a press only copies a picture.
+    StaticLayer m_looks[3];
 };

@@ -3,6 +3,10 @@
 
 #include <QPaintEvent>
 #include <QPainter>
+#include <QtMath>
+
+#include <algorithm>
+#include <cmath>
 
 Dial::Dial(QWidget *parent)
     : QWidget(parent), m_penColor(155, 155, 155), m_brush(QColor(66, 170, 249))
@@ -27,8 +31,39 @@ void Dial::setPosition(int position)
 {
     const int clamped = m_direction == 0 ? qBound(-90, position, 0) : qBound(0, position, 90);
     if (clamped == m_position) return;
+    // Only the pointer and its arc move: repaint where they were and where they go.
+    const QRect before = movingRect();
     m_position = clamped;
-    update();
+    update(before.united(movingRect()));
+}
+
+QRect Dial::movingRect() const
+{
+    // The pointer (a narrow pie from the centre) and the arc lie on the circle between
+    // 45 and 135 degrees turned back by the position; the box around the centre and that
+    // stretch of the circle, with its extreme points, holds both.
+    const int r = qMin(width(), height()) / 2;
+    const double R = r - 5;
+    const int lo = 45 - m_position;
+    const int hi = 135 - m_position;
+    double left = r, right = r, top = r, bottom = r;
+    const auto take = [&](int degrees) {
+        const double t = qDegreesToRadians(double(degrees));
+        const double x = r + R * std::cos(t);
+        const double y = r - R * std::sin(t);
+        left = std::min(left, x);
+        right = std::max(right, x);
+        top = std::min(top, y);
+        bottom = std::max(bottom, y);
+    };
+    take(lo);
+    take(hi);
+    for (int extreme = -360; extreme <= 360; extreme += 90) // the circle's outermost points
+        if (extreme > lo && extreme < hi) take(extreme);
+    // The pens are 2 px wide and antialiased.
+    return QRect(QPoint(int(std::floor(left)) - 3, int(std::floor(top)) - 3),
+                 QPoint(int(std::ceil(right)) + 3, int(std::ceil(bottom)) + 3)) &
+           rect();
 }
 
 void Dial::setDirection(int direction)

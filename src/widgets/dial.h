@@ -41,6 +41,8 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    // Where the moving pointer and arc lie at the current position.
+    QRect movingRect() const;
     void paintStatic(QPainter &p) const;
 
     StaticLayer m_layer;

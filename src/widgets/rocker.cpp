@@ -82,8 +82,56 @@ void Rocker::setZAxisPer(double per)
     // Written this way round so that NaN is refused as well.
     if (!(per >= -1.0 && per <= 1.0)) return;
     if (m_z_axis_per == per) return;
+    const double before = m_z_axis_per;
     m_z_axis_per = per;
-    update(sectorRect());
+    update(sectorChange(before, per));
+}
+
+QRegion Rocker::sectorChange(double before, double after) const
+{
+    // Pies start at the top (90 degrees) and turn by the span, in 1/16 degree.
+    const double a0 = 90.0 + sectorSpan(before) / 16.0;
+    const double a1 = 90.0 + sectorSpan(after) / 16.0;
+    if (a0 == a1) return QRegion();
+    const double lo = qDegreesToRadians(std::min(a0, a1));
+    const double hi = qDegreesToRadians(std::max(a0, a1));
+    const int r = qMin(width(), height()) / 2;
+    const double R = r - m_radius;
+    // The wedge runs from the centre out to the frame circle: a box for each stretch
+    // of the radius hugs it far closer than one box would.
+    constexpr int Slices = 4;
+    QRegion change;
+    for (int i = 0; i < Slices; ++i) {
+        const double inner = R * i / Slices;
+        const double outer = R * (i + 1) / Slices;
+        double left = r, right = r, up = r, down = r;
+        bool first = true;
+        const auto take = [&](double angle, double radius) {
+            const double x = r + radius * std::cos(angle);
+            const double y = r - radius * std::sin(angle);
+            if (first) {
+                left = right = x;
+                up = down = y;
+                first = false;
+                return;
+            }
+            left = std::min(left, x);
+            right = std::max(right, x);
+            up = std::min(up, y);
+            down = std::max(down, y);
+        };
+        take(lo, inner);
+        take(lo, outer);
+        take(hi, inner);
+        take(hi, outer);
+        // Both pies start at the top: their edge there is drawn again with the rest.
+        take(qDegreesToRadians(90.0), inner);
+        take(qDegreesToRadians(90.0), outer);
+        // Three pixels more for the antialiased edges of both pies.
+        change += QRect(QPoint(int(std::floor(left)) - 3, int(std::floor(up)) - 3),
+                        QPoint(int(std::ceil(right)) + 3, int(std::ceil(down)) + 3));
+    }
+    return change & sectorRect();
 }
 
 void Rocker::setBackdrop(const Backdrop *backdrop)
@@ -170,7 +218,7 @@ void Rocker::paintSector(QPainter &p) const
     const int R = r - m;
     const QRect F(-R, -R, 2 * R, 2 * R);
     const QRect Z = F.adjusted(2 * m, 2 * m, -2 * m, -2 * m);
-    const int span = int(-45.0 * m_z_axis_per * 16.0);
+    const int span = sectorSpan(m_z_axis_per);
     p.save();
     p.translate(r, r);
     p.setPen(Qt::NoPen);

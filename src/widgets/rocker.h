@@ -8,6 +8,7 @@
 #include <QPen>
 #include <QPixmap>
 #include <QPoint>
+#include <QRegion>
 #include <QWidget>
 
 class QPainter;
@@ -52,6 +53,9 @@ private:
     void paintStatic(QPainter &p) const;
     void paintSector(QPainter &p) const;
     QRect sectorRect() const;
+    // Where the sector differs between two twists: the thin wedge between their angles.
+    QRegion sectorChange(double before, double after) const;
+    static int sectorSpan(double per) { return int(-45.0 * per * 16.0); }
     QRect ballRect() const;
     void applyBackdrop();
 

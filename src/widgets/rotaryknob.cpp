@@ -40,8 +40,10 @@ void RotaryKnob::setPosition(int position)
 {
     const int clamped = qBound(0, position, 100);
     if (clamped == m_position) return;
+    // Only the pointer turns: repaint where it was and where it goes.
+    const QRect before = pointerRect();
     m_position = clamped;
-    update();
+    update(before.united(pointerRect()));
 }
 
 void RotaryKnob::setBackdrop(const Backdrop *backdrop)
@@ -67,12 +69,24 @@ void RotaryKnob::paintEvent(QPaintEvent *event)
     p.translate(r, r);
     p.setPen(QPen(m_penColor, 1));
     p.setBrush(m_pointerBrush);
-    // The pointer turns clockwise over the scale: 0 at its lower left end
-    // (225 degrees), 50 on the top mark, 100 at its lower right end (-45).
+    p.drawPolygon(pointer());
+}
+
+// The pointer turns clockwise over the scale: 0 at its lower left end (225 degrees),
+// 50 on the top mark, 100 at its lower right end (-45). Around the knob's centre.
+QPolygonF RotaryKnob::pointer() const
+{
+    const int r = qMin(width(), height()) / 2;
     const int a = m_position * 270 / 100;
-    const QPolygonF pointer = QPolygonF()
-                              << polar(225 - a, r - 8) << polar(135 - a, 3) << polar(315 - a, 3);
-    p.drawPolygon(pointer);
+    return QPolygonF() << polar(225 - a, r - 8) << polar(135 - a, 3) << polar(315 - a, 3);
+}
+
+QRect RotaryKnob::pointerRect() const
+{
+    const int r = qMin(width(), height()) / 2;
+    // Two pixels more for the antialiased outline.
+    return pointer().boundingRect().translated(r, r).toAlignedRect().adjusted(-2, -2, 2, 2) &
+           rect();
 }
 
 void RotaryKnob::paintStatic(QPainter &p) const

@@ -5,6 +5,7 @@
 
 #include <QBrush>
 #include <QColor>
+#include <QPolygonF>
 #include <QWidget>
 
 class QPainter;
@@ -36,6 +37,8 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    QPolygonF pointer() const;
+    QRect pointerRect() const;
     void paintStatic(QPainter &p) const;
 
     StaticLayer m_layer;

@@ -21,8 +21,7 @@ void SbusChannel::setPenColor(const QColor &color)
 {
     if (m_penColor == color) return;
     m_penColor = color;
-    m_layer.invalidate();
-    update();
+    restyled();
 }
 
 void SbusChannel::setVal(int val)
@@ -32,15 +31,25 @@ void SbusChannel::setVal(int val)
     // Only the stretch of the bar between the old and the new end, and the value
     // text, change: repaint just those.
     const QRect before = fillRect(m_val);
+    const QRect textBefore = m_index == 0 ? textBounds(m_val) : QRect();
     m_val = clamped;
     const QRect stretch = changedStretch(before, fillRect(m_val));
     if (m_index != 0) {
-        update(stretch);
+        changed(stretch);
         return;
     }
-    // The text's glyphs may reach above and below its rectangle in a small bar.
+    // The old and the new text, the bar's full height: glyphs may reach above and
+    // below their box in a small bar.
+    const QRect texts = textBefore.united(textBounds(m_val));
+    const QRect text(texts.left(), 0, texts.width(), height());
+    if (m_host) {
+        // The stretch the full height too: rectangles of other heights in the same
+        // rows would cut one another, and every bar beside them, into more pieces.
+        m_host->barChanged(this, QRect(stretch.left(), 0, stretch.width(), height()));
+        m_host->barChanged(this, text);
+        return;
+    }
     // Two rectangles: their union would copy most of the bar again.
-    const QRect text(textRect().x(), 0, width() - textRect().x(), height());
     update(QRegion(stretch) + text);
 }
 
@@ -48,22 +57,21 @@ void SbusChannel::setHold(int hold)
 {
     if (m_hold == hold) return;
     m_hold = hold;
-    update();
+    changed(rect());
 }
 
 void SbusChannel::setIndex(int index)
 {
     if (m_index == index) return;
     m_index = index;
-    m_layer.invalidate();
-    update();
+    restyled();
 }
 
 void SbusChannel::setThrottleEnable(bool on)
 {
     if (m_throttleEnable == on) return;
     m_throttleEnable = on;
-    update();
+    changed(rect());
 }
 
 // The value texts of one font, laid out once per value and shared by every bar
@@ -104,7 +112,8 @@ void SbusChannel::changeEvent(QEvent *event)
 {
     if (event->type() == QEvent::FontChange) {
         m_texts.reset();
-        m_layer.invalidate();
+        m_textPosition.reset();
+        restyled();
     }
     QWidget::changeEvent(event);
 }
@@ -164,9 +173,73 @@ void SbusChannel::setBackdrop(const Backdrop *backdrop)
     update();
 }
 
+void SbusChannel::setHost(BarHost *host)
+{
+    m_host = host;
+    setVisible(host == nullptr);
+    if (host) host->barRestyled(this);
+}
+
+void SbusChannel::changed(const QRect &area)
+{
+    if (area.isEmpty()) return;
+    if (m_host)
+        m_host->barChanged(this, area);
+    else
+        update(area);
+}
+
+void SbusChannel::restyled()
+{
+    if (m_host) {
+        m_host->barRestyled(this);
+        return;
+    }
+    m_layer.invalidate();
+    update();
+}
+
+void SbusChannel::drawStatic(QPainter &p) const
+{
+    p.save();
+    p.setFont(font());
+    p.setRenderHint(QPainter::Antialiasing, true);
+    p.setRenderHint(QPainter::TextAntialiasing, true);
+    paintStatic(p);
+    p.restore();
+}
+
+void SbusChannel::drawMoving(QPainter &p, const QRect &area)
+{
+    if (p.font() != font()) p.setFont(font());
+    if (m_index != 0 || m_throttleEnable) {
+        if (m_index == 0)
+            paintHorizontal(p);
+        else
+            paintFill(p);
+        return;
+    }
+    // Only what reaches into area: the host draws a bar once for each rectangle of
+    // its repaint that the bar lies in.
+    if (area.intersects(textBounds(m_val))) {
+        p.setPen(m_penColor);
+        p.drawStaticText(textPosition(), valueText(m_val));
+    }
+    if (area.intersects(fillRect(m_val))) paintFill(p);
+}
+
+bool SbusChannel::movesInside()
+{
+    if (m_index != 0) return true; // the fill stays inside the frame
+    if (m_throttleEnable) return false; // the marker's corners reach past the ends
+    const QRect text = QRectF(textPosition(), valueText(m_val).size()).toAlignedRect();
+    return rect().contains(text.adjusted(-1, -1, 1, 1));
+}
+
 void SbusChannel::resizeEvent(QResizeEvent *event)
 {
     m_layer.invalidate();
+    m_textPosition.reset();
     QWidget::resizeEvent(event);
 }
 
@@ -175,11 +248,11 @@ void SbusChannel::paintEvent(QPaintEvent *event)
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing, true);
     p.setRenderHint(QPainter::TextAntialiasing, true);
-    m_layer.draw(p, this, event->region(), [this](QPainter &q) { paintStatic(q); });
-    if (m_index == 0)
-        paintHorizontal(p);
-    else
-        paintFill(p);
+    m_layer.prepare(this, [this](QPainter &q) { paintStatic(q); });
+    paintEachRect(p, event->region(), [&](const QRect &r) {
+        m_layer.copy(p, r);
+        drawMoving(p, r);
+    });
 }
 
 // The frame and the dashed marks at -100, 0 and +100.
@@ -211,15 +284,30 @@ void SbusChannel::paintStatic(QPainter &p) const
     }
 }
 
+// Left-aligned and centred vertically in the text rectangle, as drawText would.
+QPointF SbusChannel::textPosition() const
+{
+    if (!m_textPosition || m_textPosition->first != size()) {
+        const QRect T = textRect();
+        const qreal height = QFontMetricsF(font()).height();
+        m_textPosition.emplace(size(), QPointF(T.x(), T.y() + (T.height() - height) / 2.0));
+    }
+    return m_textPosition->second;
+}
+
+// Where the text of a value is drawn, with a pixel around for antialiased glyph edges.
+// Beyond the widget nothing shows.
+QRect SbusChannel::textBounds(int val)
+{
+    return QRectF(textPosition(), valueText(val).size()).toAlignedRect().adjusted(-1, -1, 1, 1) &
+           rect();
+}
+
 void SbusChannel::paintHorizontal(QPainter &p)
 {
     p.setPen(m_penColor);
     p.setBrush(Qt::NoBrush);
-    // Left-aligned and centred vertically in the text rectangle, as drawText would.
-    const QRect T = textRect();
-    const QFontMetricsF metrics(font());
-    p.drawStaticText(QPointF(T.x(), T.y() + (T.height() - metrics.height()) / 2.0),
-                     valueText(m_val));
+    p.drawStaticText(textPosition(), valueText(m_val));
 
     paintFill(p);
 

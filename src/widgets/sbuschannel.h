@@ -8,9 +8,25 @@
 
 #include <QWidget>
 #include <memory>
+#include <optional>
+#include <utility>
 
 class QPainter;
+class SbusChannel;
 struct SbusValueTexts;
+
+// A parent that draws its channel bars in its own paint: the stream moves every bar
+// on every frame, and one paint for all of them costs far less than one per bar.
+class BarHost
+{
+public:
+    virtual ~BarHost() = default;
+    // What moves (fill, value text, hold marker) changed within area, in the bar's
+    // coordinates.
+    virtual void barChanged(SbusChannel *bar, const QRect &area) = 0;
+    // What stays (frame and marks) looks different: pen colour, direction or font.
+    virtual void barRestyled(SbusChannel *bar) = 0;
+};
 
 // A channel bar on the -150..150 scale, filled from the centre. Index 0 is horizontal with
 // the value as text (and an optional hold marker); any other index is vertical, no text.
@@ -41,6 +57,18 @@ public:
     // Paints opaque over the parent's picture, which it bakes into its static layer.
     void setBackdrop(const Backdrop *backdrop);
 
+    // Drawn by host from now on: the bar keeps its geometry, font and values but is
+    // hidden, and tells host what to repaint. host draws drawStatic() into its own
+    // picture and drawMoving() over it, on a painter translated to the bar.
+    void setHost(BarHost *host);
+    BarHost *host() const { return m_host; }
+    void drawStatic(QPainter &p) const;
+    // What moves within area (in the bar's coordinates; the host clips to it). Expects
+    // antialiasing on, as the bar's own paint has it.
+    void drawMoving(QPainter &p, const QRect &area);
+    // Whether what drawMoving() paints stays inside the bar; if not, the host clips.
+    bool movesInside();
+
 protected:
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
@@ -54,7 +82,14 @@ private:
     QRect changedStretch(const QRect &before, const QRect &after) const;
     const QStaticText &valueText(int val);
 
+    // A change of what moves, or of what stays, for the widget itself or its host.
+    void changed(const QRect &area);
+    void restyled();
+    QPointF textPosition() const;
+    QRect textBounds(int val);
+
     StaticLayer m_layer;
+    BarHost *m_host = nullptr;
     void paintHorizontal(QPainter &p);
     void paintFill(QPainter &p);
 
@@ -64,4 +99,6 @@ private:
     int m_index = 0;
     bool m_throttleEnable = false;
     std::shared_ptr<SbusValueTexts> m_texts; // this font's texts, by value + 150
+    // Where the value text starts, for the size it was worked out at.
+    mutable std::optional<std::pair<QSize, QPointF>> m_textPosition;
 };

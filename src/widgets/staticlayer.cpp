@@ -26,39 +26,84 @@ void StaticLayer::setBackdrop(const Backdrop *backdrop)
     m_valid = false;
 }
 
-void StaticLayer::rebuild(const QWidget *widget, const Painter &paint)
+void StaticLayer::prepare(const QWidget *widget, const Painter &paint)
 {
     const QSize size = widget->size();
     const QPoint position = widget->pos();
     const qreal ratio = widget->devicePixelRatioF();
     const quint64 version = m_backdrop ? m_backdrop->backdropVersion(widget->geometry()) : 0;
-    if (g_enabled && m_valid && size == m_size && ratio == m_ratio &&
-        (!m_backdrop || (version == m_backdropVersion && position == m_position)))
+    const bool current = g_enabled && m_valid && size == m_size && ratio == m_ratio &&
+                         (!m_backdrop || (version == m_backdropVersion && position == m_position));
+    const QRect whole(QPoint(0, 0), size);
+    const QRect stale = m_stale & whole;
+    m_stale = QRect();
+    if (current && stale.isEmpty()) return;
+    const QColor base = m_backdrop ? QColor(Qt::black) : m_base;
+    if (current) {
+        // Only part of the picture changed: paint just that part again, the rest stays.
+        QPainter p(&m_pixmap);
+        p.setClipRect(stale);
+        p.setCompositionMode(QPainter::CompositionMode_Source);
+        p.fillRect(stale, base);
+        p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        paintInto(p, widget, paint);
+        m_lastRebuilt = stale;
+        ++m_generation;
         return;
+    }
     m_size = size;
     m_position = position;
     m_ratio = ratio;
     m_backdropVersion = version;
     if (m_pixmap.size() != size * ratio) m_pixmap = QPixmap(size * ratio);
     m_pixmap.setDevicePixelRatio(ratio);
-    m_pixmap.fill(m_backdrop ? QColor(Qt::black) : m_base);
+    m_pixmap.fill(base);
     QPainter p(&m_pixmap);
+    paintInto(p, widget, paint);
+    m_valid = true;
+    m_lastRebuilt = whole;
+    ++m_generation;
+}
+
+void StaticLayer::paintInto(QPainter &p, const QWidget *widget, const Painter &paint) const
+{
     if (m_backdrop) m_backdrop->drawBackdrop(p, widget->geometry());
     p.setFont(widget->font());
     p.setRenderHint(QPainter::Antialiasing, true);
     p.setRenderHint(QPainter::TextAntialiasing, true);
     paint(p);
-    m_valid = true;
-    ++m_generation;
 }
 
 void StaticLayer::draw(QPainter &painter, const QWidget *widget, const QRegion &region,
                        const Painter &paint)
 {
-    rebuild(widget, paint);
-    for (const QRect &r : region) {
-        const QRectF source(r.x() * m_ratio, r.y() * m_ratio, r.width() * m_ratio,
-                            r.height() * m_ratio);
-        painter.drawPixmap(QRectF(r), m_pixmap, source);
+    prepare(widget, paint);
+    for (const QRect &r : region)
+        copy(painter, r);
+}
+
+void StaticLayer::copy(QPainter &painter, const QRect &r) const
+{
+    if (m_ratio == 1) {
+        painter.drawPixmap(r.topLeft(), m_pixmap, r);
+        return;
     }
+    const QRectF source(r.x() * m_ratio, r.y() * m_ratio, r.width() * m_ratio,
+                        r.height() * m_ratio);
+    painter.drawPixmap(QRectF(r), m_pixmap, source);
+}
+
+void paintEachRect(QPainter &painter, const QRegion &region,
+                   const std::function<void(const QRect &)> &paint)
+{
+    if (region.rectCount() <= 1) {
+        if (!region.isEmpty()) paint(region.boundingRect());
+        return;
+    }
+    painter.save();
+    for (const QRect &r : region) {
+        painter.setClipRect(r);
+        paint(r);
+    }
+    painter.restore();
 }

@@ -4,12 +4,12 @@
 #include <QColor>
 #include <QPixmap>
 #include <QPoint>
+#include <QRect>
 #include <QSize>
 
 #include <functional>
 
 class QPainter;
-class QRect;
 class QRegion;
 class QWidget;
 
@@ -43,8 +43,19 @@ public:
     // coordinates with antialiasing on, as the owner's own paint does.
     void draw(QPainter &painter, const QWidget *widget, const QRegion &region,
               const Painter &paint);
+    // The two halves of draw(): bring the pixmap up to date, then copy one rectangle
+    // of it (in widget coordinates) to the same place on the painter.
+    void prepare(const QWidget *widget, const Painter &paint);
+    void copy(QPainter &painter, const QRect &rect) const;
     void invalidate() { m_valid = false; }
-    bool isValid() const { return m_valid; }
+    // Only area (in widget coordinates) is stale: the next draw repaints just that part
+    // of the pixmap, clipped, over what the rest keeps. A light that comes on costs its
+    // own rectangle, not the whole picture.
+    void invalidate(const QRect &area) { m_stale |= area; }
+    bool isValid() const { return m_valid && m_stale.isEmpty(); }
+    // What the last rebuild repainted, in widget coordinates: the whole widget when the
+    // pixmap was built anew.
+    QRect lastRebuilt() const { return m_lastRebuilt; }
 
     // What the pixmap starts from: the backdrop when there is one, else this
     // colour (transparent for a layer blended over what is beneath the widget).
@@ -62,15 +73,25 @@ public:
     static bool isEnabled();
 
 private:
-    void rebuild(const QWidget *widget, const Painter &paint);
+    void paintInto(QPainter &p, const QWidget *widget, const Painter &paint) const;
 
     QPixmap m_pixmap;
     QSize m_size;
     QPoint m_position;
     qreal m_ratio = 0;
+    QRect m_stale;
+    QRect m_lastRebuilt;
     QColor m_base = Qt::transparent;
     const Backdrop *m_backdrop = nullptr;
     quint64 m_backdropVersion = 0;
     quint64 m_generation = 0;
     bool m_valid = false;
 };
+
+// Calls paint once for each rectangle of region, with the painter clipped to just that
+// rectangle (any clip of its own is replaced, and back as it was afterwards). The raster engine's fast paths (blits and
+// solid fills) need a clip of one rectangle: under a paint event's region of several,
+// every call would go through its general rasterizer, several times slower.
+void paintEachRect(QPainter &painter, const QRegion &region,
+                   const std::function<void(const QRect &)> &paint);
+

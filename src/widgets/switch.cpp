@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "switch.h"
 
+#include <QPaintEvent>
 #include <QPainter>
 
 Switch::Switch(QWidget *parent) : QWidget(parent), m_penColor(155, 155, 155) {}
@@ -9,7 +10,7 @@ void Switch::setPenColor(const QColor &color)
 {
     if (m_penColor == color) return;
     m_penColor = color;
-    update();
+    restyle();
 }
 
 void Switch::setIndex(int index)
@@ -23,13 +24,32 @@ void Switch::setDirection(bool vertical)
 {
     if (m_direction == vertical) return;
     m_direction = vertical;
+    restyle();
+}
+
+void Switch::setBackdrop(const Backdrop *backdrop)
+{
+    for (StaticLayer &look : m_looks)
+        look.setBackdrop(backdrop);
+    setAttribute(Qt::WA_OpaquePaintEvent, backdrop != nullptr);
     update();
 }
 
-void Switch::paintEvent(QPaintEvent *)
+void Switch::restyle()
+{
+    for (StaticLayer &look : m_looks)
+        look.invalidate();
+    update();
+}
+
+void Switch::paintEvent(QPaintEvent *event)
 {
     QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing, true);
+    m_looks[m_index].draw(p, this, event->region(), [this](QPainter &q) { paintLook(q); });
+}
+
+void Switch::paintLook(QPainter &p) const
+{
 
     // Drawn as the vertical form; the horizontal one swaps the axes on the way out.
     const bool vertical = m_direction;

@@ -4,6 +4,8 @@
 #include <QColor>
 #include <QWidget>
 
+#include "staticlayer.h"
+
 // A three-position switch; vertical puts position 0 at the top, horizontal at the left.
 class Switch : public QWidget
 {
@@ -24,11 +26,19 @@ public:
     bool direction() const { return m_direction; }
     void setDirection(bool vertical);
 
+    // Paints opaque over the parent's picture, which it bakes into its pictures.
+    void setBackdrop(const Backdrop *backdrop);
+
 protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    void paintLook(QPainter &p) const;
+    void restyle();
+
     QColor m_penColor;
     int m_index = 1;
     bool m_direction = true;
+    // The switch's whole look in each position, each built the first time it shows.
+    StaticLayer m_looks[3];
 };

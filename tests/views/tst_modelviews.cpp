@@ -656,11 +656,11 @@ void TestModelViews::streamCoalescesIntoOnePaint()
         view->slot_information(ChannelData, p);
     }
     QCOMPARE(onView.paints + onBar.paints + onStick.paints, 0); // nothing painted synchronously
-    QTRY_VERIFY(onBar.paints > 0);
+    QTRY_VERIFY(onView.paints > 0);
     for (int i = 0; i < 5; ++i)
         QCoreApplication::processEvents();
     QCOMPARE(onView.paints, 1);
-    QCOMPARE(onBar.paints, 1);
+    QCOMPARE(onBar.paints, 0); // the view draws its bars in its own paint
     QCOMPARE(onStick.paints, 1);
     QCOMPARE(view->bar(0, 0)->val(), ChannelDecoder::sbusValue(49 * 24));
 }

@@ -4,14 +4,18 @@
 // size or a property that the layer shows, so a stale cache cannot pass.
 #include "channelanimator.h"
 #include "handsetmodel.h"
+#include "views/cedarinterface.h"
 #include "views/modelview.h"
+#include "widgets/ctlbutton.h"
 #include "widgets/dial.h"
 #include "widgets/rocker.h"
 #include "widgets/rotaryknob.h"
 #include "widgets/sbuschannel.h"
 #include "widgets/staticlayer.h"
+#include "widgets/switch.h"
 
 #include <QImage>
+#include <QPainter>
 #include <QScreen>
 #include <QtTest>
 
@@ -71,6 +75,9 @@ private slots:
     void views_data();
     void views();
     void backdropVersionsFollowChanges();
+    void lightRebuildsItsPartOnly();
+    void partialInvalidation();
+    void viewDrawsBarsAsBarsDrawThemselves();
     void partialRepaintsLeaveNoTrails_data() { views_data(); }
     void partialRepaintsLeaveNoTrails();
 };
@@ -104,6 +111,15 @@ void tst_PaintCache::widgets_data()
         << QVariantMap{{"PenColor", grey}};
     QTest::newRow("vertical bar") << "SbusChannel" << QVariantMap{{"m_val", 120}}
                                   << QVariantMap{{"m_index", 1}};
+    // One picture per state: each state's, and a restyle rebuilds them all.
+    QTest::newRow("button pressed") << "CtlButton" << QVariantMap{{"m_state", 0}}
+                                    << QVariantMap{{"PenColor", grey}};
+    QTest::newRow("button green") << "CtlButton" << QVariantMap{{"m_state", 2}}
+                                  << QVariantMap{{"text", QStringLiteral("F12")}};
+    QTest::newRow("switch") << "Switch" << QVariantMap{{"m_index", 2}}
+                            << QVariantMap{{"penColor", grey}};
+    QTest::newRow("horizontal switch") << "Switch" << QVariantMap{{"m_index", 0}}
+                                       << QVariantMap{{"m_direction", false}};
 }
 
 void tst_PaintCache::widgets()
@@ -117,6 +133,8 @@ void tst_PaintCache::widgets()
     if (kind == "Dial") w = std::make_unique<Dial>();
     if (kind == "RotaryKnob") w = std::make_unique<RotaryKnob>();
     if (kind == "SbusChannel") w = std::make_unique<SbusChannel>();
+    if (kind == "CtlButton") w = std::make_unique<CtlButton>();
+    if (kind == "Switch") w = std::make_unique<Switch>();
     QVERIFY(w);
     const bool bar = kind == "SbusChannel";
     w->resize(bar ? QSize(300, 40) : QSize(220, 220));
@@ -133,6 +151,10 @@ void tst_PaintCache::widgets()
     setAll(layer);
     const QImage changed = render(*w);
     QVERIFY(largestDifference(changed, fresh(*w)) <= 2);
+    // Back to the state of the first picture: a kept picture of it must have gone too.
+    if (kind == "CtlButton") w->setProperty("m_state", 1);
+    if (kind == "Switch") w->setProperty("m_index", 1);
+    QVERIFY(largestDifference(render(*w), fresh(*w)) <= 2);
     w->resize(bar ? QSize(180, 28) : QSize(150, 150));
     QVERIFY(largestDifference(render(*w), fresh(*w)) <= 2);
 }
@@ -191,6 +213,117 @@ void tst_PaintCache::backdropVersionsFollowChanges()
     view->grab();
     QVERIFY(view->backdropVersion(strip) > stripBefore);
     QCOMPARE(view->backdropVersion(bar), barBefore);
+}
+
+// A light is drawn again on its own: the picture stays what a full rebuild gives, and
+// only the controls above the light rebuild their layers.
+void tst_PaintCache::lightRebuildsItsPartOnly()
+{
+    std::unique_ptr<ModelView> view(createModelView(2, nullptr)); // CEDAR: the return key
+    auto *cedar = qobject_cast<CedarInterface *>(view.get());
+    QVERIFY(cedar);
+    view->resize(1280, 800);
+    view->show();
+    QVERIFY(QTest::qWaitForWindowExposed(view.get()));
+    QByteArray p = frame(2, 700);
+    p[28] = char(0xFF); // mask word 28: bit 8 set, the return key out
+    p[29] = char(0xFF);
+    view->slot_information(ChannelData, p);
+    QCoreApplication::processEvents();
+    view->grab();
+    const QRect key = cedar->returnKeyRect();
+    const QRect bar = view->bar(0, 8)->geometry();
+    const quint64 keyBefore = view->backdropVersion(key);
+    const quint64 barBefore = view->backdropVersion(bar);
+
+    p[29] = char(0xFE); // bit 8 clear: lit
+    view->slot_information(ChannelData, p);
+    QVERIFY(cedar->returnKeyLit());
+    QCoreApplication::processEvents();
+    const QImage cached = view->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QVERIFY(view->backdropVersion(key) > keyBefore);
+    QCOMPARE(view->backdropVersion(bar), barBefore);
+    StaticLayer::setEnabled(false);
+    const QImage direct = view->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QVERIFY(largestDifference(cached, direct) <= 2);
+    // The lit key differs from the dark one: the part was really drawn again.
+    StaticLayer::setEnabled(true);
+    p[29] = char(0xFF);
+    view->slot_information(ChannelData, p);
+    const QImage dark = view->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QVERIFY(largestDifference(cached.copy(key), dark.copy(key)) > 50);
+}
+
+// A layer told that part of it is stale paints that part again and keeps the rest.
+void tst_PaintCache::partialInvalidation()
+{
+    QWidget w;
+    w.resize(100, 60);
+    StaticLayer layer;
+    layer.setBase(Qt::black);
+    QColor colour = Qt::red;
+    const auto paint = [&colour, &w](QPainter &p) { p.fillRect(w.rect(), colour); };
+    layer.prepare(&w, paint);
+    QCOMPARE(layer.lastRebuilt(), w.rect());
+
+    colour = Qt::blue;
+    layer.prepare(&w, paint); // nothing stale: kept
+    QCOMPARE(layer.pixmap().toImage().pixelColor(50, 30), QColor(Qt::red));
+    const QRect area(10, 20, 30, 15);
+    layer.invalidate(area);
+    QVERIFY(!layer.isValid());
+    const quint64 generation = layer.generation();
+    layer.prepare(&w, paint);
+    QVERIFY(layer.generation() > generation);
+    QCOMPARE(layer.lastRebuilt(), area);
+    const QImage image = layer.pixmap().toImage();
+    for (const QPoint &inside : {area.topLeft(), area.bottomRight(), area.center()})
+        QCOMPARE(image.pixelColor(inside), QColor(Qt::blue));
+    for (const QPoint &outside : {QPoint(9, 20), QPoint(40, 20), QPoint(10, 19), QPoint(10, 35)})
+        QCOMPARE(image.pixelColor(outside), QColor(Qt::red));
+    // A stale part beyond the widget is cut to it; a resize rebuilds the whole.
+    layer.invalidate(QRect(90, 50, 40, 40));
+    layer.prepare(&w, paint);
+    QCOMPARE(layer.lastRebuilt(), QRect(90, 50, 10, 10));
+    w.resize(120, 60);
+    layer.prepare(&w, paint);
+    QCOMPARE(layer.lastRebuilt(), w.rect());
+}
+
+// The view draws its 32 bars itself, in one paint; each must look as a bar widget
+// of the same size, font and value draws itself.
+void tst_PaintCache::viewDrawsBarsAsBarsDrawThemselves()
+{
+    std::unique_ptr<ModelView> view(createModelView(0, nullptr));
+    view->resize(1180, 640);
+    view->show();
+    QVERIFY(QTest::qWaitForWindowExposed(view.get()));
+    for (qint64 ms : {0, 300, 1300}) { // with partial repaints in between
+        view->slot_information(ChannelData, frame(0, ms));
+        QCoreApplication::processEvents();
+    }
+    const QImage screen =
+        view->screen()->grabWindow(view->winId()).toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage picture = view->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    int negative = 0;
+    for (int output = 0; output < 2; ++output)
+        for (int channel = 0; channel < 16; ++channel) {
+            SbusChannel *drawn = view->bar(output, channel);
+            QVERIFY(drawn->isHidden()); // the view paints it, not Qt
+            SbusChannel alone;
+            alone.setFont(drawn->font());
+            alone.resize(drawn->size());
+            alone.setVal(drawn->val());
+            negative += drawn->val() < 0;
+            const QImage expected = render(alone);
+            // Within the view's outer frame, which the last column's bars run into.
+            const QRect where = drawn->geometry() & view->rect().adjusted(4, 4, -4, -4);
+            const QRect own = where.translated(-drawn->pos());
+            QVERIFY2(largestDifference(picture.copy(where), expected.copy(own)) <= 2,
+                     qPrintable(QStringLiteral("bar %1/%2").arg(output).arg(channel)));
+            QVERIFY(largestDifference(screen.copy(where), expected.copy(own)) <= 2);
+        }
+    QVERIFY(negative > 0 && negative < 32); // values on both sides were compared
 }
 
 // The controls repaint only what moved. What is on the screen after a run of frames
