@@ -32,16 +32,14 @@ void CtlButton::setState(int state)
 
 void CtlButton::setBackdrop(const Backdrop *backdrop)
 {
-    for (StaticLayer &look : m_looks)
-        look.setBackdrop(backdrop);
+    m_looks.setBackdrop(backdrop);
     setAttribute(Qt::WA_OpaquePaintEvent, backdrop != nullptr);
     update();
 }
 
 void CtlButton::restyle()
 {
-    for (StaticLayer &look : m_looks)
-        look.invalidate();
+    m_looks.invalidate();
     update();
 }
 

@@ -41,5 +41,5 @@ private:
     int m_state = 1;
     // The button's whole look, one per lit state (none, blue, green), each built the
     // first time the button shows it: a press only copies a picture.
-    StaticLayer m_looks[3];
+    StateLooks<3> m_looks;
 };

@@ -88,6 +88,28 @@ private:
     bool m_valid = false;
 };
 
+// A widget's whole look in each of a few states, a layer each, built the first time
+// the widget shows that state: a change of state then only copies a picture.
+template <int States>
+class StateLooks
+{
+public:
+    void setBackdrop(const Backdrop *backdrop)
+    {
+        for (StaticLayer &look : m_looks)
+            look.setBackdrop(backdrop);
+    }
+    void invalidate()
+    {
+        for (StaticLayer &look : m_looks)
+            look.invalidate();
+    }
+    StaticLayer &operator[](int state) { return m_looks[state]; }
+
+private:
+    StaticLayer m_looks[States];
+};
+
 // Calls paint once for each rectangle of region, with the painter clipped to just that
 // rectangle (any clip of its own is replaced, and back as it was afterwards). The raster engine's fast paths (blits and
 // solid fills) need a clip of one rectangle: under a paint event's region of several,

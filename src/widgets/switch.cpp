@@ -29,16 +29,14 @@ void Switch::setDirection(bool vertical)
 
 void Switch::setBackdrop(const Backdrop *backdrop)
 {
-    for (StaticLayer &look : m_looks)
-        look.setBackdrop(backdrop);
+    m_looks.setBackdrop(backdrop);
     setAttribute(Qt::WA_OpaquePaintEvent, backdrop != nullptr);
     update();
 }
 
 void Switch::restyle()
 {
-    for (StaticLayer &look : m_looks)
-        look.invalidate();
+    m_looks.invalidate();
     update();
 }
 

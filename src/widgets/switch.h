@@ -40,5 +40,5 @@ private:
     int m_index = 1;
     bool m_direction = true;
     // The switch's whole look in each position, each built the first time it shows.
-    StaticLayer m_looks[3];
+    StateLooks<3> m_looks;
 };
