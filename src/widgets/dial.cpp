@@ -3,9 +3,9 @@
 
 #include <QPaintEvent>
 #include <QPainter>
+#include <QPolygonF>
 #include <QtMath>
 
-#include <algorithm>
 #include <cmath>
 
 Dial::Dial(QWidget *parent)
@@ -46,24 +46,18 @@ QRect Dial::movingRect() const
     const double R = r - 5;
     const int lo = 45 - m_position;
     const int hi = 135 - m_position;
-    double left = r, right = r, top = r, bottom = r;
-    const auto take = [&](int degrees) {
+    QPolygonF points;
+    points << QPointF(r, r);
+    const auto onCircle = [&](int degrees) {
         const double t = qDegreesToRadians(double(degrees));
-        const double x = r + R * std::cos(t);
-        const double y = r - R * std::sin(t);
-        left = std::min(left, x);
-        right = std::max(right, x);
-        top = std::min(top, y);
-        bottom = std::max(bottom, y);
+        points << QPointF(r + R * std::cos(t), r - R * std::sin(t));
     };
-    take(lo);
-    take(hi);
+    onCircle(lo);
+    onCircle(hi);
     for (int extreme = -360; extreme <= 360; extreme += 90) // the circle's outermost points
-        if (extreme > lo && extreme < hi) take(extreme);
+        if (extreme > lo && extreme < hi) onCircle(extreme);
     // The pens are 2 px wide and antialiased.
-    return QRect(QPoint(int(std::floor(left)) - 3, int(std::floor(top)) - 3),
-                 QPoint(int(std::ceil(right)) + 3, int(std::ceil(bottom)) + 3)) &
-           rect();
+    return points.boundingRect().toAlignedRect().adjusted(-3, -3, 3, 3) & rect();
 }
 
 void Dial::setDirection(int direction)

@@ -3,6 +3,7 @@
 
 #include <QPaintEvent>
 #include <QPainter>
+#include <QPolygonF>
 #include <QtMath>
 
 #include <cmath>
@@ -101,35 +102,19 @@ QRegion Rocker::sectorChange(double before, double after) const
     // of the radius hugs it far closer than one box would.
     constexpr int Slices = 4;
     QRegion change;
+    const auto at = [r](double angle, double radius) {
+        return QPointF(r + radius * std::cos(angle), r - radius * std::sin(angle));
+    };
+    const double top = qDegreesToRadians(90.0);
     for (int i = 0; i < Slices; ++i) {
         const double inner = R * i / Slices;
         const double outer = R * (i + 1) / Slices;
-        double left = r, right = r, up = r, down = r;
-        bool first = true;
-        const auto take = [&](double angle, double radius) {
-            const double x = r + radius * std::cos(angle);
-            const double y = r - radius * std::sin(angle);
-            if (first) {
-                left = right = x;
-                up = down = y;
-                first = false;
-                return;
-            }
-            left = std::min(left, x);
-            right = std::max(right, x);
-            up = std::min(up, y);
-            down = std::max(down, y);
-        };
-        take(lo, inner);
-        take(lo, outer);
-        take(hi, inner);
-        take(hi, outer);
         // Both pies start at the top: their edge there is drawn again with the rest.
-        take(qDegreesToRadians(90.0), inner);
-        take(qDegreesToRadians(90.0), outer);
+        QPolygonF corners;
+        corners << at(lo, inner) << at(lo, outer) << at(hi, inner) << at(hi, outer)
+                << at(top, inner) << at(top, outer);
         // Three pixels more for the antialiased edges of both pies.
-        change += QRect(QPoint(int(std::floor(left)) - 3, int(std::floor(up)) - 3),
-                        QPoint(int(std::ceil(right)) + 3, int(std::ceil(down)) + 3));
+        change += corners.boundingRect().toAlignedRect().adjusted(-3, -3, 3, 3);
     }
     return change & sectorRect();
 }

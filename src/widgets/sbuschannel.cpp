@@ -232,8 +232,7 @@ bool SbusChannel::movesInside()
 {
     if (m_index != 0) return true; // the fill stays inside the frame
     if (m_throttleEnable) return false; // the marker's corners reach past the ends
-    const QRect text = QRectF(textPosition(), valueText(m_val).size()).toAlignedRect();
-    return rect().contains(text.adjusted(-1, -1, 1, 1));
+    return rect().contains(textBox(m_val));
 }
 
 void SbusChannel::resizeEvent(QResizeEvent *event)
@@ -296,11 +295,15 @@ QPointF SbusChannel::textPosition() const
 }
 
 // Where the text of a value is drawn, with a pixel around for antialiased glyph edges.
-// Beyond the widget nothing shows.
+QRect SbusChannel::textBox(int val)
+{
+    return QRectF(textPosition(), valueText(val).size()).toAlignedRect().adjusted(-1, -1, 1, 1);
+}
+
+// The part of it within the bar: beyond the widget nothing shows.
 QRect SbusChannel::textBounds(int val)
 {
-    return QRectF(textPosition(), valueText(val).size()).toAlignedRect().adjusted(-1, -1, 1, 1) &
-           rect();
+    return textBox(val) & rect();
 }
 
 void SbusChannel::paintHorizontal(QPainter &p)

@@ -61,7 +61,6 @@ public:
     // hidden, and tells host what to repaint. host draws drawStatic() into its own
     // picture and drawMoving() over it, on a painter translated to the bar.
     void setHost(BarHost *host);
-    BarHost *host() const { return m_host; }
     void drawStatic(QPainter &p) const;
     // What moves within area (in the bar's coordinates; the host clips to it). Expects
     // antialiasing on, as the bar's own paint has it.
@@ -86,6 +85,7 @@ private:
     void changed(const QRect &area);
     void restyled();
     QPointF textPosition() const;
+    QRect textBox(int val);
     QRect textBounds(int val);
 
     StaticLayer m_layer;

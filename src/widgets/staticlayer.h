@@ -111,9 +111,10 @@ private:
 };
 
 // Calls paint once for each rectangle of region, with the painter clipped to just that
-// rectangle (any clip of its own is replaced, and back as it was afterwards). The raster engine's fast paths (blits and
-// solid fills) need a clip of one rectangle: under a paint event's region of several,
-// every call would go through its general rasterizer, several times slower.
+// rectangle (any clip of its own is replaced, and back as it was afterwards). The raster
+// engine's fast paths (blits and solid fills) need a clip of one rectangle: under a paint
+// event's region of several, every call goes through its general rasterizer, several
+// times slower.
 void paintEachRect(QPainter &painter, const QRegion &region,
                    const std::function<void(const QRect &)> &paint);
 
