@@ -4,12 +4,21 @@
 #include "app/applog.h"
 
 #include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
 #include <QSystemSemaphore>
 
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
+
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <sys/ipc.h>
+#include <sys/shm.h>
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -20,6 +29,41 @@ namespace {
 QString platformKey(const QString &key)
 {
     return QSharedMemory(key).nativeKey();
+}
+
+// Qt's System V segment is found through ftok() of a key file in the temp
+// folder, and ftok() keeps only the low 16 bits of the file's inode. A copy
+// that was killed leaves its segment behind; once its key file is swept away
+// that segment can no longer be reached by name, yet it may sit under the very
+// key a new key file gets, and creating ours then fails as "already exists"
+// although no copy runs. No process is attached to such a segment: remove it.
+// Only under the guard's lock, so a copy in the middle of creating its
+// segment (attached a moment later) is not mistaken for one. The key file is
+// made first, so the key stays the one the segment is then created under.
+// Does nothing where the platform name is not a key file (POSIX or Windows
+// shared memory goes with its last user).
+void removeAbandonedSegment(const QString &nativeKey)
+{
+#ifdef Q_OS_UNIX
+    const QString tempDir = QDir::tempPath();
+    if (tempDir == QLatin1String("/") || !nativeKey.startsWith(tempDir + QLatin1Char('/')))
+        return;
+    const QByteArray path = QFile::encodeName(nativeKey);
+    const int fd = ::open(path.constData(), O_CREAT | O_RDWR | O_CLOEXEC, 0640);
+    if (fd == -1) return;
+    ::close(fd);
+    const key_t key = ::ftok(path.constData(), 'Q');
+    if (key == -1) return;
+    const int id = ::shmget(key, 0, 0);
+    if (id == -1) return;
+    struct shmid_ds info;
+    if (::shmctl(id, IPC_STAT, &info) != 0) return;
+    if (info.shm_nattch != 0 || info.shm_perm.uid != ::geteuid()) return;
+    if (::shmctl(id, IPC_RMID, nullptr) == 0)
+        qCInfo(lcApp) << "removed a shared memory segment nobody was attached to";
+#else
+    Q_UNUSED(nativeKey)
+#endif
 }
 
 } // namespace
@@ -114,6 +158,7 @@ bool RunGuard::isAnotherRunning()
     if (m_sharedMem.isAttached())
         return false;
     const bool locked = lock();
+    if (locked) removeAbandonedSegment(m_sharedMem.nativeKey());
     const bool isRunning = m_sharedMem.attach();
     if (isRunning)
         m_sharedMem.detach();
@@ -126,6 +171,7 @@ bool RunGuard::tryToRun()
     if (isAnotherRunning())
         return false;
     const bool locked = lock();
+    if (locked) removeAbandonedSegment(m_sharedMem.nativeKey());
     const bool result = m_sharedMem.create(8);
     if (locked) unlock();
     if (!result) {

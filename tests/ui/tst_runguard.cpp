@@ -16,6 +16,10 @@
 
 #include <csignal>
 #include <cstdio>
+#include <fcntl.h>
+#include <sys/ipc.h>
+#include <sys/shm.h>
+#include <unistd.h>
 #include <iostream>
 #include <string>
 
@@ -57,6 +61,25 @@ int childMain(int argc, char **argv, const QByteArray &role)
             segment.unlock();
         return 0;
     }
+    if (role == "orphan") {
+        // What a killed copy leaves once a temp-folder cleaner has swept its
+        // key files: a segment nobody is attached to, under the key that its
+        // key file's inode gave. Files are made and swept in a copy's order
+        // (the lock's file first, the segment's file removed first), so the
+        // next start's key files mostly get the freed inodes back in the same
+        // order (ext4 does), and its segment the same key.
+        const QString key = QString::fromUtf8(qgetenv(KeyVar));
+        QSystemSemaphore copyLock(RunGuard::hashKey(key, QStringLiteral("_memLockKey")), 1);
+        const QByteArray path = QFile::encodeName(
+            QSharedMemory(RunGuard::hashKey(key, QStringLiteral("_sharedmemKey"))).nativeKey());
+        const int fd = ::open(path.constData(), O_CREAT | O_EXCL | O_RDWR, 0640);
+        const key_t unixKey = fd == -1 ? key_t(-1) : ::ftok(path.constData(), 'Q');
+        const int id = unixKey == -1 ? -1 : ::shmget(unixKey, 8, 0600 | IPC_CREAT | IPC_EXCL);
+        if (fd != -1) ::close(fd);
+        ::unlink(path.constData());
+        std::printf("%d\n", id);
+        return id == -1 ? 1 : 0; // the lock and its file go with copyLock
+    }
     // "second": the real entry point; the box it shows is answered and printed.
     Prompts::setModalHook([](QDialog *d) {
         if (auto *box = qobject_cast<QMessageBox *>(d))
@@ -76,6 +99,7 @@ private slots:
     void hashKeys();
     void secondInstanceIsRefused();
     void staleSegmentAfterKill();
+    void sweptKeyFileOfAKilledCopy();
     void heldLockDoesNotBlockAStart_data();
     void heldLockDoesNotBlockAStart();
 
@@ -170,6 +194,28 @@ void tst_RunGuard::staleSegmentAfterKill()
     QCOMPARE(next->readLine().trimmed(), QByteArray("RUN"));
     next->closeWriteChannel();
     QVERIFY(next->waitForFinished(10000));
+}
+
+void tst_RunGuard::sweptKeyFileOfAKilledCopy()
+{
+    // No copy runs, but a segment that no process is attached to lies under
+    // the key the start's key file gets: the start runs, and the segment goes.
+    QTemporaryDir tmp;
+    QVERIFY(tmp.isValid());
+    const QStringList env{QStringLiteral("TMPDIR=") + tmp.path()};
+    const QString key = QStringLiteral("SelvaneTest%1").arg(QCoreApplication::applicationPid());
+    QProcess *orphan = startChild("orphan", key, env);
+    QVERIFY(orphan->waitForFinished(10000));
+    const int id = orphan->readAllStandardOutput().trimmed().toInt();
+    QCOMPARE(orphan->exitCode(), 0);
+    auto removeOrphan = qScopeGuard([id] { ::shmctl(id, IPC_RMID, nullptr); });
+
+    QProcess *start = startChild("hold", key, env);
+    QVERIFY(start->waitForReadyRead(10000));
+    QCOMPARE(start->readLine().trimmed(), QByteArray("RUN"));
+    start->closeWriteChannel();
+    QVERIFY(start->waitForFinished(10000));
+    QCOMPARE(start->exitCode(), 0);
 }
 
 void tst_RunGuard::heldLockDoesNotBlockAStart_data()
