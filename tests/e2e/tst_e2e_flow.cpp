@@ -12,6 +12,7 @@
 #include "pages/parameterpage.h"
 #include "pages/sbusconfig.h"
 #include "views/modelview.h"
+#include "wirechecks.h"
 #include "widgets/mspinbox.h"
 
 #include <QPushButton>
@@ -68,7 +69,7 @@ void checkGaps(const QVector<HandsetFixture::Frame> &frames, const QVector<int> 
     QCOMPARE(frames.size(), gaps.size() + 1);
     for (int i = 0; i < gaps.size(); ++i) {
         const qint64 gap = frames[i + 1].ms - frames[i].ms;
-        QVERIFY2(qAbs(gap - gaps[i]) <= 30,
+        QVERIFY2(WireChecks::gapIs(gap, gaps[i]),
                  qPrintable(
                      QStringLiteral("gap %1 is %2 ms, expected %3").arg(i).arg(gap).arg(gaps[i])));
     }

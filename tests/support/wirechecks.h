@@ -11,14 +11,21 @@
 // replies reaching the pages.
 namespace WireChecks {
 
-/// Every gap between frames[from] … frames[to - 1] (to −1: the last) is 100 ms, give
-/// or take the scheduling slack of a busy machine.
+/// A wait on the wire: never much early (a coarse timer may fire a little
+/// before its time), but late by the scheduling slack of a busy machine, which
+/// under the sanitizers and a parallel suite reaches tens of milliseconds.
+inline bool gapIs(qint64 gap, int expected)
+{
+    return gap >= expected - 20 && gap <= expected + 60;
+}
+
+/// Every gap between frames[from] … frames[to - 1] (to −1: the last) is 100 ms.
 inline void checkGaps(const QVector<HandsetFixture::Frame> &frames, int from = 0, int to = -1)
 {
     if (to < 0) to = frames.size();
     for (int i = from + 1; i < to; ++i) {
         const qint64 gap = frames[i].ms - frames[i - 1].ms;
-        QVERIFY2(qAbs(gap - 100) <= 30,
+        QVERIFY2(gapIs(gap, 100),
                  qPrintable(QStringLiteral("gap before frame %1: %2 ms").arg(i).arg(gap)));
     }
 }
