@@ -24,7 +24,7 @@ void Rocker::setRadius(int radius)
     if (m_radius == radius) return;
     m_radius = radius;
     m_layer.invalidate();
-    m_over.invalidate();
+    m_lit.invalidate();
     m_ball = QPixmap();
     update();
 }
@@ -34,7 +34,7 @@ void Rocker::setIsZAxis(bool on)
     if (m_is_z_axis == on) return;
     m_is_z_axis = on;
     m_layer.invalidate();
-    m_over.invalidate();
+    m_lit.invalidate();
     applyBackdrop();
 }
 
@@ -44,7 +44,7 @@ void Rocker::setPenColor(const QColor &color)
     m_framePen.setColor(color);
     m_ballPen.setColor(color);
     m_layer.invalidate();
-    m_over.invalidate();
+    m_lit.invalidate();
     m_ball = QPixmap();
     update();
 }
@@ -54,7 +54,7 @@ void Rocker::setBrush(const QBrush &brush)
     if (m_brush == brush) return;
     m_brush = brush;
     m_layer.invalidate();
-    m_over.invalidate();
+    m_lit.invalidate();
     update();
 }
 
@@ -128,9 +128,7 @@ void Rocker::setBackdrop(const Backdrop *backdrop)
 void Rocker::applyBackdrop()
 {
     m_layer.setBackdrop(m_backdrop);
-    // The twist sector lies under the frame: where it can reach, the stick paints
-    // the bare backdrop, the sector, then the frame alone over it.
-    m_under.setBackdrop(m_backdrop);
+    m_lit.setBackdrop(m_backdrop);
     setAttribute(Qt::WA_OpaquePaintEvent, m_backdrop != nullptr);
     update();
 }
@@ -148,7 +146,7 @@ QRect Rocker::sectorRect() const
 void Rocker::resizeEvent(QResizeEvent *event)
 {
     m_layer.invalidate();
-    m_over.invalidate();
+    m_lit.invalidate();
     QWidget::resizeEvent(event);
 }
 
@@ -162,19 +160,28 @@ void Rocker::paintEvent(QPaintEvent *event)
         m_layer.draw(p, this, event->region(), frame);
     } else if (!m_backdrop) {
         // Over whatever the parent painted: the sector, then the frame blended on top.
-        paintSector(p);
+        paintSector(p, sectorSpan(m_z_axis_per));
         m_layer.draw(p, this, event->region(), frame);
     } else {
-        const QRect sector = sectorRect();
-        m_layer.draw(p, this, event->region() - sector, frame);
-        const QRegion inside = event->region() & sector;
-        if (!inside.isEmpty()) {
-            m_under.draw(p, this, inside, [](QPainter &) {});
-            p.save();
-            p.setClipRegion(inside);
-            paintSector(p);
-            p.restore();
-            m_over.draw(p, this, inside, frame);
+        // The twist sector over the picture: the part of the fully lit picture within
+        // the pie of the twist. Only the pie's moving edge is drawn anew; the ring's
+        // own edges, and the frame over it, come from the lit picture.
+        m_layer.draw(p, this, event->region(), frame);
+        const int span = sectorSpan(m_z_axis_per);
+        if (span != 0 && event->region().intersects(sectorRect())) {
+            m_lit.prepare(this, [this, &frame](QPainter &q) {
+                paintSector(q, FullSpan);
+                paintSector(q, -FullSpan);
+                frame(q);
+            });
+            const int r = qMin(width(), height()) / 2;
+            const int R = r - m_radius;
+            // Past the frame circle, so that the ring's outer edge is the lit picture's.
+            const QRect wedge(r - R - 4, r - R - 4, 2 * R + 8, 2 * R + 8);
+            // A texture brush takes the pixmap's device pixel ratio into account.
+            p.setPen(Qt::NoPen);
+            p.setBrush(QBrush(m_lit.pixmap()));
+            p.drawPie(wedge, 90 * 16, span);
         }
     }
 
@@ -196,14 +203,13 @@ void Rocker::paintEvent(QPaintEvent *event)
     p.drawPixmap(ballRect().topLeft(), m_ball);
 }
 
-void Rocker::paintSector(QPainter &p) const
+void Rocker::paintSector(QPainter &p, int span) const
 {
     const int r = qMin(width(), height()) / 2;
     const int m = m_radius;
     const int R = r - m;
     const QRect F(-R, -R, 2 * R, 2 * R);
     const QRect Z = F.adjusted(2 * m, 2 * m, -2 * m, -2 * m);
-    const int span = sectorSpan(m_z_axis_per);
     p.save();
     p.translate(r, r);
     p.setPen(Qt::NoPen);

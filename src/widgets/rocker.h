@@ -51,17 +51,18 @@ protected:
 
 private:
     void paintStatic(QPainter &p) const;
-    void paintSector(QPainter &p) const;
+    // The blue ring segment: pies from twelve o'clock turning by span (1/16 degree).
+    void paintSector(QPainter &p, int span) const;
     QRect sectorRect() const;
     // Where the sector differs between two twists: the thin wedge between their angles.
     QRegion sectorChange(double before, double after) const;
     static int sectorSpan(double per) { return int(-45.0 * per * 16.0); }
+    static constexpr int FullSpan = 45 * 16;
     QRect ballRect() const;
     void applyBackdrop();
 
     StaticLayer m_layer; // frame over the backdrop (or transparent)
-    StaticLayer m_under; // the bare backdrop, under a twist sector
-    StaticLayer m_over;  // the frame alone, transparent, over a twist sector
+    StaticLayer m_lit;   // over the backdrop, the sector lit all the way both ways
     const Backdrop *m_backdrop = nullptr;
     QPixmap m_ball;
     int m_radius = 8;

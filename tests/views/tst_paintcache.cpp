@@ -57,6 +57,31 @@ int largestDifference(const QImage &a, const QImage &b)
     return worst;
 }
 
+// How many pixels differ by more than a rounding in any colour channel.
+int differingPixels(const QImage &a, const QImage &b)
+{
+    int count = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb pa = a.pixel(x, y), pb = b.pixel(x, y);
+            if (std::max({std::abs(qRed(pa) - qRed(pb)), std::abs(qGreen(pa) - qGreen(pb)),
+                          std::abs(qBlue(pa) - qBlue(pb))}) > 2)
+                ++count;
+        }
+    return count;
+}
+
+// A plain picture under a control, as the view's own would be.
+class PlainBackdrop : public Backdrop
+{
+public:
+    quint64 backdropVersion(const QRect &) const override { return 1; }
+    void drawBackdrop(QPainter &painter, const QRect &area) const override
+    {
+        painter.fillRect(QRect(QPoint(0, 0), area.size()), kBackground);
+    }
+};
+
 // The view's part of an animated stream frame (the dispatch drops the mode byte).
 QByteArray frame(int model, qint64 ms)
 {
@@ -78,6 +103,7 @@ private slots:
     void lightRebuildsItsPartOnly();
     void partialInvalidation();
     void viewDrawsBarsAsBarsDrawThemselves();
+    void twistOverAPicture();
     void partialRepaintsLeaveNoTrails_data() { views_data(); }
     void partialRepaintsLeaveNoTrails();
 };
@@ -329,6 +355,52 @@ void tst_PaintCache::viewDrawsBarsAsBarsDrawThemselves()
 // The controls repaint only what moved. What is on the screen after a run of frames
 // must be what a full paint of the last frame gives: a repaint rectangle too small
 // would leave a trail of earlier positions behind.
+void tst_PaintCache::twistOverAPicture()
+{
+    // Over the view's picture a stick shows its twist as the part of a picture with
+    // the whole ring lit; that must look like the stick drawing its pies itself, at
+    // any twist, after the twist moved in small steps, and after a restyle.
+    PlainBackdrop backdrop;
+    QWidget parent;
+    parent.resize(240, 240);
+    auto *over = new Rocker(&parent);
+    over->setGeometry(10, 10, 220, 220);
+    over->setIsZAxis(true);
+    over->setBackdrop(&backdrop);
+    parent.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&parent));
+    Rocker alone;
+    alone.resize(220, 220);
+    alone.setIsZAxis(true);
+    const auto compare = [&](const char *what) {
+        const QImage shown = parent.screen()
+                                 ->grabWindow(parent.winId(), 10, 10, 220, 220)
+                                 .toImage()
+                                 .convertToFormat(QImage::Format_RGB32);
+        const QImage direct = render(alone);
+        QCOMPARE(shown.size(), direct.size());
+        // Only the antialiased pixels along the pie's moving edge may differ a little.
+        QVERIFY2(largestDifference(shown, direct) <= 24, what);
+        QVERIFY2(differingPixels(shown, direct) < 120, what);
+    };
+    for (double per : {1.0, -1.0, 0.37, -0.05, 0.0, -0.83}) {
+        over->setZAxisPer(per);
+        alone.setZAxisPer(per);
+        QCoreApplication::processEvents();
+        compare(qPrintable(QString::number(per)));
+    }
+    for (double per = -0.9; per < 0.9; per += 0.07) {
+        over->setZAxisPer(per);
+        QCoreApplication::processEvents();
+    }
+    alone.setZAxisPer(over->zAxisPer());
+    compare("after small steps");
+    over->setPenColor(QColor(200, 120, 40));
+    alone.setPenColor(QColor(200, 120, 40));
+    QCoreApplication::processEvents();
+    compare("restyled");
+}
+
 void tst_PaintCache::partialRepaintsLeaveNoTrails()
 {
     QFETCH(int, model);
