@@ -17,6 +17,7 @@ void Dial::setPenColor(const QColor &color)
     if (m_penColor == color) return;
     m_penColor = color;
     m_layer.invalidate();
+    m_pointers.invalidate();
     update();
 }
 
@@ -24,6 +25,7 @@ void Dial::setBrush(const QBrush &brush)
 {
     if (m_brush == brush) return;
     m_brush = brush;
+    m_pointers.invalidate();
     update();
 }
 
@@ -65,6 +67,7 @@ void Dial::setDirection(int direction)
     if ((direction != 0 && direction != 1) || direction == m_direction) return;
     m_direction = direction;
     m_layer.invalidate();
+    m_pointers.invalidate();
     update();
 }
 
@@ -86,7 +89,12 @@ void Dial::paintEvent(QPaintEvent *event)
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing, true);
     m_layer.draw(p, this, event->region(), [this](QPainter &q) { paintStatic(q); });
+    m_pointers.draw(p, this, m_position, movingRect(), [this](QPainter &q) { paintMoving(q); });
+}
 
+// The pointer, a narrow pie from the centre, and the arc of the wheel's travel.
+void Dial::paintMoving(QPainter &p) const
+{
     const int r = qMin(width(), height()) / 2;
     p.translate(r, r);
     const QRect D = QRect(-r, -r, 2 * r, 2 * r).adjusted(5, 5, -5, -5);

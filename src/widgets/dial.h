@@ -44,8 +44,10 @@ private:
     // Where the moving pointer and arc lie at the current position.
     QRect movingRect() const;
     void paintStatic(QPainter &p) const;
+    void paintMoving(QPainter &p) const;
 
     StaticLayer m_layer;
+    PartPictures m_pointers; // pointer and arc, per position
     QColor m_penColor;
     QBrush m_brush;
     int m_position = 0;

@@ -25,6 +25,7 @@ void RotaryKnob::setPenColor(const QColor &color)
     if (m_penColor == color) return;
     m_penColor = color;
     m_layer.invalidate();
+    m_pointers.invalidate();
     update();
 }
 
@@ -33,6 +34,7 @@ void RotaryKnob::setPointerBrush(const QBrush &brush)
     if (m_pointerBrush == brush) return;
     m_pointerBrush = brush;
     m_layer.invalidate();
+    m_pointers.invalidate();
     update();
 }
 
@@ -64,12 +66,13 @@ void RotaryKnob::paintEvent(QPaintEvent *event)
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing, true);
     m_layer.draw(p, this, event->region(), [this](QPainter &q) { paintStatic(q); });
-
-    const int r = qMin(width(), height()) / 2;
-    p.translate(r, r);
-    p.setPen(QPen(m_penColor, 1));
-    p.setBrush(m_pointerBrush);
-    p.drawPolygon(pointer());
+    m_pointers.draw(p, this, m_position, pointerRect(), [this](QPainter &q) {
+        const int r = qMin(width(), height()) / 2;
+        q.translate(r, r);
+        q.setPen(QPen(m_penColor, 1));
+        q.setBrush(m_pointerBrush);
+        q.drawPolygon(pointer());
+    });
 }
 
 // The pointer turns clockwise over the scale: 0 at its lower left end (225 degrees),

@@ -42,6 +42,7 @@ private:
     void paintStatic(QPainter &p) const;
 
     StaticLayer m_layer;
+    PartPictures m_pointers; // the needle, per position
     QColor m_penColor;
     QBrush m_pointerBrush;
     int m_position = 0;

@@ -5,6 +5,8 @@
 #include <QRegion>
 #include <QWidget>
 
+#include <cmath>
+
 namespace {
 bool g_enabled = true;
 } // namespace
@@ -91,6 +93,36 @@ void StaticLayer::copy(QPainter &painter, const QRect &r) const
     const QRectF source(r.x() * m_ratio, r.y() * m_ratio, r.width() * m_ratio,
                         r.height() * m_ratio);
     painter.drawPixmap(QRectF(r), m_pixmap, source);
+}
+
+void PartPictures::draw(QPainter &painter, const QWidget *widget, int position, const QRect &box,
+                        const Painter &paint)
+{
+    if (box.isEmpty()) return;
+    const qreal ratio = widget->devicePixelRatioF();
+    if (!g_enabled || ratio != std::floor(ratio)) {
+        painter.save();
+        paint(painter);
+        painter.restore();
+        return;
+    }
+    if (ratio != m_ratio || widget->size() != m_size) {
+        m_pictures.clear();
+        m_ratio = ratio;
+        m_size = widget->size();
+    }
+    Picture &picture = m_pictures[position];
+    if (picture.pixmap.isNull() || picture.box != box) {
+        picture.box = box;
+        picture.pixmap = QPixmap(box.size() * ratio);
+        picture.pixmap.setDevicePixelRatio(ratio);
+        picture.pixmap.fill(Qt::transparent);
+        QPainter p(&picture.pixmap);
+        p.setRenderHint(QPainter::Antialiasing, true);
+        p.translate(-box.topLeft());
+        paint(p);
+    }
+    painter.drawPixmap(box.topLeft(), picture.pixmap);
 }
 
 void paintEachRect(QPainter &painter, const QRegion &region,

@@ -8,6 +8,7 @@
 #include <QSize>
 
 #include <functional>
+#include <unordered_map>
 
 class QPainter;
 class QRegion;
@@ -108,6 +109,36 @@ public:
 
 private:
     StaticLayer m_looks[States];
+};
+
+// A moving part that takes one of a few whole-numbered positions (a wheel's pointer,
+// a knob's needle), as a picture per position over a transparent ground, built the
+// first time the part shows there: a move then blends a picture instead of
+// stroking and filling its outline again. Each picture covers only the part's box at
+// its position, so all of them together stay small.
+class PartPictures
+{
+public:
+    using Painter = std::function<void(QPainter &)>;
+
+    // Draws the part at position, whose box (widget coordinates) is box; paint draws it
+    // in widget coordinates with antialiasing on. Where the device pixel ratio is not
+    // a whole number a picture could not be placed on whole pixels: it paints directly.
+    void draw(QPainter &painter, const QWidget *widget, int position, const QRect &box,
+              const Painter &paint);
+    // Something the part shows has changed (a colour, the size, a direction).
+    void invalidate() { m_pictures.clear(); }
+    int count() const { return int(m_pictures.size()); }
+
+private:
+    struct Picture
+    {
+        QRect box;
+        QPixmap pixmap;
+    };
+    std::unordered_map<int, Picture> m_pictures;
+    QSize m_size;
+    qreal m_ratio = 0;
 };
 
 // Calls paint once for each rectangle of region, with the painter clipped to just that
