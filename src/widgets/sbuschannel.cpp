@@ -9,6 +9,7 @@
 #include <QRegion>
 #include <QPolygon>
 
+#include <cmath>
 #include <cstdlib>
 
 namespace {
@@ -32,6 +33,7 @@ void SbusChannel::setVal(int val)
     // text, change: repaint just those.
     const QRect before = fillRect(m_val);
     const QRect textBefore = m_index == 0 ? textBounds(m_val) : QRect();
+    const int old = m_val;
     m_val = clamped;
     const QRect stretch = changedStretch(before, fillRect(m_val));
     if (m_index != 0) {
@@ -39,8 +41,12 @@ void SbusChannel::setVal(int val)
         return;
     }
     // The old and the new text, the bar's full height: glyphs may reach above and
-    // below their box in a small bar.
-    const QRect texts = textBefore.united(textBounds(m_val));
+    // below their box in a small bar. The characters both begin with (mostly all but
+    // the last digit) stay as they are; two pixels for glyphs reaching past their
+    // advance.
+    QRect texts = textBefore.united(textBounds(m_val));
+    const int lead = int(std::floor(textPosition().x() + sharedAdvance(old, m_val))) - 2;
+    if (lead > texts.left()) texts.setLeft(lead);
     const QRect text(texts.left(), 0, texts.width(), height());
     if (m_host) {
         // The stretch the full height too: rectangles of other heights in the same
@@ -79,6 +85,9 @@ void SbusChannel::setThrottleEnable(bool on)
 struct SbusValueTexts
 {
     QStaticText texts[301];
+    QString numbers[301]; // null until the value's text is laid out
+    // The advance of each value's first one, two, three and four characters.
+    float ends[301][4];
 };
 
 namespace {
@@ -100,12 +109,31 @@ const QStaticText &SbusChannel::valueText(int val)
 {
     if (!m_texts) m_texts = valueTextsFor(font());
     QStaticText &text = m_texts->texts[val + 150];
-    if (text.text().isEmpty()) {
+    QString &number = m_texts->numbers[val + 150];
+    if (number.isNull()) {
+        number = QString::number(val);
         text.setTextFormat(Qt::PlainText);
-        text.setText(QString::number(val));
+        text.setText(number);
         text.prepare(QTransform(), font());
+        const QFontMetricsF metrics(font());
+        float *ends = m_texts->ends[val + 150];
+        for (int i = 0; i < 4; ++i)
+            ends[i] = float(metrics.horizontalAdvance(number.left(i + 1)));
     }
     return text;
+}
+
+// How far the texts of two values run alike: the advance of the characters they
+// begin with, 0 when they differ from the first.
+qreal SbusChannel::sharedAdvance(int a, int b)
+{
+    valueText(a);
+    valueText(b);
+    const QString &ta = m_texts->numbers[a + 150], &tb = m_texts->numbers[b + 150];
+    int same = 0;
+    while (same < ta.size() && same < tb.size() && ta.at(same) == tb.at(same))
+        ++same;
+    return same == 0 ? 0.0 : qreal(m_texts->ends[a + 150][same - 1]);
 }
 
 void SbusChannel::changeEvent(QEvent *event)

@@ -78,6 +78,7 @@ private:
     // Where the bar's fill lies for a value (empty for 0), and where the value is written.
     QRect fillRect(int val) const;
     QRect textRect() const;
+    qreal sharedAdvance(int a, int b);
     QRect changedStretch(const QRect &before, const QRect &after) const;
     const QStaticText &valueText(int val);
 
