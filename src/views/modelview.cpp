@@ -322,13 +322,47 @@ void ModelView::paintEvent(QPaintEvent *event)
     // picture is rebuilt: on a new size, font, style, calibration state or light.
     const quint64 before = m_picture.generation();
     m_picture.prepare(this, [this](QPainter &q) { paintPicture(q); });
-    if (m_picture.generation() != before) noteChangedTiles();
+    if (m_picture.generation() != before) {
+        noteChangedTiles();
+        noteTextGrounds();
+    }
     p.setRenderHint(QPainter::Antialiasing, true);
     p.setRenderHint(QPainter::TextAntialiasing, true);
     paintEachRect(p, event->region(), [&](const QRect &r) {
+        if (paintTextSlots(p, r)) return;
         m_picture.copy(p, r);
         paintBars(p, r);
     });
+}
+
+// The parts of a repaint within bars' value texts over a plain part of the picture
+// are each one copy of the bar's picture of its text; the rest is painted as usual.
+// False, with nothing painted, when no part is.
+bool ModelView::paintTextSlots(QPainter &p, const QRect &area)
+{
+    QRegion rest;
+    bool any = false;
+    for (auto &column : m_bars)
+        for (SbusChannel *bar : column) {
+            const QRect part = area & bar->geometry();
+            if (part.isEmpty()) continue;
+            p.translate(bar->pos());
+            const bool done = bar->drawTextSlot(p, part.translated(-bar->pos()));
+            p.translate(-bar->pos());
+            if (!done) continue;
+            if (!any) rest = QRegion(area);
+            any = true;
+            rest -= part;
+        }
+    if (!any) return false;
+    for (const QRect &r : rest) {
+        p.save();
+        p.setClipRect(r);
+        m_picture.copy(p, r);
+        paintBars(p, r);
+        p.restore();
+    }
+    return true;
 }
 
 // What moves of the bars within area, over the picture; the painter is clipped to area.
@@ -365,7 +399,21 @@ void ModelView::barRestyled(SbusChannel *bar)
 
 namespace {
 constexpr int Tile = 32;
+
+// The one colour of every pixel of area, or an invalid colour.
+QColor plainColour(const QImage &image, const QRect &area)
+{
+    if (area.isEmpty() || !image.rect().contains(area) || image.depth() != 32) return QColor();
+    const QRgb first = reinterpret_cast<const QRgb *>(image.constScanLine(area.top()))[area.left()];
+    if (qAlpha(first) != 255) return QColor();
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        const QRgb *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+        for (int x = area.left(); x <= area.right(); ++x)
+            if (line[x] != first) return QColor();
+    }
+    return QColor::fromRgb(first);
 }
+} // namespace
 
 void ModelView::noteChangedTiles()
 {
@@ -405,6 +453,24 @@ void ModelView::noteChangedTiles()
     const int bytes = area.width() * bytesPerPixel;
     for (int y = area.top(); y <= area.bottom(); ++y)
         memcpy(m_lastPicture.scanLine(y) + x, now.constScanLine(y) + x, size_t(bytes));
+}
+
+// Tells each bar whose text slot was drawn again whether the picture there is one
+// plain colour.
+void ModelView::noteTextGrounds()
+{
+    const QRect painted = m_picture.lastRebuilt();
+    const qreal r = m_lastPicture.devicePixelRatio();
+    for (auto &column : m_bars)
+        for (SbusChannel *bar : column) {
+            const QRect slot = bar->textSlot().translated(bar->pos());
+            if (!slot.intersects(painted)) continue;
+            const QRect pixels =
+                QRect(QPoint(int(slot.left() * r), int(slot.top() * r)),
+                      QPoint(int(std::ceil((slot.right() + 1) * r)) - 1,
+                             int(std::ceil((slot.bottom() + 1) * r)) - 1));
+            bar->setTextGround(plainColour(m_lastPicture, pixels));
+        }
 }
 
 quint64 ModelView::backdropVersion(const QRect &area) const

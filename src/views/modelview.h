@@ -127,6 +127,7 @@ private:
     void paintFrame(QPainter &p, const Units &units);
     void paintPicture(QPainter &p);
     void paintBars(QPainter &p, const QRect &area);
+    bool paintTextSlots(QPainter &p, const QRect &area);
 
     HeaderLayout m_layout;
     QString m_calibrationMessage;
@@ -150,6 +151,7 @@ private:
     // Which parts of the picture changed when it was last rebuilt, in tiles, so a
     // light that comes on does not rebuild every control's layer.
     void noteChangedTiles();
+    void noteTextGrounds();
     QImage m_lastPicture;
     QVector<quint64> m_tileVersions;
     int m_tileColumns = 0;

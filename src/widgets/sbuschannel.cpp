@@ -77,6 +77,7 @@ void SbusChannel::setThrottleEnable(bool on)
 {
     if (m_throttleEnable == on) return;
     m_throttleEnable = on;
+    m_slots.reset();
     changed(rect());
 }
 
@@ -88,6 +89,9 @@ struct SbusValueTexts
     QString numbers[301]; // null until the value's text is laid out
     // The advance of each value's first one, two, three and four characters.
     float ends[301][4];
+    // How far right of where a text starts the widest text's box reaches; -1: not
+    // yet worked out.
+    int widest = -1;
 };
 
 namespace {
@@ -144,6 +148,96 @@ void SbusChannel::changeEvent(QEvent *event)
         restyled();
     }
     QWidget::changeEvent(event);
+}
+
+// The text slot of one look (font, pen, ground, size, where the text sits in it)
+// for every value, each drawn the first time it shows.
+struct SbusSlotPictures
+{
+    QPixmap pictures[301];
+};
+
+namespace {
+std::shared_ptr<SbusSlotPictures> slotPicturesFor(const QString &look)
+{
+    static QHash<QString, std::weak_ptr<SbusSlotPictures>> shared;
+    std::weak_ptr<SbusSlotPictures> &slot = shared[look];
+    std::shared_ptr<SbusSlotPictures> pictures = slot.lock();
+    if (!pictures) {
+        pictures = std::make_shared<SbusSlotPictures>();
+        slot = pictures;
+    }
+    return pictures;
+}
+} // namespace
+
+QRect SbusChannel::textSlot()
+{
+    if (m_index != 0) return QRect();
+    valueText(0);
+    if (m_texts->widest < 0) {
+        const QPointF origin(0, 0);
+        int widest = 0;
+        for (int val = -150; val <= 150; ++val)
+            widest = std::max(widest, QRectF(origin, valueText(val).size()).toAlignedRect().right());
+        m_texts->widest = widest;
+    }
+    // The text boxes' margin of a pixel, and one more for a start between two pixels.
+    const int left = int(std::floor(textPosition().x())) - 1;
+    const int right = int(std::floor(textPosition().x())) + m_texts->widest + 2;
+    return QRect(QPoint(left, 0), QPoint(right, height() - 1)) & rect();
+}
+
+void SbusChannel::setTextGround(const QColor &ground)
+{
+    if (ground == m_textGround) return;
+    m_textGround = ground;
+    m_slots.reset();
+}
+
+bool SbusChannel::drawTextSlot(QPainter &p, const QRect &area)
+{
+    if (!m_textGround.isValid() || m_index != 0 || m_throttleEnable) return false;
+    const QRect slot = textSlot();
+    if (!slot.contains(area)) return false;
+    const qreal ratio = p.device()->devicePixelRatioF();
+    if (ratio != std::floor(ratio)) return false; // the slot would not sit on whole pixels
+    if (!m_slots) {
+        const QPointF at = textPosition() - slot.topLeft();
+        const QString look = font().key() + QLatin1Char('|') + m_penColor.name(QColor::HexArgb) +
+                             QLatin1Char('|') + m_textGround.name(QColor::HexArgb) +
+                             QStringLiteral("|%1x%2|%3,%4|%5")
+                                 .arg(slot.width())
+                                 .arg(slot.height())
+                                 .arg(at.x())
+                                 .arg(at.y())
+                                 .arg(ratio);
+        m_slots = slotPicturesFor(look);
+    }
+    QPixmap &picture = m_slots->pictures[m_val + 150];
+    if (picture.isNull()) {
+        picture = QPixmap(slot.size() * ratio);
+        picture.setDevicePixelRatio(ratio);
+        picture.fill(m_textGround);
+        QPainter q(&picture);
+        q.setRenderHint(QPainter::Antialiasing, true);
+        q.setRenderHint(QPainter::TextAntialiasing, true);
+        q.setFont(font());
+        q.setPen(m_penColor);
+        q.drawStaticText(textPosition() - slot.topLeft(), valueText(m_val));
+    } else if (picture.devicePixelRatio() != ratio) {
+        // Moved to a screen of another pixel ratio: these pictures no longer fit.
+        m_slots.reset();
+        return false;
+    }
+    const QRect source = area.translated(-slot.topLeft());
+    if (ratio == 1)
+        p.drawPixmap(area.topLeft(), picture, source);
+    else
+        p.drawPixmap(QRectF(area), picture,
+                     QRectF(source.x() * ratio, source.y() * ratio, source.width() * ratio,
+                            source.height() * ratio));
+    return true;
 }
 
 // Both fills start at the centre line: on the same side they differ by the stretch
@@ -219,6 +313,7 @@ void SbusChannel::changed(const QRect &area)
 
 void SbusChannel::restyled()
 {
+    m_slots.reset();
     if (m_host) {
         m_host->barRestyled(this);
         return;
@@ -267,6 +362,7 @@ void SbusChannel::resizeEvent(QResizeEvent *event)
 {
     m_layer.invalidate();
     m_textPosition.reset();
+    m_slots.reset();
     QWidget::resizeEvent(event);
 }
 

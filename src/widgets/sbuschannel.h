@@ -14,6 +14,7 @@
 class QPainter;
 class SbusChannel;
 struct SbusValueTexts;
+struct SbusSlotPictures;
 
 // A parent that draws its channel bars in its own paint: the stream moves every bar
 // on every frame, and one paint for all of them costs far less than one per bar.
@@ -68,6 +69,19 @@ public:
     // Whether what drawMoving() paints stays inside the bar; if not, the host clips.
     bool movesInside();
 
+    // Where a horizontal bar writes its value, the bar's height, from the text's left
+    // to the bar's right end (empty for a bar without text): every repaint of the text
+    // lies within it.
+    QRect textSlot();
+    // The host's picture under the text slot is all of this colour (invalid: it is
+    // not). Over a plain ground the bar keeps its text slot as a picture per value.
+    void setTextGround(const QColor &ground);
+    QColor textGround() const { return m_textGround; }
+    // Paints area (within the text slot) opaque from the picture of the slot for the
+    // current value, with no other drawing needed under or over it; false, drawing
+    // nothing, where that picture cannot stand for the host's picture and the text.
+    bool drawTextSlot(QPainter &p, const QRect &area);
+
 protected:
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
@@ -100,6 +114,9 @@ private:
     int m_index = 0;
     bool m_throttleEnable = false;
     std::shared_ptr<SbusValueTexts> m_texts; // this font's texts, by value + 150
+    QColor m_textGround;
+    // The text slot over m_textGround, by value + 150; shared by the bars that look alike.
+    std::shared_ptr<SbusSlotPictures> m_slots;
     // Where the value text starts, for the size it was worked out at.
     mutable std::optional<std::pair<QSize, QPointF>> m_textPosition;
 };

@@ -418,6 +418,15 @@ void tst_PaintCache::partialRepaintsLeaveNoTrails()
     const QImage full = view->grab().toImage().convertToFormat(QImage::Format_RGB32);
     QCOMPARE(screen.size(), full.size());
     QVERIFY(largestDifference(screen, full) <= 2);
+    // The value texts lie on the plain background: their repaints took the kept
+    // pictures of the text, which the screen above has shown to be right.
+    int plain = 0;
+    for (SbusChannel *bar : view->findChildren<SbusChannel *>())
+        if (bar->index() == 0 && !bar->throttleEnable()) {
+            QVERIFY2(bar->textGround().isValid(), qPrintable(bar->objectName()));
+            ++plain;
+        }
+    QVERIFY(plain > 0);
 }
 
 QTEST_MAIN(tst_PaintCache)
