@@ -25,6 +25,7 @@ void Rocker::setRadius(int radius)
     m_radius = radius;
     m_layer.invalidate();
     m_lit.invalidate();
+    m_ringKnown = false;
     m_ball = QPixmap();
     update();
 }
@@ -35,6 +36,7 @@ void Rocker::setIsZAxis(bool on)
     m_is_z_axis = on;
     m_layer.invalidate();
     m_lit.invalidate();
+    m_ringKnown = false;
     applyBackdrop();
 }
 
@@ -45,6 +47,7 @@ void Rocker::setPenColor(const QColor &color)
     m_ballPen.setColor(color);
     m_layer.invalidate();
     m_lit.invalidate();
+    m_ringKnown = false;
     m_ball = QPixmap();
     update();
 }
@@ -55,6 +58,7 @@ void Rocker::setBrush(const QBrush &brush)
     m_brush = brush;
     m_layer.invalidate();
     m_lit.invalidate();
+    m_ringKnown = false;
     update();
 }
 
@@ -99,16 +103,18 @@ QRegion Rocker::sectorChange(double before, double after) const
     const int r = qMin(width(), height()) / 2;
     const double R = r - m_radius;
     // The wedge runs from the centre out to the frame circle: a box for each stretch
-    // of the radius hugs it far closer than one box would.
-    constexpr int Slices = 4;
+    // of the radius hugs it far closer than one box would. Where the lit picture
+    // differs from the bare one only in the ring, the wedge starts at the ring.
+    const int Slices = m_ringOnly ? 2 : 4;
+    const double start = m_ringOnly ? std::max(0.0, R - 2 * m_radius - 3) : 0.0;
     QRegion change;
     const auto at = [r](double angle, double radius) {
         return QPointF(r + radius * std::cos(angle), r - radius * std::sin(angle));
     };
     const double top = qDegreesToRadians(90.0);
     for (int i = 0; i < Slices; ++i) {
-        const double inner = R * i / Slices;
-        const double outer = R * (i + 1) / Slices;
+        const double inner = start + (R - start) * i / Slices;
+        const double outer = start + (R - start) * (i + 1) / Slices;
         // Both pies start at the top: their edge there is drawn again with the rest.
         QPolygonF corners;
         corners << at(lo, inner) << at(lo, outer) << at(hi, inner) << at(hi, outer)
@@ -147,6 +153,7 @@ void Rocker::resizeEvent(QResizeEvent *event)
 {
     m_layer.invalidate();
     m_lit.invalidate();
+    m_ringKnown = false;
     QWidget::resizeEvent(event);
 }
 
@@ -169,11 +176,17 @@ void Rocker::paintEvent(QPaintEvent *event)
         m_layer.draw(p, this, event->region(), frame);
         const int span = sectorSpan(m_z_axis_per);
         if (span != 0 && event->region().intersects(sectorRect())) {
+            const quint64 before = m_lit.generation() + m_layer.generation();
             m_lit.prepare(this, [this, &frame](QPainter &q) {
-                paintSector(q, FullSpan);
-                paintSector(q, -FullSpan);
+                // A little past both ends: the pie's cut at the end of the scale is the
+                // only edge there, and what the inner pie leaves along an edge of its
+                // own stays outside the scale.
+                paintSector(q, FullSpan + Beyond);
+                paintSector(q, -FullSpan - Beyond);
                 frame(q);
             });
+            if (m_lit.generation() + m_layer.generation() != before || !m_ringKnown)
+                noteRingOnly();
             const int r = qMin(width(), height()) / 2;
             const int R = r - m_radius;
             // Past the frame circle, so that the ring's outer edge is the lit picture's.
@@ -201,6 +214,44 @@ void Rocker::paintEvent(QPaintEvent *event)
         b.drawEllipse(QPoint(m + 2, m + 2), m, m);
     }
     p.drawPixmap(ballRect().topLeft(), m_ball);
+}
+
+// Whether the lit picture is the bare one everywhere inside the ring (the inner pie
+// paints the colour the picture under the stick has there): then a twist changes
+// only the ring, and only the ring is repainted.
+void Rocker::noteRingOnly()
+{
+    const bool was = m_ringOnly;
+    m_ringKnown = true;
+    m_ringOnly = false;
+    const QImage lit = m_lit.pixmap().toImage();
+    const QImage bare = m_layer.pixmap().toImage();
+    if (lit.size() != bare.size() || lit.format() != bare.format() || lit.depth() != 32) return;
+    const qreal ratio = lit.devicePixelRatio();
+    const int r = qMin(width(), height()) / 2;
+    const double inside = (r - m_radius - 2 * m_radius - 3) * ratio;
+    const QRect area =
+        QRect(sectorRect().topLeft() * ratio, sectorRect().size() * ratio) & lit.rect();
+    const double centre = r * ratio;
+    bool same = true;
+    for (int y = area.top(); same && y <= area.bottom(); ++y) {
+        const QRgb *a = reinterpret_cast<const QRgb *>(lit.constScanLine(y));
+        const QRgb *b = reinterpret_cast<const QRgb *>(bare.constScanLine(y));
+        const double dy = y + 0.5 - centre;
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const double dx = x + 0.5 - centre;
+            // Within the scale (45 degrees either side of the top, and a pixel's
+            // antialiasing more): the lit picture is never shown beyond it.
+            const bool onScale = -dy > 0 && std::abs(dx) <= -dy + 1.5 * ratio;
+            if (onScale && dx * dx + dy * dy < inside * inside && a[x] != b[x]) {
+                same = false;
+                break;
+            }
+        }
+    }
+    m_ringOnly = same;
+    // A wider change than the last repaints covered: show all of it once.
+    if (was && !m_ringOnly) update();
 }
 
 void Rocker::paintSector(QPainter &p, int span) const

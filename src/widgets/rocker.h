@@ -58,12 +58,16 @@ private:
     QRegion sectorChange(double before, double after) const;
     static int sectorSpan(double per) { return int(-45.0 * per * 16.0); }
     static constexpr int FullSpan = 45 * 16;
+    static constexpr int Beyond = 20 * 16;
+    void noteRingOnly();
     QRect ballRect() const;
     void applyBackdrop();
 
     StaticLayer m_layer; // frame over the backdrop (or transparent)
     StaticLayer m_lit;   // over the backdrop, the sector lit all the way both ways
     const Backdrop *m_backdrop = nullptr;
+    bool m_ringOnly = false;  // a twist changes only the ring
+    bool m_ringKnown = false; // m_ringOnly holds for the pictures as they are
     QPixmap m_ball;
     int m_radius = 8;
     bool m_is_z_axis = false;
