@@ -25,7 +25,6 @@ void Rocker::setRadius(int radius)
     m_radius = radius;
     m_layer.invalidate();
     m_lit.invalidate();
-    m_ringKnown = false;
     m_ball = QPixmap();
     update();
 }
@@ -36,7 +35,6 @@ void Rocker::setIsZAxis(bool on)
     m_is_z_axis = on;
     m_layer.invalidate();
     m_lit.invalidate();
-    m_ringKnown = false;
     applyBackdrop();
 }
 
@@ -47,7 +45,6 @@ void Rocker::setPenColor(const QColor &color)
     m_ballPen.setColor(color);
     m_layer.invalidate();
     m_lit.invalidate();
-    m_ringKnown = false;
     m_ball = QPixmap();
     update();
 }
@@ -58,7 +55,6 @@ void Rocker::setBrush(const QBrush &brush)
     m_brush = brush;
     m_layer.invalidate();
     m_lit.invalidate();
-    m_ringKnown = false;
     update();
 }
 
@@ -153,7 +149,6 @@ void Rocker::resizeEvent(QResizeEvent *event)
 {
     m_layer.invalidate();
     m_lit.invalidate();
-    m_ringKnown = false;
     QWidget::resizeEvent(event);
 }
 
@@ -176,7 +171,6 @@ void Rocker::paintEvent(QPaintEvent *event)
         m_layer.draw(p, this, event->region(), frame);
         const int span = sectorSpan(m_z_axis_per);
         if (span != 0 && event->region().intersects(sectorRect())) {
-            const quint64 before = m_lit.generation() + m_layer.generation();
             m_lit.prepare(this, [this, &frame](QPainter &q) {
                 // A little past both ends: the pie's cut at the end of the scale is the
                 // only edge there, and what the inner pie leaves along an edge of its
@@ -185,7 +179,7 @@ void Rocker::paintEvent(QPaintEvent *event)
                 paintSector(q, -FullSpan - Beyond);
                 frame(q);
             });
-            if (m_lit.generation() + m_layer.generation() != before || !m_ringKnown)
+            if (m_lit.generation() != m_ringCheckedLit || m_layer.generation() != m_ringCheckedBare)
                 noteRingOnly();
             const int r = qMin(width(), height()) / 2;
             const int R = r - m_radius;
@@ -222,7 +216,8 @@ void Rocker::paintEvent(QPaintEvent *event)
 void Rocker::noteRingOnly()
 {
     const bool was = m_ringOnly;
-    m_ringKnown = true;
+    m_ringCheckedLit = m_lit.generation();
+    m_ringCheckedBare = m_layer.generation();
     m_ringOnly = false;
     const QImage lit = m_lit.pixmap().toImage();
     const QImage bare = m_layer.pixmap().toImage();

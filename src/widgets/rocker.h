@@ -66,8 +66,10 @@ private:
     StaticLayer m_layer; // frame over the backdrop (or transparent)
     StaticLayer m_lit;   // over the backdrop, the sector lit all the way both ways
     const Backdrop *m_backdrop = nullptr;
-    bool m_ringOnly = false;  // a twist changes only the ring
-    bool m_ringKnown = false; // m_ringOnly holds for the pictures as they are
+    bool m_ringOnly = false; // a twist changes only the ring
+    // The pictures m_ringOnly was worked out for, by their generations.
+    quint64 m_ringCheckedLit = ~quint64(0);
+    quint64 m_ringCheckedBare = ~quint64(0);
     QPixmap m_ball;
     int m_radius = 8;
     bool m_is_z_axis = false;
