@@ -181,14 +181,18 @@ void Rocker::paintEvent(QPaintEvent *event)
             });
             if (m_lit.generation() != m_ringCheckedLit || m_layer.generation() != m_ringCheckedBare)
                 noteRingOnly();
+            // The pie's two edges from the centre, as far as past the frame circle (the
+            // ring's outer edge is the lit picture's): a triangle whose far side, even
+            // for the widest twist, stays outside the circle.
             const int r = qMin(width(), height()) / 2;
-            const int R = r - m_radius;
-            // Past the frame circle, so that the ring's outer edge is the lit picture's.
-            const QRect wedge(r - R - 4, r - R - 4, 2 * R + 8, 2 * R + 8);
+            const double reach = (r - m_radius + 4) / std::cos(qDegreesToRadians(22.5));
+            const double end = qDegreesToRadians(90.0 + span / 16.0);
+            const QPointF wedge[3] = {QPointF(r, r), QPointF(r, r - reach),
+                                      QPointF(r + reach * std::cos(end), r - reach * std::sin(end))};
             // A texture brush takes the pixmap's device pixel ratio into account.
             p.setPen(Qt::NoPen);
             p.setBrush(QBrush(m_lit.pixmap()));
-            p.drawPie(wedge, 90 * 16, span);
+            p.drawPolygon(wedge, 3);
         }
     }
 
