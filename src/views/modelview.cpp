@@ -29,7 +29,6 @@
 #include <QScopeGuard>
 
 #include <algorithm>
-#include <cmath>
 #include <cstring>
 
 Q_LOGGING_CATEGORY(lcViews, "selvane.views")
@@ -430,10 +429,7 @@ void ModelView::noteChangedTiles()
     // Only the part that was painted again can differ; in pixels, whole tiles.
     const qreal r = now.devicePixelRatio();
     const QRect painted = m_picture.lastRebuilt();
-    const QRect area = QRect(QPoint(int(painted.left() * r), int(painted.top() * r)),
-                             QPoint(int(std::ceil((painted.right() + 1) * r)) - 1,
-                                    int(std::ceil((painted.bottom() + 1) * r)) - 1)) &
-                       now.rect();
+    const QRect area = devicePixels(painted, r) & now.rect();
     if (area.isEmpty()) return;
     const int bytesPerPixel = now.depth() / 8;
     for (int row = area.top() / Tile; row <= area.bottom() / Tile; ++row)
@@ -465,11 +461,7 @@ void ModelView::noteTextGrounds()
         for (SbusChannel *bar : column) {
             const QRect slot = bar->textSlot().translated(bar->pos());
             if (!slot.intersects(painted)) continue;
-            const QRect pixels =
-                QRect(QPoint(int(slot.left() * r), int(slot.top() * r)),
-                      QPoint(int(std::ceil((slot.right() + 1) * r)) - 1,
-                             int(std::ceil((slot.bottom() + 1) * r)) - 1));
-            bar->setTextGround(plainColour(m_lastPicture, pixels));
+            bar->setTextGround(plainColour(m_lastPicture, devicePixels(slot, r)));
         }
 }
 

@@ -229,8 +229,7 @@ void Rocker::noteRingOnly()
     const qreal ratio = lit.devicePixelRatio();
     const int r = qMin(width(), height()) / 2;
     const double inside = (r - m_radius - 2 * m_radius - 3) * ratio;
-    const QRect area =
-        QRect(sectorRect().topLeft() * ratio, sectorRect().size() * ratio) & lit.rect();
+    const QRect area = devicePixels(sectorRect(), ratio) & lit.rect();
     const double centre = r * ratio;
     bool same = true;
     for (int y = area.top(); same && y <= area.bottom(); ++y) {

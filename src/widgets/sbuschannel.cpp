@@ -95,23 +95,25 @@ struct SbusValueTexts
 };
 
 namespace {
-std::shared_ptr<SbusValueTexts> valueTextsFor(const QFont &font)
+// One T per key, shared by the bars that ask for it. Weak: it goes with the last bar
+// that uses it, before the application.
+template <typename T>
+std::shared_ptr<T> sharedFor(const QString &key)
 {
-    // Weak: the texts go with the last bar that uses them, before the application.
-    static QHash<QString, std::weak_ptr<SbusValueTexts>> shared;
-    std::weak_ptr<SbusValueTexts> &slot = shared[font.key()];
-    std::shared_ptr<SbusValueTexts> texts = slot.lock();
-    if (!texts) {
-        texts = std::make_shared<SbusValueTexts>();
-        slot = texts;
+    static QHash<QString, std::weak_ptr<T>> shared;
+    std::weak_ptr<T> &slot = shared[key];
+    std::shared_ptr<T> kept = slot.lock();
+    if (!kept) {
+        kept = std::make_shared<T>();
+        slot = kept;
     }
-    return texts;
+    return kept;
 }
 } // namespace
 
 const QStaticText &SbusChannel::valueText(int val)
 {
-    if (!m_texts) m_texts = valueTextsFor(font());
+    if (!m_texts) m_texts = sharedFor<SbusValueTexts>(font().key());
     QStaticText &text = m_texts->texts[val + 150];
     QString &number = m_texts->numbers[val + 150];
     if (number.isNull()) {
@@ -157,20 +159,6 @@ struct SbusSlotPictures
     QPixmap pictures[301];
 };
 
-namespace {
-std::shared_ptr<SbusSlotPictures> slotPicturesFor(const QString &look)
-{
-    static QHash<QString, std::weak_ptr<SbusSlotPictures>> shared;
-    std::weak_ptr<SbusSlotPictures> &slot = shared[look];
-    std::shared_ptr<SbusSlotPictures> pictures = slot.lock();
-    if (!pictures) {
-        pictures = std::make_shared<SbusSlotPictures>();
-        slot = pictures;
-    }
-    return pictures;
-}
-} // namespace
-
 QRect SbusChannel::textSlot()
 {
     if (m_index != 0) return QRect();
@@ -212,7 +200,7 @@ bool SbusChannel::drawTextSlot(QPainter &p, const QRect &area)
                                  .arg(at.x())
                                  .arg(at.y())
                                  .arg(ratio);
-        m_slots = slotPicturesFor(look);
+        m_slots = sharedFor<SbusSlotPictures>(look);
     }
     QPixmap &picture = m_slots->pictures[m_val + 150];
     if (picture.isNull()) {
@@ -230,13 +218,7 @@ bool SbusChannel::drawTextSlot(QPainter &p, const QRect &area)
         m_slots.reset();
         return false;
     }
-    const QRect source = area.translated(-slot.topLeft());
-    if (ratio == 1)
-        p.drawPixmap(area.topLeft(), picture, source);
-    else
-        p.drawPixmap(QRectF(area), picture,
-                     QRectF(source.x() * ratio, source.y() * ratio, source.width() * ratio,
-                            source.height() * ratio));
+    drawPixmapPart(p, picture, slot.topLeft(), area);
     return true;
 }
 

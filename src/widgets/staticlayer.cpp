@@ -86,13 +86,28 @@ void StaticLayer::draw(QPainter &painter, const QWidget *widget, const QRegion &
 
 void StaticLayer::copy(QPainter &painter, const QRect &r) const
 {
-    if (m_ratio == 1) {
-        painter.drawPixmap(r.topLeft(), m_pixmap, r);
+    drawPixmapPart(painter, m_pixmap, QPoint(0, 0), r);
+}
+
+QRect devicePixels(const QRect &area, qreal ratio)
+{
+    return QRect(QPoint(int(area.left() * ratio), int(area.top() * ratio)),
+                 QPoint(int(std::ceil((area.right() + 1) * ratio)) - 1,
+                        int(std::ceil((area.bottom() + 1) * ratio)) - 1));
+}
+
+void drawPixmapPart(QPainter &painter, const QPixmap &pixmap, const QPoint &origin,
+                    const QRect &area)
+{
+    const QRect source = area.translated(-origin);
+    const qreal ratio = pixmap.devicePixelRatio();
+    if (ratio == 1) {
+        painter.drawPixmap(area.topLeft(), pixmap, source);
         return;
     }
-    const QRectF source(r.x() * m_ratio, r.y() * m_ratio, r.width() * m_ratio,
-                        r.height() * m_ratio);
-    painter.drawPixmap(QRectF(r), m_pixmap, source);
+    painter.drawPixmap(QRectF(area), pixmap,
+                       QRectF(source.x() * ratio, source.y() * ratio, source.width() * ratio,
+                              source.height() * ratio));
 }
 
 void PartPictures::draw(QPainter &painter, const QWidget *widget, int position, const QRect &box,

@@ -141,6 +141,14 @@ private:
     qreal m_ratio = 0;
 };
 
+// The device pixels a rectangle in widget coordinates covers at a pixel ratio.
+QRect devicePixels(const QRect &area, qreal ratio);
+
+// Draws the part of pixmap under area, the pixmap's top left lying at origin (both in
+// the painter's coordinates); the pixmap's own device pixel ratio is taken into account.
+void drawPixmapPart(QPainter &painter, const QPixmap &pixmap, const QPoint &origin,
+                    const QRect &area);
+
 // Calls paint once for each rectangle of region, with the painter clipped to just that
 // rectangle (any clip of its own is replaced, and back as it was afterwards). The raster
 // engine's fast paths (blits and solid fills) need a clip of one rectangle: under a paint

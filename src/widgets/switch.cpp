@@ -48,7 +48,6 @@ void Switch::paintEvent(QPaintEvent *event)
 
 void Switch::paintLook(QPainter &p) const
 {
-
     // Drawn as the vertical form; the horizontal one swaps the axes on the way out.
     const bool vertical = m_direction;
     const int w = vertical ? width() : height();
