@@ -25,6 +25,7 @@ constexpr int Width = 1280;
 constexpr int Height = 800;
 constexpr int FrameInterval = 20; // ms: the handset streams 50 frames/s
 constexpr int PaintRounds = 50;
+constexpr int WarmUpFrames = 30 * 1000 / FrameInterval;
 
 double processCpuMs()
 {
@@ -74,10 +75,7 @@ Stream stream(int model, ModelView *view, int seconds)
     const HandsetModel &m = HandsetModel::at(model);
     qint64 clock = 0;
     int frames = 0;
-    QTimer tick;
-    tick.setTimerType(Qt::PreciseTimer);
-    tick.setInterval(FrameInterval);
-    QObject::connect(&tick, &QTimer::timeout, [&] {
+    const auto feed = [&] {
         parser.append(FrameBuilder::variable(MessageTable::Code::ChannelData,
                                              ChannelAnimator::payload(m, true, clock)));
         clock += FrameInterval;
@@ -85,7 +83,18 @@ Stream stream(int model, ModelView *view, int seconds)
         Frame f;
         while (parser.next(f))
             dispatcher.dispatch(f);
-    });
+    };
+    // What a user sees after the stream's first half minute: by then the controls have
+    // swept their travel, and the pictures the widgets keep per position all exist.
+    for (int i = 0; i < WarmUpFrames; ++i) {
+        feed();
+        QCoreApplication::processEvents();
+    }
+    frames = 0;
+    QTimer tick;
+    tick.setTimerType(Qt::PreciseTimer);
+    tick.setInterval(FrameInterval);
+    QObject::connect(&tick, &QTimer::timeout, feed);
     PaintCounter counter;
     if (view) view->installEventFilter(&counter);
     QEventLoop loop;

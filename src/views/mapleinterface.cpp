@@ -55,6 +55,7 @@ MapleInterface::MapleInterface(QWidget *parent)
         addButton(QStringLiteral("S%1").arg(i));
     m_hat = new SteeringWheel(this, 1);
     m_hat->setObjectName(QStringLiteral("hat"));
+    m_hat->setBackdrop(this);
     takeReducedFont(m_hat);
 }
 

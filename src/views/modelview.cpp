@@ -327,11 +327,64 @@ void ModelView::paintEvent(QPaintEvent *event)
     }
     p.setRenderHint(QPainter::Antialiasing, true);
     p.setRenderHint(QPainter::TextAntialiasing, true);
-    paintEachRect(p, event->region(), [&](const QRect &r) {
+    const QRegion &region = event->region();
+    const auto paintArea = [&](const QRect &r) {
         if (paintTextSlots(p, r)) return;
         m_picture.copy(p, r);
         paintBars(p, r);
-    });
+    };
+    if (region.rectCount() <= 1) {
+        if (!region.isEmpty()) paintArea(region.boundingRect());
+        return;
+    }
+    // A frame of the stream repaints two small rectangles in each bar; each of them is
+    // painted exactly, with no clip to set. The rest is painted clipped to its rectangle.
+    for (const QRect &r : region) {
+        if (paintBarPart(p, r)) continue;
+        p.save();
+        p.setClipRect(r);
+        paintArea(r);
+        p.restore();
+    }
+}
+
+// The bar that area lies in, if any: the bars of a column are one below the other,
+// each as high as the step between them.
+SbusChannel *ModelView::barContaining(const QRect &area) const
+{
+    for (const auto &column : m_bars) {
+        const QRect first = column[0]->geometry();
+        if (first.height() <= 0 || area.top() < first.top() || area.left() < first.left() ||
+            area.right() > first.right())
+            continue;
+        const int n = (area.top() - first.top()) / first.height();
+        if (n < 16 && column[n]->geometry().contains(area)) return column[n];
+    }
+    return nullptr;
+}
+
+// Paints area when it lies in one bar and needs no clip: a text slot's picture, the
+// fill alone, or the picture with the fill over it. False, with nothing painted, if not.
+bool ModelView::paintBarPart(QPainter &p, const QRect &area)
+{
+    SbusChannel *bar = barContaining(area);
+    if (!bar) return false;
+    const QPoint at = bar->pos();
+    const QRect local = area.translated(-at);
+    p.translate(at);
+    bool done = bar->drawTextSlot(p, local);
+    if (!done && bar->fillCovers(local)) {
+        bar->drawFill(p, local);
+        done = true;
+    } else if (!done && bar->onlyFillWithin(local)) {
+        p.translate(-at);
+        m_picture.copy(p, area);
+        p.translate(at);
+        bar->drawFill(p, local);
+        done = true;
+    }
+    p.translate(-at);
+    return done;
 }
 
 // The parts of a repaint within bars' value texts over a plain part of the picture

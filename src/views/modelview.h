@@ -128,6 +128,8 @@ private:
     void paintPicture(QPainter &p);
     void paintBars(QPainter &p, const QRect &area);
     bool paintTextSlots(QPainter &p, const QRect &area);
+    SbusChannel *barContaining(const QRect &area) const;
+    bool paintBarPart(QPainter &p, const QRect &area);
 
     HeaderLayout m_layout;
     QString m_calibrationMessage;

@@ -47,16 +47,32 @@ void SbusChannel::setVal(int val)
     QRect texts = textBefore.united(textBounds(m_val));
     const int lead = int(std::floor(textPosition().x() + sharedAdvance(old, m_val))) - 2;
     if (lead > texts.left()) texts.setLeft(lead);
-    const QRect text(texts.left(), 0, texts.width(), height());
+    // Both in the same rows: rectangles of other heights in the same rows would cut
+    // one another, and every bar beside them, into more pieces.
+    const QRect rows = movingRows();
+    const QRect text(texts.left(), rows.top(), texts.width(), rows.height());
+    const QRect fill(stretch.left(), rows.top(), stretch.width(), rows.height());
     if (m_host) {
-        // The stretch the full height too: rectangles of other heights in the same
-        // rows would cut one another, and every bar beside them, into more pieces.
-        m_host->barChanged(this, QRect(stretch.left(), 0, stretch.width(), height()));
+        m_host->barChanged(this, fill);
         m_host->barChanged(this, text);
         return;
     }
     // Two rectangles: their union would copy most of the bar again.
-    update(QRegion(stretch) + text);
+    update(QRegion(fill) + text);
+}
+
+// The rows of a horizontal bar that its fill and its value text reach into, whatever
+// the value: the fill's rows and the text box's.
+QRect SbusChannel::movingRows()
+{
+    if (!m_movingRows || m_movingRows->first != size()) {
+        const int m = height() / 5;
+        const QRect fillRows(0, m + 1, width(), height() - 2 * m - 2);
+        const QRect box = textBox(0);
+        const QRect textRows(0, box.top(), width(), box.height());
+        m_movingRows.emplace(size(), fillRows.united(textRows) & rect());
+    }
+    return m_movingRows->second;
 }
 
 void SbusChannel::setHold(int hold)
@@ -147,6 +163,7 @@ void SbusChannel::changeEvent(QEvent *event)
     if (event->type() == QEvent::FontChange) {
         m_texts.reset();
         m_textPosition.reset();
+        m_movingRows.reset();
         restyled();
     }
     QWidget::changeEvent(event);
@@ -173,7 +190,8 @@ QRect SbusChannel::textSlot()
     // The text boxes' margin of a pixel, and one more for a start between two pixels.
     const int left = int(std::floor(textPosition().x())) - 1;
     const int right = int(std::floor(textPosition().x())) + m_texts->widest + 2;
-    return QRect(QPoint(left, 0), QPoint(right, height() - 1)) & rect();
+    const QRect rows = movingRows();
+    return QRect(QPoint(left, rows.top()), QPoint(right, rows.bottom())) & rect();
 }
 
 void SbusChannel::setTextGround(const QColor &ground)
@@ -333,6 +351,23 @@ void SbusChannel::drawMoving(QPainter &p, const QRect &area)
     if (area.intersects(fillRect(m_val))) paintFill(p);
 }
 
+bool SbusChannel::onlyFillWithin(const QRect &area)
+{
+    if (m_throttleEnable) return false;
+    return m_index != 0 || !area.intersects(textBounds(m_val));
+}
+
+bool SbusChannel::fillCovers(const QRect &area) const
+{
+    return !m_throttleEnable && fillRect(m_val).contains(area);
+}
+
+void SbusChannel::drawFill(QPainter &p, const QRect &area) const
+{
+    const QRect part = fillRect(m_val) & area;
+    if (!part.isEmpty()) p.fillRect(part, kAccent);
+}
+
 bool SbusChannel::movesInside()
 {
     if (m_index != 0) return true; // the fill stays inside the frame
@@ -344,6 +379,7 @@ void SbusChannel::resizeEvent(QResizeEvent *event)
 {
     m_layer.invalidate();
     m_textPosition.reset();
+    m_movingRows.reset();
     m_slots.reset();
     QWidget::resizeEvent(event);
 }

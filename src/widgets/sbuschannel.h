@@ -68,10 +68,17 @@ public:
     void drawMoving(QPainter &p, const QRect &area);
     // Whether what drawMoving() paints stays inside the bar; if not, the host clips.
     bool movesInside();
+    // For a host that repaints area without a clip. Whether all that moves within area
+    // is the fill (no text, no marker): then the host's picture and drawFill() paint it.
+    bool onlyFillWithin(const QRect &area);
+    // Whether the fill covers all of area: then drawFill() alone paints it.
+    bool fillCovers(const QRect &area) const;
+    // The part of the fill within area, opaque, on whole pixels.
+    void drawFill(QPainter &p, const QRect &area) const;
 
-    // Where a horizontal bar writes its value, the bar's height, from the text's left
-    // to the bar's right end (empty for a bar without text): every repaint of the text
-    // lies within it.
+    // Where a horizontal bar writes its value, from the text's left to the bar's right
+    // end, in the rows its fill and text reach into (empty for a bar without text):
+    // every repaint of the text lies within it.
     QRect textSlot();
     // The host's picture under the text slot is all of this colour (invalid: it is
     // not). Over a plain ground the bar keeps its text slot as a picture per value.
@@ -102,6 +109,7 @@ private:
     QPointF textPosition() const;
     QRect textBox(int val);
     QRect textBounds(int val);
+    QRect movingRows();
 
     StaticLayer m_layer;
     BarHost *m_host = nullptr;
@@ -119,4 +127,6 @@ private:
     std::shared_ptr<SbusSlotPictures> m_slots;
     // Where the value text starts, for the size it was worked out at.
     mutable std::optional<std::pair<QSize, QPointF>> m_textPosition;
+    // movingRows(), for the size it was worked out at.
+    std::optional<std::pair<QSize, QRect>> m_movingRows;
 };

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "steeringwheel.h"
 
+#include <QEvent>
+#include <QPaintEvent>
 #include <QPainter>
 
 namespace {
@@ -17,14 +19,35 @@ void SteeringWheel::setPenColor(const QColor &color)
 {
     if (m_penColor == color) return;
     m_penColor = color;
-    update();
+    restyle();
 }
 
 void SteeringWheel::setState(int state)
 {
     if (m_state == state) return;
     m_state = state;
+    restyle();
+}
+
+void SteeringWheel::setBackdrop(const Backdrop *backdrop)
+{
+    m_looks.setBackdrop(backdrop);
+    setAttribute(Qt::WA_OpaquePaintEvent, backdrop != nullptr);
     update();
+}
+
+void SteeringWheel::restyle()
+{
+    m_looks.invalidate();
+    update();
+}
+
+void SteeringWheel::changeEvent(QEvent *event)
+{
+    // The letters are translated and drawn in the widget's font.
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::LanguageChange)
+        restyle();
+    QWidget::changeEvent(event);
 }
 
 void SteeringWheel::setDirectionFlag(int index, bool on)
@@ -38,12 +61,17 @@ bool SteeringWheel::directionFlag(int index) const
     return index >= 0 && index <= 4 && m_flags[index];
 }
 
-void SteeringWheel::paintEvent(QPaintEvent *)
+void SteeringWheel::paintEvent(QPaintEvent *event)
 {
     QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing, true);
-    p.setRenderHint(QPainter::TextAntialiasing, true);
+    int lit = 0;
+    for (int i = 0; i < 5; ++i)
+        if (m_flags[i] && (i != Centre || m_state != 0)) lit |= 1 << i;
+    m_looks[lit].draw(p, this, event->region(), [this](QPainter &q) { paintLook(q); });
+}
 
+void SteeringWheel::paintLook(QPainter &p) const
+{
     const QRect E = rect().adjusted(5, 5, -5, -5);
     const int starts[4] = {135, 225, 315, 45}; // up, left, down, right
     p.setPen(kNeutral);

@@ -4,6 +4,8 @@
 #include <QColor>
 #include <QWidget>
 
+#include "staticlayer.h"
+
 // A five-way hat: four quarter pies (up, left, down, right) and an optional centre button.
 class SteeringWheel : public QWidget
 {
@@ -34,11 +36,21 @@ public:
     void setDirectionFlag(int index, bool on);
     bool directionFlag(int index) const;
 
+    // Paints opaque over the parent's picture, which it bakes into its pictures.
+    void setBackdrop(const Backdrop *backdrop);
+
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
+    void paintLook(QPainter &p) const;
+    void restyle();
+
     QColor m_penColor;
     int m_state = 0;
     bool m_flags[5] = {false, false, false, false, false};
+    // The hat's whole look for each set of lit directions (bit i: flag i), each built
+    // the first time the hat shows it.
+    StateLooks<32> m_looks;
 };

@@ -12,6 +12,7 @@
 #include "widgets/rotaryknob.h"
 #include "widgets/sbuschannel.h"
 #include "widgets/staticlayer.h"
+#include "widgets/steeringwheel.h"
 #include "widgets/switch.h"
 
 #include <QImage>
@@ -146,6 +147,12 @@ void tst_PaintCache::widgets_data()
                             << QVariantMap{{"penColor", grey}};
     QTest::newRow("horizontal switch") << "Switch" << QVariantMap{{"m_index", 0}}
                                        << QVariantMap{{"m_direction", false}};
+    // "lit": the hat's lit directions, as its owner sets them.
+    QTest::newRow("hat") << "SteeringWheel" << QVariantMap{{"lit", QVariantList{1, 4}}}
+                         << QVariantMap{{"font", QFont(QStringLiteral("Sans"), 17)}};
+    // The look without the centre button is the unlit one of before.
+    QTest::newRow("hat without centre") << "SteeringWheel" << QVariantMap{{"lit", QVariantList{4}}}
+                                        << QVariantMap{{"m_state", 0}};
 }
 
 void tst_PaintCache::widgets()
@@ -161,14 +168,23 @@ void tst_PaintCache::widgets()
     if (kind == "SbusChannel") w = std::make_unique<SbusChannel>();
     if (kind == "CtlButton") w = std::make_unique<CtlButton>();
     if (kind == "Switch") w = std::make_unique<Switch>();
+    if (kind == "SteeringWheel") w = std::make_unique<SteeringWheel>(nullptr, 1);
     QVERIFY(w);
     const bool bar = kind == "SbusChannel";
     w->resize(bar ? QSize(300, 40) : QSize(220, 220));
     render(*w); // builds the layer
 
     auto setAll = [&w](const QVariantMap &props) {
-        for (auto it = props.cbegin(); it != props.cend(); ++it)
+        for (auto it = props.cbegin(); it != props.cend(); ++it) {
+            if (it.key() == "lit") {
+                auto *hat = static_cast<SteeringWheel *>(w.get());
+                for (const QVariant &direction : it.value().toList())
+                    hat->setDirectionFlag(direction.toInt(), true);
+                hat->update();
+                continue;
+            }
             QVERIFY2(w->setProperty(qPrintable(it.key()), it.value()), qPrintable(it.key()));
+        }
     };
     // Moving parts over the layer built before they moved.
     setAll(moving);
@@ -180,6 +196,11 @@ void tst_PaintCache::widgets()
     // Back to the state of the first picture: a kept picture of it must have gone too.
     if (kind == "CtlButton") w->setProperty("m_state", 1);
     if (kind == "Switch") w->setProperty("m_index", 1);
+    if (kind == "SteeringWheel") {
+        for (int direction = 0; direction < 5; ++direction)
+            static_cast<SteeringWheel *>(w.get())->setDirectionFlag(direction, false);
+        w->setProperty("m_state", 1);
+    }
     QVERIFY(largestDifference(render(*w), fresh(*w)) <= 2);
     w->resize(bar ? QSize(180, 28) : QSize(150, 150));
     QVERIFY(largestDifference(render(*w), fresh(*w)) <= 2);
@@ -408,25 +429,33 @@ void tst_PaintCache::partialRepaintsLeaveNoTrails()
     view->resize(1000, 520); // small bars: text and balls close to their edges
     view->show();
     QVERIFY(QTest::qWaitForWindowExposed(view.get()));
-    for (qint64 ms = 0; ms < 3000; ms += 60) {
-        view->slot_information(ChannelData, frame(model, ms));
+    const auto streamAndCompare = [&](qint64 from) {
+        for (qint64 ms = from; ms < from + 3000; ms += 60) {
+            view->slot_information(ChannelData, frame(model, ms));
+            QCoreApplication::processEvents();
+        }
         QCoreApplication::processEvents();
-    }
-    QCoreApplication::processEvents();
-    const QImage screen =
-        view->screen()->grabWindow(view->winId()).toImage().convertToFormat(QImage::Format_RGB32);
-    const QImage full = view->grab().toImage().convertToFormat(QImage::Format_RGB32);
-    QCOMPARE(screen.size(), full.size());
-    QVERIFY(largestDifference(screen, full) <= 2);
+        const QImage screen = view->screen()->grabWindow(view->winId()).toImage().convertToFormat(
+            QImage::Format_RGB32);
+        const QImage full = view->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(screen.size(), full.size());
+        QVERIFY(largestDifference(screen, full) <= 2);
+    };
+    streamAndCompare(0);
     // The value texts lie on the plain background: their repaints took the kept
     // pictures of the text, which the screen above has shown to be right.
+    const auto bars = view->findChildren<SbusChannel *>();
     int plain = 0;
-    for (SbusChannel *bar : view->findChildren<SbusChannel *>())
+    for (SbusChannel *bar : bars)
         if (bar->index() == 0 && !bar->throttleEnable()) {
             QVERIFY2(bar->textGround().isValid(), qPrintable(bar->objectName()));
             ++plain;
         }
     QVERIFY(plain > 0);
+    // As over a ground that is not plain: the texts are drawn over the picture.
+    for (SbusChannel *bar : bars)
+        bar->setTextGround(QColor());
+    streamAndCompare(3000);
 }
 
 QTEST_MAIN(tst_PaintCache)
