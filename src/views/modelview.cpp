@@ -41,6 +41,43 @@ int textWidth(const QFont &font, const QString &text)
 {
     return QFontMetrics(font).horizontalAdvance(text);
 }
+
+// The region of rects, built at once where they lie in rows that are equal or apart
+// (as the bars' changes do), else rectangle by rectangle. Sorts and merges rects in place.
+QRegion bandedRegion(QVector<QRect> &rects)
+{
+    std::sort(rects.begin(), rects.end(), [](const QRect &a, const QRect &b) {
+        return a.top() != b.top() ? a.top() < b.top() : a.left() < b.left();
+    });
+    // Rectangles that overlap or touch within a row become one.
+    int n = 0;
+    bool banded = true;
+    for (int i = 0; i < rects.size(); ++i) {
+        const QRect r = rects.at(i);
+        if (n > 0) {
+            QRect &last = rects[n - 1];
+            if (r.top() == last.top() && r.bottom() == last.bottom()) {
+                if (r.left() <= last.right() + 1) {
+                    last.setRight(std::max(last.right(), r.right()));
+                    continue;
+                }
+            } else if (r.top() <= last.bottom()) {
+                banded = false; // rows that overlap without being equal
+                break;
+            }
+        }
+        rects[n++] = r;
+    }
+    QRegion region;
+    if (banded) {
+        region.setRects(rects.constData(), n);
+    } else {
+        // What the merging above left still covers the same pixels.
+        for (const QRect &r : qAsConst(rects))
+            region += r;
+    }
+    return region;
+}
 } // namespace
 
 ModelView::Units ModelView::unitsFor(const QSize &size)
@@ -162,9 +199,17 @@ void ModelView::slot_information(CodeID code, QByteArray data)
 
 void ModelView::applyFrame(const ChannelFrame &f)
 {
+    // The bars' changes of a frame go to Qt as one region: one by one, every
+    // rectangle would be merged into the dirty region again.
+    m_collectingBars = true;
     for (int k = 0; k < 16; ++k) {
         m_bars[0][k]->setVal(f.sbus1[k]);
         m_bars[1][k]->setVal(f.sbus2[k]);
+    }
+    m_collectingBars = false;
+    if (!m_changedBars.isEmpty()) {
+        update(bandedRegion(m_changedBars));
+        m_changedBars.clear();
     }
     for (int i = 0; i < m_sticks.size() && i < f.sticks.size(); ++i)
         m_sticks[i]->setPosition(f.sticks.at(i));
@@ -439,7 +484,12 @@ void ModelView::paintBars(QPainter &p, const QRect &area)
 
 void ModelView::barChanged(SbusChannel *bar, const QRect &area)
 {
-    update(area.translated(bar->pos()) & bar->geometry());
+    const QRect changed = area.translated(bar->pos()) & bar->geometry();
+    if (changed.isEmpty()) return;
+    if (m_collectingBars)
+        m_changedBars.append(changed);
+    else
+        update(changed);
 }
 
 void ModelView::barRestyled(SbusChannel *bar)

@@ -136,6 +136,9 @@ private:
     bool m_calibrating = false;
     bool m_calibrationLookBold = false;
     bool m_paintingPicture = false;
+    // Within a frame: the bars' changes, in the view's coordinates, wait to go out at once.
+    bool m_collectingBars = false;
+    QVector<QRect> m_changedBars;
     QRect m_hotRect;
     QFont m_appliedReducedFont;
 

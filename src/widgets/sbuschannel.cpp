@@ -105,6 +105,7 @@ struct SbusValueTexts
     QString numbers[301]; // null until the value's text is laid out
     // The advance of each value's first one, two, three and four characters.
     float ends[301][4];
+    QSizeF sizes[301]; // of each text's box
     // How far right of where a text starts the widest text's box reaches; -1: not
     // yet worked out.
     int widest = -1;
@@ -137,6 +138,7 @@ const QStaticText &SbusChannel::valueText(int val)
         text.setTextFormat(Qt::PlainText);
         text.setText(number);
         text.prepare(QTransform(), font());
+        m_texts->sizes[val + 150] = text.size();
         const QFontMetricsF metrics(font());
         float *ends = m_texts->ends[val + 150];
         for (int i = 0; i < 4; ++i)
@@ -183,8 +185,11 @@ QRect SbusChannel::textSlot()
     if (m_texts->widest < 0) {
         const QPointF origin(0, 0);
         int widest = 0;
-        for (int val = -150; val <= 150; ++val)
-            widest = std::max(widest, QRectF(origin, valueText(val).size()).toAlignedRect().right());
+        for (int val = -150; val <= 150; ++val) {
+            valueText(val);
+            const QRectF box(origin, m_texts->sizes[val + 150]);
+            widest = std::max(widest, box.toAlignedRect().right());
+        }
         m_texts->widest = widest;
     }
     // The text boxes' margin of a pixel, and one more for a start between two pixels.
@@ -439,7 +444,8 @@ QPointF SbusChannel::textPosition() const
 // Where the text of a value is drawn, with a pixel around for antialiased glyph edges.
 QRect SbusChannel::textBox(int val)
 {
-    return QRectF(textPosition(), valueText(val).size()).toAlignedRect().adjusted(-1, -1, 1, 1);
+    valueText(val);
+    return QRectF(textPosition(), m_texts->sizes[val + 150]).toAlignedRect().adjusted(-1, -1, 1, 1);
 }
 
 // The part of it within the bar: beyond the widget nothing shows.
