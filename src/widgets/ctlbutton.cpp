@@ -13,14 +13,14 @@ void CtlButton::setPenColor(const QColor &color)
 {
     if (m_penColor == color) return;
     m_penColor = color;
-    restyle();
+    m_looks.restyle();
 }
 
 void CtlButton::setText(const QString &text)
 {
     if (m_text == text) return;
     m_text = text;
-    restyle();
+    m_looks.restyle();
 }
 
 void CtlButton::setState(int state)
@@ -30,22 +30,9 @@ void CtlButton::setState(int state)
     update();
 }
 
-void CtlButton::setBackdrop(const Backdrop *backdrop)
-{
-    m_looks.setBackdrop(backdrop);
-    setAttribute(Qt::WA_OpaquePaintEvent, backdrop != nullptr);
-    update();
-}
-
-void CtlButton::restyle()
-{
-    m_looks.invalidate();
-    update();
-}
-
 void CtlButton::changeEvent(QEvent *event)
 {
-    if (event->type() == QEvent::FontChange) restyle();
+    if (event->type() == QEvent::FontChange) m_looks.restyle();
     QWidget::changeEvent(event);
 }
 

@@ -26,7 +26,7 @@ public:
     void setState(int state);
 
     // Paints opaque over the parent's picture, which it bakes into its pictures.
-    void setBackdrop(const Backdrop *backdrop);
+    void setBackdrop(const Backdrop *backdrop) { m_looks.setBackdrop(backdrop); }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -34,12 +34,11 @@ protected:
 
 private:
     void paintLook(QPainter &p) const;
-    void restyle();
 
     QColor m_penColor;
     QString m_text;
     int m_state = 1;
     // The button's whole look, one per lit state (none, blue, green), each built the
     // first time the button shows it: a press only copies a picture.
-    StateLooks<3> m_looks;
+    StateLooks<3> m_looks{this};
 };

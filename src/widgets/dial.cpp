@@ -74,8 +74,7 @@ void Dial::setDirection(int direction)
 void Dial::setBackdrop(const Backdrop *backdrop)
 {
     m_layer.setBackdrop(backdrop);
-    setAttribute(Qt::WA_OpaquePaintEvent, backdrop != nullptr);
-    update();
+    markOpaque(this, backdrop != nullptr);
 }
 
 void Dial::resizeEvent(QResizeEvent *event)

@@ -131,8 +131,7 @@ void Rocker::applyBackdrop()
 {
     m_layer.setBackdrop(m_backdrop);
     m_lit.setBackdrop(m_backdrop);
-    setAttribute(Qt::WA_OpaquePaintEvent, m_backdrop != nullptr);
-    update();
+    markOpaque(this, m_backdrop != nullptr);
 }
 
 QRect Rocker::sectorRect() const

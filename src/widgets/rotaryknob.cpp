@@ -51,8 +51,7 @@ void RotaryKnob::setPosition(int position)
 void RotaryKnob::setBackdrop(const Backdrop *backdrop)
 {
     m_layer.setBackdrop(backdrop);
-    setAttribute(Qt::WA_OpaquePaintEvent, backdrop != nullptr);
-    update();
+    markOpaque(this, backdrop != nullptr);
 }
 
 void RotaryKnob::resizeEvent(QResizeEvent *event)

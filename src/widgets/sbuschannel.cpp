@@ -296,8 +296,7 @@ QRect SbusChannel::fillRect(int val) const
 void SbusChannel::setBackdrop(const Backdrop *backdrop)
 {
     m_layer.setBackdrop(backdrop);
-    setAttribute(Qt::WA_OpaquePaintEvent, backdrop != nullptr);
-    update();
+    markOpaque(this, backdrop != nullptr);
 }
 
 void SbusChannel::setHost(BarHost *host)

@@ -140,6 +140,12 @@ void PartPictures::draw(QPainter &painter, const QWidget *widget, int position, 
     painter.drawPixmap(box.topLeft(), picture.pixmap);
 }
 
+void markOpaque(QWidget *widget, bool opaque)
+{
+    widget->setAttribute(Qt::WA_OpaquePaintEvent, opaque);
+    widget->update();
+}
+
 void paintEachRect(QPainter &painter, const QRegion &region,
                    const std::function<void(const QRect &)> &paint)
 {

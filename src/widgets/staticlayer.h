@@ -6,13 +6,13 @@
 #include <QPoint>
 #include <QRect>
 #include <QSize>
+#include <QWidget>
 
 #include <functional>
 #include <unordered_map>
 
 class QPainter;
 class QRegion;
-class QWidget;
 
 // A parent whose picture lies beneath its painted controls: a control that knows it
 // can bake that picture into its own static layer and paint opaque, so nothing is
@@ -89,25 +89,36 @@ private:
     bool m_valid = false;
 };
 
+// Whether widget paints all of itself (over a backdrop baked into its layers), so
+// that nothing beneath it is painted first; repaints it.
+void markOpaque(QWidget *widget, bool opaque);
+
 // A widget's whole look in each of a few states, a layer each, built the first time
 // the widget shows that state: a change of state then only copies a picture.
 template <int States>
 class StateLooks
 {
 public:
+    explicit StateLooks(QWidget *owner) : m_owner(owner) {}
+    // The owner paints opaque over backdrop's picture, which the looks bake in
+    // (without one, the looks are blended over what is beneath the owner).
     void setBackdrop(const Backdrop *backdrop)
     {
         for (StaticLayer &look : m_looks)
             look.setBackdrop(backdrop);
+        markOpaque(m_owner, backdrop != nullptr);
     }
-    void invalidate()
+    // Something every look shows has changed: each is drawn again when it shows.
+    void restyle()
     {
         for (StaticLayer &look : m_looks)
             look.invalidate();
+        m_owner->update();
     }
     StaticLayer &operator[](int state) { return m_looks[state]; }
 
 private:
+    QWidget *m_owner;
     StaticLayer m_looks[States];
 };
 

@@ -19,34 +19,21 @@ void SteeringWheel::setPenColor(const QColor &color)
 {
     if (m_penColor == color) return;
     m_penColor = color;
-    restyle();
+    m_looks.restyle();
 }
 
 void SteeringWheel::setState(int state)
 {
     if (m_state == state) return;
     m_state = state;
-    restyle();
-}
-
-void SteeringWheel::setBackdrop(const Backdrop *backdrop)
-{
-    m_looks.setBackdrop(backdrop);
-    setAttribute(Qt::WA_OpaquePaintEvent, backdrop != nullptr);
-    update();
-}
-
-void SteeringWheel::restyle()
-{
-    m_looks.invalidate();
-    update();
+    m_looks.restyle();
 }
 
 void SteeringWheel::changeEvent(QEvent *event)
 {
     // The letters are translated and drawn in the widget's font.
     if (event->type() == QEvent::FontChange || event->type() == QEvent::LanguageChange)
-        restyle();
+        m_looks.restyle();
     QWidget::changeEvent(event);
 }
 

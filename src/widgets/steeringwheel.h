@@ -37,7 +37,7 @@ public:
     bool directionFlag(int index) const;
 
     // Paints opaque over the parent's picture, which it bakes into its pictures.
-    void setBackdrop(const Backdrop *backdrop);
+    void setBackdrop(const Backdrop *backdrop) { m_looks.setBackdrop(backdrop); }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -45,12 +45,11 @@ protected:
 
 private:
     void paintLook(QPainter &p) const;
-    void restyle();
 
     QColor m_penColor;
     int m_state = 0;
     bool m_flags[5] = {false, false, false, false, false};
     // The hat's whole look for each set of lit directions (bit i: flag i), each built
     // the first time the hat shows it.
-    StateLooks<32> m_looks;
+    StateLooks<32> m_looks{this};
 };

@@ -10,7 +10,7 @@ void Switch::setPenColor(const QColor &color)
 {
     if (m_penColor == color) return;
     m_penColor = color;
-    restyle();
+    m_looks.restyle();
 }
 
 void Switch::setIndex(int index)
@@ -24,20 +24,7 @@ void Switch::setDirection(bool vertical)
 {
     if (m_direction == vertical) return;
     m_direction = vertical;
-    restyle();
-}
-
-void Switch::setBackdrop(const Backdrop *backdrop)
-{
-    m_looks.setBackdrop(backdrop);
-    setAttribute(Qt::WA_OpaquePaintEvent, backdrop != nullptr);
-    update();
-}
-
-void Switch::restyle()
-{
-    m_looks.invalidate();
-    update();
+    m_looks.restyle();
 }
 
 void Switch::paintEvent(QPaintEvent *event)

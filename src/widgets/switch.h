@@ -27,18 +27,17 @@ public:
     void setDirection(bool vertical);
 
     // Paints opaque over the parent's picture, which it bakes into its pictures.
-    void setBackdrop(const Backdrop *backdrop);
+    void setBackdrop(const Backdrop *backdrop) { m_looks.setBackdrop(backdrop); }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
     void paintLook(QPainter &p) const;
-    void restyle();
 
     QColor m_penColor;
     int m_index = 1;
     bool m_direction = true;
     // The switch's whole look in each position, each built the first time it shows.
-    StateLooks<3> m_looks;
+    StateLooks<3> m_looks{this};
 };
