@@ -416,20 +416,17 @@ bool ModelView::paintBarPart(QPainter &p, const QRect &area)
     if (!bar) return false;
     const QPoint at = bar->pos();
     const QRect local = area.translated(-at);
-    p.translate(at);
-    bool done = bar->drawTextSlot(p, local);
-    if (!done && bar->fillCovers(local)) {
-        bar->drawFill(p, local);
-        done = true;
-    } else if (!done && bar->onlyFillWithin(local)) {
-        p.translate(-at);
-        m_picture.copy(p, area);
-        p.translate(at);
-        bar->drawFill(p, local);
-        done = true;
+    if (bar->drawTextSlot(p, local, at)) return true;
+    if (bar->fillCovers(local)) {
+        bar->drawFill(p, local, at);
+        return true;
     }
-    p.translate(-at);
-    return done;
+    if (bar->onlyFillWithin(local)) {
+        m_picture.copy(p, area);
+        bar->drawFill(p, local, at);
+        return true;
+    }
+    return false;
 }
 
 // The parts of a repaint within bars' value texts over a plain part of the picture
@@ -443,10 +440,7 @@ bool ModelView::paintTextSlots(QPainter &p, const QRect &area)
         for (SbusChannel *bar : column) {
             const QRect part = area & bar->geometry();
             if (part.isEmpty()) continue;
-            p.translate(bar->pos());
-            const bool done = bar->drawTextSlot(p, part.translated(-bar->pos()));
-            p.translate(-bar->pos());
-            if (!done) continue;
+            if (!bar->drawTextSlot(p, part.translated(-bar->pos()), bar->pos())) continue;
             if (!any) rest = QRegion(area);
             any = true;
             rest -= part;

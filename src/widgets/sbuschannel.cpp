@@ -175,7 +175,7 @@ void SbusChannel::changeEvent(QEvent *event)
 // for every value, each drawn the first time it shows.
 struct SbusSlotPictures
 {
-    QPixmap pictures[301];
+    QImage pictures[301];
 };
 
 QRect SbusChannel::textSlot()
@@ -206,7 +206,7 @@ void SbusChannel::setTextGround(const QColor &ground)
     m_slots.reset();
 }
 
-bool SbusChannel::drawTextSlot(QPainter &p, const QRect &area)
+bool SbusChannel::drawTextSlot(QPainter &p, const QRect &area, const QPoint &at)
 {
     if (!m_textGround.isValid() || m_index != 0 || m_throttleEnable) return false;
     const QRect slot = textSlot();
@@ -214,20 +214,20 @@ bool SbusChannel::drawTextSlot(QPainter &p, const QRect &area)
     const qreal ratio = p.device()->devicePixelRatioF();
     if (ratio != std::floor(ratio)) return false; // the slot would not sit on whole pixels
     if (!m_slots) {
-        const QPointF at = textPosition() - slot.topLeft();
+        const QPointF text = textPosition() - slot.topLeft();
         const QString look = font().key() + QLatin1Char('|') + m_penColor.name(QColor::HexArgb) +
                              QLatin1Char('|') + m_textGround.name(QColor::HexArgb) +
                              QStringLiteral("|%1x%2|%3,%4|%5")
                                  .arg(slot.width())
                                  .arg(slot.height())
-                                 .arg(at.x())
-                                 .arg(at.y())
+                                 .arg(text.x())
+                                 .arg(text.y())
                                  .arg(ratio);
         m_slots = sharedFor<SbusSlotPictures>(look);
     }
-    QPixmap &picture = m_slots->pictures[m_val + 150];
+    QImage &picture = m_slots->pictures[m_val + 150];
     if (picture.isNull()) {
-        picture = QPixmap(slot.size() * ratio);
+        picture = QImage(slot.size() * ratio, QImage::Format_RGB32);
         picture.setDevicePixelRatio(ratio);
         picture.fill(m_textGround);
         QPainter q(&picture);
@@ -241,7 +241,7 @@ bool SbusChannel::drawTextSlot(QPainter &p, const QRect &area)
         m_slots.reset();
         return false;
     }
-    drawPixmapPart(p, picture, slot.topLeft(), area);
+    drawImagePart(p, picture, slot.topLeft() + at, area.translated(at));
     return true;
 }
 
@@ -366,10 +366,10 @@ bool SbusChannel::fillCovers(const QRect &area) const
     return !m_throttleEnable && fillRect(m_val).contains(area);
 }
 
-void SbusChannel::drawFill(QPainter &p, const QRect &area) const
+void SbusChannel::drawFill(QPainter &p, const QRect &area, const QPoint &at) const
 {
     const QRect part = fillRect(m_val) & area;
-    if (!part.isEmpty()) p.fillRect(part, kAccent);
+    if (!part.isEmpty()) fillPart(p, part.translated(at), kAccent);
 }
 
 bool SbusChannel::movesInside()

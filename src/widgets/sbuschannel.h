@@ -73,8 +73,9 @@ public:
     bool onlyFillWithin(const QRect &area);
     // Whether the fill covers all of area: then drawFill() alone paints it.
     bool fillCovers(const QRect &area) const;
-    // The part of the fill within area, opaque, on whole pixels.
-    void drawFill(QPainter &p, const QRect &area) const;
+    // The part of the fill within area, opaque, on whole pixels; the bar's top left
+    // lies at `at` on the painter.
+    void drawFill(QPainter &p, const QRect &area, const QPoint &at = QPoint()) const;
 
     // Where a horizontal bar writes its value, from the text's left to the bar's right
     // end, in the rows its fill and text reach into (empty for a bar without text):
@@ -87,7 +88,8 @@ public:
     // Paints area (within the text slot) opaque from the picture of the slot for the
     // current value, with no other drawing needed under or over it; false, drawing
     // nothing, where that picture cannot stand for the host's picture and the text.
-    bool drawTextSlot(QPainter &p, const QRect &area);
+    // The bar's top left lies at `at` on the painter.
+    bool drawTextSlot(QPainter &p, const QRect &area, const QPoint &at = QPoint());
 
 protected:
     void paintEvent(QPaintEvent *event) override;

@@ -1,14 +1,80 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "staticlayer.h"
 
+#include <QImage>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QRegion>
 #include <QWidget>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace {
 bool g_enabled = true;
+
+// The pixels of a painter's device under a rectangle, when writing them directly is
+// exactly what the painter would do: a 32-bit raster image reached through a
+// whole-pixel offset at a whole pixel ratio, no clip or opacity of the painter's own,
+// a mode that replaces what an opaque source covers, and the rectangle inside what
+// the painter may paint. The raster engine's work per call (state, format and clip
+// checks) costs more than the few pixels of a bar's moving part; a row copy does not.
+struct DirectPixels
+{
+    uchar *bits = nullptr; // the rectangle's top left pixel
+    qsizetype stride = 0;
+    QRect device; // the rectangle in device pixels
+    int ratio = 1;
+};
+
+// Whether one rectangle of region holds all of rect. A region's rectangles lie in
+// bands from top to bottom, each band's from left to right; only the band holding
+// rect's top row can hold it.
+bool strictlyWithin(const QRegion &region, const QRect &rect)
+{
+    if (!region.boundingRect().contains(rect)) return false;
+    if (region.rectCount() == 1) return true;
+    const QRect *band = std::partition_point(
+        region.begin(), region.end(), [&](const QRect &r) { return r.bottom() < rect.top(); });
+    for (const QRect *r = band; r != region.end() && r->top() <= rect.top(); ++r)
+        if (r->contains(rect)) return true;
+    return false;
+}
+
+bool directPixels(QPainter &painter, const QRect &area, DirectPixels &out)
+{
+    if (!g_enabled || area.isEmpty() || painter.hasClipping() || painter.opacity() != 1.0)
+        return false;
+    const QPainter::CompositionMode mode = painter.compositionMode();
+    if (mode != QPainter::CompositionMode_SourceOver && mode != QPainter::CompositionMode_Source)
+        return false;
+    QPaintEngine *engine = painter.paintEngine();
+    if (!engine || engine->type() != QPaintEngine::Raster) return false;
+    QPaintDevice *device = engine->paintDevice();
+    if (!device || device->devType() != QInternal::Image) return false;
+    auto *image = static_cast<QImage *>(device);
+    if (image->format() != QImage::Format_RGB32 &&
+        image->format() != QImage::Format_ARGB32_Premultiplied)
+        return false;
+    if (!image->isDetached()) return false; // writing would reach another copy too
+    const QTransform &t = painter.deviceTransform();
+    if (t.type() > QTransform::TxScale || t.m11() != t.m22()) return false;
+    const int ratio = int(t.m11());
+    const int dx = int(t.dx());
+    const int dy = int(t.dy());
+    if (ratio < 1 || ratio != t.m11() || dx != t.dx() || dy != t.dy()) return false;
+    const QRect target(area.x() * ratio + dx, area.y() * ratio + dy, area.width() * ratio,
+                       area.height() * ratio);
+    if (!image->rect().contains(target)) return false;
+    const QRegion clip = engine->systemClip();
+    if (!clip.isEmpty() && !strictlyWithin(clip, target)) return false;
+    out.stride = image->bytesPerLine();
+    out.bits = const_cast<uchar *>(image->constBits()) + target.y() * out.stride + target.x() * 4;
+    out.device = target;
+    out.ratio = ratio;
+    return true;
+}
 } // namespace
 
 void StaticLayer::setEnabled(bool on)
@@ -43,12 +109,15 @@ void StaticLayer::prepare(const QWidget *widget, const Painter &paint)
     const QColor base = m_backdrop ? QColor(Qt::black) : m_base;
     if (current) {
         // Only part of the picture changed: paint just that part again, the rest stays.
+        m_image = QImage(); // else painting would copy all of the pixels first
         QPainter p(&m_pixmap);
         p.setClipRect(stale);
         p.setCompositionMode(QPainter::CompositionMode_Source);
         p.fillRect(stale, base);
         p.setCompositionMode(QPainter::CompositionMode_SourceOver);
         paintInto(p, widget, paint);
+        p.end();
+        m_image = m_pixmap.toImage();
         m_lastRebuilt = stale;
         ++m_generation;
         return;
@@ -57,11 +126,14 @@ void StaticLayer::prepare(const QWidget *widget, const Painter &paint)
     m_position = position;
     m_ratio = ratio;
     m_backdropVersion = version;
+    m_image = QImage();
     if (m_pixmap.size() != size * ratio) m_pixmap = QPixmap(size * ratio);
     m_pixmap.setDevicePixelRatio(ratio);
     m_pixmap.fill(base);
     QPainter p(&m_pixmap);
     paintInto(p, widget, paint);
+    p.end();
+    m_image = m_pixmap.toImage();
     m_valid = true;
     m_lastRebuilt = whole;
     ++m_generation;
@@ -86,7 +158,7 @@ void StaticLayer::draw(QPainter &painter, const QWidget *widget, const QRegion &
 
 void StaticLayer::copy(QPainter &painter, const QRect &r) const
 {
-    drawPixmapPart(painter, m_pixmap, QPoint(0, 0), r);
+    drawImagePart(painter, m_image, QPoint(0, 0), r);
 }
 
 QRect devicePixels(const QRect &area, qreal ratio)
@@ -96,18 +168,46 @@ QRect devicePixels(const QRect &area, qreal ratio)
                         int(std::ceil((area.bottom() + 1) * ratio)) - 1));
 }
 
-void drawPixmapPart(QPainter &painter, const QPixmap &pixmap, const QPoint &origin,
-                    const QRect &area)
+void drawImagePart(QPainter &painter, const QImage &image, const QPoint &origin,
+                   const QRect &area)
 {
     const QRect source = area.translated(-origin);
-    const qreal ratio = pixmap.devicePixelRatio();
+    const qreal ratio = image.devicePixelRatio();
+    DirectPixels to;
+    // An opaque picture (one without alpha) replaces what it covers: row copies.
+    if (image.format() == QImage::Format_RGB32 && directPixels(painter, area, to) &&
+        ratio == to.ratio) {
+        const QRect from(source.topLeft() * to.ratio, to.device.size());
+        if (image.rect().contains(from)) {
+            const qsizetype stride = image.bytesPerLine();
+            const uchar *row = image.constBits() + from.y() * stride + from.x() * 4;
+            uchar *target = to.bits;
+            const size_t bytes = size_t(from.width()) * 4;
+            for (int y = 0; y < from.height(); ++y, row += stride, target += to.stride)
+                std::memcpy(target, row, bytes);
+            return;
+        }
+    }
     if (ratio == 1) {
-        painter.drawPixmap(area.topLeft(), pixmap, source);
+        painter.drawImage(area.topLeft(), image, source);
         return;
     }
-    painter.drawPixmap(QRectF(area), pixmap,
-                       QRectF(source.x() * ratio, source.y() * ratio, source.width() * ratio,
-                              source.height() * ratio));
+    painter.drawImage(QRectF(area), image,
+                      QRectF(source.x() * ratio, source.y() * ratio, source.width() * ratio,
+                             source.height() * ratio));
+}
+
+void fillPart(QPainter &painter, const QRect &area, const QColor &color)
+{
+    DirectPixels to;
+    if (color.alpha() == 255 && directPixels(painter, area, to)) {
+        const quint32 pixel = color.rgba();
+        uchar *target = to.bits;
+        for (int y = 0; y < to.device.height(); ++y, target += to.stride)
+            std::fill_n(reinterpret_cast<quint32 *>(target), to.device.width(), pixel);
+        return;
+    }
+    painter.fillRect(area, color);
 }
 
 void PartPictures::draw(QPainter &painter, const QWidget *widget, int position, const QRect &box,

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QColor>
+#include <QImage>
 #include <QPixmap>
 #include <QPoint>
 #include <QRect>
@@ -77,6 +78,9 @@ private:
     void paintInto(QPainter &p, const QWidget *widget, const Painter &paint) const;
 
     QPixmap m_pixmap;
+    // The same pixels as an image, for copying them without converting: empty while
+    // the pixmap is painted, which would otherwise copy them all first.
+    QImage m_image;
     QSize m_size;
     QPoint m_position;
     qreal m_ratio = 0;
@@ -155,10 +159,18 @@ private:
 // The device pixels a rectangle in widget coordinates covers at a pixel ratio.
 QRect devicePixels(const QRect &area, qreal ratio);
 
-// Draws the part of pixmap under area, the pixmap's top left lying at origin (both in
-// the painter's coordinates); the pixmap's own device pixel ratio is taken into account.
-void drawPixmapPart(QPainter &painter, const QPixmap &pixmap, const QPoint &origin,
-                    const QRect &area);
+// Draws the part of image under area, the image's top left lying at origin (both in
+// the painter's coordinates); the image's own device pixel ratio is taken into account.
+// An opaque image over a raster image is copied row by row where nothing but area
+// limits the painter (see fillPart()).
+void drawImagePart(QPainter &painter, const QImage &image, const QPoint &origin,
+                   const QRect &area);
+
+// Fills area (the painter's coordinates) with color. An opaque colour on a raster image
+// is written directly where the painter has no clip of its own and area lies within
+// what the paint event lets it paint: the engine's work per call would cost more than
+// the few pixels of a bar's moving part.
+void fillPart(QPainter &painter, const QRect &area, const QColor &color);
 
 // Calls paint once for each rectangle of region, with the painter clipped to just that
 // rectangle (any clip of its own is replaced, and back as it was afterwards). The raster

@@ -16,6 +16,7 @@
 #include "widgets/switch.h"
 
 #include <QImage>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QScreen>
 #include <QtTest>
@@ -107,6 +108,8 @@ private slots:
     void twistOverAPicture();
     void partialRepaintsLeaveNoTrails_data() { views_data(); }
     void partialRepaintsLeaveNoTrails();
+    void directWritesPaintWhatThePainterWould_data();
+    void directWritesPaintWhatThePainterWould();
 };
 
 void tst_PaintCache::widgets_data()
@@ -425,18 +428,26 @@ void tst_PaintCache::twistOverAPicture()
 void tst_PaintCache::partialRepaintsLeaveNoTrails()
 {
     QFETCH(int, model);
-    std::unique_ptr<ModelView> view(createModelView(model, nullptr));
-    view->resize(1000, 520); // small bars: text and balls close to their edges
-    view->show();
-    QVERIFY(QTest::qWaitForWindowExposed(view.get()));
+    // Inside a window, not at its top left: the bars' parts are written straight into
+    // the window's pixels, at the view's offset in it.
+    QWidget window;
+    const QPoint at(7, 23);
+    std::unique_ptr<ModelView> view(createModelView(model, &window));
+    view->setGeometry(QRect(at, QSize(1000, 520))); // small bars: text and balls close to their edges
+    window.resize(view->size() + QSize(at.x(), at.y()) * 2);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
     const auto streamAndCompare = [&](qint64 from) {
         for (qint64 ms = from; ms < from + 3000; ms += 60) {
             view->slot_information(ChannelData, frame(model, ms));
             QCoreApplication::processEvents();
         }
         QCoreApplication::processEvents();
-        const QImage screen = view->screen()->grabWindow(view->winId()).toImage().convertToFormat(
-            QImage::Format_RGB32);
+        const QImage screen = window.screen()
+                                  ->grabWindow(window.winId(), at.x(), at.y(), view->width(),
+                                               view->height())
+                                  .toImage()
+                                  .convertToFormat(QImage::Format_RGB32);
         const QImage full = view->grab().toImage().convertToFormat(QImage::Format_RGB32);
         QCOMPARE(screen.size(), full.size());
         QVERIFY(largestDifference(screen, full) <= 2);
@@ -456,6 +467,78 @@ void tst_PaintCache::partialRepaintsLeaveNoTrails()
     for (SbusChannel *bar : bars)
         bar->setTextGround(QColor());
     streamAndCompare(3000);
+}
+
+void tst_PaintCache::directWritesPaintWhatThePainterWould_data()
+{
+    QTest::addColumn<int>("ratio");
+    QTest::addColumn<QPoint>("offset");
+    QTest::addColumn<QRect>("clip"); // the painter's own; none when empty
+    QTest::addColumn<QColor>("colour");
+    QTest::addColumn<bool>("opaqueImage");
+    QTest::newRow("plain") << 1 << QPoint(0, 0) << QRect() << QColor(66, 170, 249) << true;
+    QTest::newRow("translated") << 1 << QPoint(13, 7) << QRect() << QColor(66, 170, 249) << true;
+    QTest::newRow("ratio 2") << 2 << QPoint(5, 3) << QRect() << QColor(66, 170, 249) << true;
+    QTest::newRow("clipped") << 1 << QPoint(0, 0) << QRect(30, 25, 20, 10) << QColor(Qt::green)
+                             << true;
+    QTest::newRow("translucent") << 1 << QPoint(0, 0) << QRect() << QColor(0, 255, 0, 100)
+                                 << false;
+}
+
+// A fill and a copy written straight into a raster image give what the painter gives,
+// and stay within the painter's clip and within the part of the device it may paint
+// (the system clip, here two rectangles).
+void tst_PaintCache::directWritesPaintWhatThePainterWould()
+{
+    QFETCH(int, ratio);
+    QFETCH(QPoint, offset);
+    QFETCH(QRect, clip);
+    QFETCH(QColor, colour);
+    QFETCH(bool, opaqueImage);
+    QImage picture(QSize(60, 40) * ratio,
+                   opaqueImage ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied);
+    picture.setDevicePixelRatio(ratio);
+    picture.fill(Qt::transparent);
+    {
+        QPainter p(&picture);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setBrush(QColor(200, 60, 60, opaqueImage ? 255 : 120));
+        p.drawEllipse(QRect(2, 2, 56, 36));
+    }
+    const QRegion allowed = QRegion(QRect(0, 0, 200, 30) /*device pixels*/) +
+                            QRegion(QRect(0, 30 * ratio, 90 * ratio, 40 * ratio));
+    const auto paint = [&](bool direct) {
+        StaticLayer::setEnabled(direct);
+        QImage device(QSize(200, 100) * ratio, QImage::Format_RGB32);
+        device.setDevicePixelRatio(ratio);
+        device.fill(kBackground);
+        device.paintEngine()->setSystemClip(allowed);
+        QPainter p(&device);
+        p.translate(offset);
+        if (!clip.isEmpty()) p.setClipRect(clip);
+        fillPart(p, QRect(4, 2, 30, 20), colour);          // within the first system rectangle
+        drawImagePart(p, picture, QPoint(20, 26), QRect(20, 30, 40, 10)); // within the second
+        fillPart(p, QRect(50, 10, 40, 40), colour);        // across both and beyond
+        drawImagePart(p, picture, QPoint(60, 5), QRect(60, 5, 60, 40));
+        p.end();
+        StaticLayer::setEnabled(true);
+        return device;
+    };
+    const QImage direct = paint(true);
+    const QImage painted = paint(false);
+    QCOMPARE(direct.size(), painted.size());
+    QCOMPARE(differingPixels(direct, painted), 0);
+    // Something was drawn, and nothing where the device may not be painted.
+    QVERIFY(direct != [&] {
+        QImage untouched(direct.size(), QImage::Format_RGB32);
+        untouched.setDevicePixelRatio(ratio);
+        untouched.fill(kBackground);
+        return untouched;
+    }());
+    for (int y = 0; y < direct.height(); ++y)
+        for (int x = 0; x < direct.width(); ++x)
+            if (!allowed.contains(QPoint(x, y)))
+                QCOMPARE(direct.pixelColor(x, y), kBackground);
 }
 
 QTEST_MAIN(tst_PaintCache)
