@@ -107,14 +107,17 @@ QRegion Rocker::sectorChange(double before, double after) const
     const auto at = [r](double angle, double radius) {
         return QPointF(r + radius * std::cos(angle), r - radius * std::sin(angle));
     };
+    // Where the two pies agree (both lit from the top to the nearer end) nothing
+    // changes: only the stretch between their ends repaints. When the ends lie on both
+    // sides of the top, that stretch reaches highest there.
     const double top = qDegreesToRadians(90.0);
+    const bool overTop = lo <= top && top <= hi;
     for (int i = 0; i < Slices; ++i) {
         const double inner = start + (R - start) * i / Slices;
         const double outer = start + (R - start) * (i + 1) / Slices;
-        // Both pies start at the top: their edge there is drawn again with the rest.
         QPolygonF corners;
-        corners << at(lo, inner) << at(lo, outer) << at(hi, inner) << at(hi, outer)
-                << at(top, inner) << at(top, outer);
+        corners << at(lo, inner) << at(lo, outer) << at(hi, inner) << at(hi, outer);
+        if (overTop) corners << at(top, inner) << at(top, outer);
         // Three pixels more for the antialiased edges of both pies.
         change += corners.boundingRect().toAlignedRect().adjusted(-3, -3, 3, 3);
     }
