@@ -433,7 +433,8 @@ void tst_PaintCache::partialRepaintsLeaveNoTrails()
     QWidget window;
     const QPoint at(7, 23);
     std::unique_ptr<ModelView> view(createModelView(model, &window));
-    view->setGeometry(QRect(at, QSize(1000, 520))); // small bars: text and balls close to their edges
+    // Small bars: text and balls close to their edges.
+    view->setGeometry(QRect(at, QSize(1000, 520)));
     window.resize(view->size() + QSize(at.x(), at.y()) * 2);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
