@@ -75,7 +75,7 @@ public:
     bool fillCovers(const QRect &area) const;
     // The part of the fill within area, opaque, on whole pixels; the bar's top left
     // lies at `at` on the painter.
-    void drawFill(QPainter &p, const QRect &area, const QPoint &at = QPoint()) const;
+    void drawFill(QPainter &p, const QRect &area, const QPoint &at) const;
 
     // Where a horizontal bar writes its value, from the text's left to the bar's right
     // end, in the rows its fill and text reach into (empty for a bar without text):
@@ -89,7 +89,7 @@ public:
     // current value, with no other drawing needed under or over it; false, drawing
     // nothing, where that picture cannot stand for the host's picture and the text.
     // The bar's top left lies at `at` on the painter.
-    bool drawTextSlot(QPainter &p, const QRect &area, const QPoint &at = QPoint());
+    bool drawTextSlot(QPainter &p, const QRect &area, const QPoint &at);
 
 protected:
     void paintEvent(QPaintEvent *event) override;

@@ -64,8 +64,7 @@ bool directPixels(QPainter &painter, const QRect &area, DirectPixels &out)
     const int dx = int(t.dx());
     const int dy = int(t.dy());
     if (ratio < 1 || ratio != t.m11() || dx != t.dx() || dy != t.dy()) return false;
-    const QRect target(area.x() * ratio + dx, area.y() * ratio + dy, area.width() * ratio,
-                       area.height() * ratio);
+    const QRect target = devicePixels(area, ratio).translated(dx, dy);
     if (!image->rect().contains(target)) return false;
     const QRegion clip = engine->systemClip();
     if (!clip.isEmpty() && !strictlyWithin(clip, target)) return false;
@@ -107,35 +106,30 @@ void StaticLayer::prepare(const QWidget *widget, const Painter &paint)
     m_stale = QRect();
     if (current && stale.isEmpty()) return;
     const QColor base = m_backdrop ? QColor(Qt::black) : m_base;
+    m_image = QImage(); // while it shares the pixels, painting would copy them all first
     if (current) {
         // Only part of the picture changed: paint just that part again, the rest stays.
-        m_image = QImage(); // else painting would copy all of the pixels first
         QPainter p(&m_pixmap);
         p.setClipRect(stale);
         p.setCompositionMode(QPainter::CompositionMode_Source);
         p.fillRect(stale, base);
         p.setCompositionMode(QPainter::CompositionMode_SourceOver);
         paintInto(p, widget, paint);
-        p.end();
-        m_image = m_pixmap.toImage();
         m_lastRebuilt = stale;
-        ++m_generation;
-        return;
+    } else {
+        m_size = size;
+        m_position = position;
+        m_ratio = ratio;
+        m_backdropVersion = version;
+        if (m_pixmap.size() != size * ratio) m_pixmap = QPixmap(size * ratio);
+        m_pixmap.setDevicePixelRatio(ratio);
+        m_pixmap.fill(base);
+        QPainter p(&m_pixmap);
+        paintInto(p, widget, paint);
+        m_valid = true;
+        m_lastRebuilt = whole;
     }
-    m_size = size;
-    m_position = position;
-    m_ratio = ratio;
-    m_backdropVersion = version;
-    m_image = QImage();
-    if (m_pixmap.size() != size * ratio) m_pixmap = QPixmap(size * ratio);
-    m_pixmap.setDevicePixelRatio(ratio);
-    m_pixmap.fill(base);
-    QPainter p(&m_pixmap);
-    paintInto(p, widget, paint);
-    p.end();
-    m_image = m_pixmap.toImage();
-    m_valid = true;
-    m_lastRebuilt = whole;
+    m_image = m_pixmap.toImage(); // the painters above have ended
     ++m_generation;
 }
 
