@@ -3,11 +3,11 @@
 #include "mainwindow.h"
 
 #include "app/applog.h"
-#include "app/prompts.h"
 #include "data/appfolder.h"
 #include "data/lastpathfile.h"
 #include "data/parameterfile.h"
 #include "data/saveleftovers.h"
+#include "dialogs/prompts.h"
 #include "pages/channellisteninterface.h"
 #include "pages/parameterpage.h"
 
