@@ -30,7 +30,9 @@ class MainWindow : public QMainWindow
 {
     Q_OBJECT
 public:
-    explicit MainWindow(QWidget *parent = nullptr);
+    /// port, when given, is opened instead of the ports in config/port.xml
+    /// (the command line's --port).
+    explicit MainWindow(QWidget *parent = nullptr, const QString &port = QString());
     ~MainWindow() override;
 
     /// The process's main window (pages reach the parameter set through it).
@@ -116,6 +118,7 @@ protected:
 private:
     void openLink();
     void placeWindow();
+    void placeAt(const QRect &geometry, bool maximised);
     void onPortError(QSerialPort::SerialPortError error);
     void onModuleVariant(const QByteArray &payload);
     void onModelId(const QByteArray &payload);
@@ -129,6 +132,8 @@ private:
     QString pageTitle(int page) const;
 
     Ui::MainWindow *ui = nullptr;
+    QString m_portOverride;
+    int m_keptPage = -1; // the page of the last run, opened with the hub the first time
     QSerialPort *m_serialPort = nullptr;
     QList<QSerialPort *> m_earlierPorts;
     FrameParser m_rx;
