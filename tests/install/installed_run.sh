@@ -45,6 +45,7 @@ run() {
         UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}" \
         $as_user "$@")
 }
+echo "running as $(run id -un) with HOME=$home; the prefix is read-only"
 version=$(run "$prefix/bin/selvane" --version) || fail "selvane --version failed"
 echo "$version"
 run "$prefix/bin/$(basename "$harness")" || fail "the session failed"
