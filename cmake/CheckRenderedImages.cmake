@@ -1,5 +1,5 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
-# cmake -DASSET_DIR=... -DBIN_DIR=... -P CheckRenderedImages.cmake
+# cmake -DASSET_DIR=... -DBIN_DIR=... [-DICON_DIR=... -DICON_SIZES=16;32...] -P CheckRenderedImages.cmake
 # Builds without rsvg-convert (Windows) ship assets/image/rendered/*.png in
 # place of the SVGs: each SVG needs one, at the size this build rendered.
 # `ninja selvane_render_images` refreshes them.
@@ -32,9 +32,21 @@ foreach(svg IN LISTS svgs)
         list(APPEND faults "${checked_in} is ${want}, the build renders ${n}.svg at ${got}")
     endif()
 endforeach()
+# The application icons: dist/linux/icons/<N>.png is N x N.
+foreach(n IN LISTS ICON_SIZES)
+    set(checked_in ${ICON_DIR}/${n}.png)
+    if(NOT EXISTS ${checked_in})
+        list(APPEND faults "the icon has no rendered copy ${checked_in}")
+        continue()
+    endif()
+    png_size(${checked_in} got)
+    if(NOT got STREQUAL "${n}x${n}")
+        list(APPEND faults "${checked_in} is ${got}, not ${n}x${n}")
+    endif()
+endforeach()
 if(faults)
     list(JOIN faults "\n  " faults)
-    message(FATAL_ERROR "Rendered images out of date (run `ninja selvane_render_images`):\n  ${faults}")
+    message(FATAL_ERROR "Rendered images out of date (run `ninja selvane_render_images selvane_render_icons`):\n  ${faults}")
 endif()
 list(LENGTH svgs count)
 message(STATUS "${count} rendered images match their SVGs")

@@ -1,18 +1,55 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
-# `cmake --install` lays out a folder that runs as it is, wherever it is copied:
-#   selvane(.exe), the help texts (*.ini), config/ (model files, module file,
-#   style sheet, an example port.xml), image/, translations/, empty temp/ and log/,
-#   and on Windows the Qt libraries and plugins it loads, put there by Qt's own
-#   windeployqt. On Linux the system's Qt is used.
-# `cpack` zips that folder: the release artefact.
-install(TARGETS selvane RUNTIME DESTINATION .)
-# config/ comes from the sources: the build's copy may hold a port.xml that
-# ./dev run pointed at the emulator.
-install(DIRECTORY ${SELVANE_ASSET_DIR}/config ${SELVANE_BIN_DIR}/image ${SELVANE_BIN_DIR}/translations
-        DESTINATION .)
-install(FILES ${SELVANE_HELP_FILES} ${CMAKE_SOURCE_DIR}/LICENSE DESTINATION .)
-install(DIRECTORY DESTINATION temp)
-install(DIRECTORY DESTINATION log)
+# Two layouts of the same program; it finds its shipped files in either.
+#
+# Portable (Windows, and the zip everywhere): one folder that runs as it is,
+# wherever it is copied: selvane(.exe), the help texts (*.ini), config/ (model
+# files, module file, style sheet, an example port.xml), image/,
+# translations/, empty temp/ and log/, and on Windows the Qt libraries and
+# plugins it loads, put there by Qt's own windeployqt.
+#
+# Installed (Linux `cmake --install`, the Debian package): the usual
+# directories, read-only for the user: bin/selvane, share/selvane/ (what the
+# portable folder holds beside the executable), the desktop file, the icons,
+# the AppStream metainfo and the man page. What the program writes goes to the
+# user's own folders then.
+#
+# On Linux the portable layout is the component "portable", left out of a
+# plain `cmake --install` (`--component portable` lays it out); `cpack` makes
+# the zip from it and the Debian package from the installed layout.
+
+# selvane_install_layout(COMPONENT BINDIR DATADIR [EXCLUDE_FROM_ALL])
+function(selvane_install_layout component bindir datadir)
+    set(opts COMPONENT ${component} ${ARGN})
+    install(TARGETS selvane RUNTIME DESTINATION ${bindir} ${opts})
+    # config/ comes from the sources: the build's copy may hold a port.xml that
+    # ./dev run pointed at the emulator.
+    install(DIRECTORY ${SELVANE_ASSET_DIR}/config ${SELVANE_BIN_DIR}/image
+                      ${SELVANE_BIN_DIR}/translations
+            DESTINATION ${datadir} ${opts})
+    install(FILES ${SELVANE_HELP_FILES} DESTINATION ${datadir} ${opts})
+endfunction()
+
+if(WIN32 OR APPLE)
+    set(_portable_opts)
+else()
+    set(_portable_opts EXCLUDE_FROM_ALL)
+endif()
+selvane_install_layout(portable . . ${_portable_opts})
+install(FILES ${CMAKE_SOURCE_DIR}/LICENSE DESTINATION . COMPONENT portable ${_portable_opts})
+install(DIRECTORY DESTINATION temp COMPONENT portable ${_portable_opts})
+install(DIRECTORY DESTINATION log COMPONENT portable ${_portable_opts})
+
+if(NOT (WIN32 OR APPLE))
+    selvane_install_layout(system ${CMAKE_INSTALL_BINDIR} ${SELVANE_INSTALL_DATADIR})
+    set(_system COMPONENT system)
+    install(FILES ${SELVANE_DESKTOP_DIR}/${SELVANE_APP_ID}.desktop
+            DESTINATION ${CMAKE_INSTALL_DATADIR}/applications ${_system})
+    install(FILES ${SELVANE_DESKTOP_DIR}/${SELVANE_APP_ID}.metainfo.xml
+            DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo ${_system})
+    install(FILES ${SELVANE_DESKTOP_DIR}/selvane.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 ${_system})
+    install(DIRECTORY ${SELVANE_ICON_DIR}/ DESTINATION ${CMAKE_INSTALL_DATADIR}/icons ${_system})
+    install(FILES ${CMAKE_SOURCE_DIR}/LICENSE DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/selvane ${_system})
+endif()
 
 if(WIN32)
     # windeployqt sits beside qmake in every Qt 5 and Qt 6 for Windows. It copies
@@ -27,15 +64,7 @@ if(WIN32)
                         RESULT_VARIABLE _rc)
         if(_rc)
             message(FATAL_ERROR \"windeployqt failed (\${_rc})\")
-        endif()")
+        endif()" COMPONENT portable)
 endif()
 
-set(CPACK_GENERATOR ZIP)
-set(CPACK_PACKAGE_NAME selvane)
-set(CPACK_PACKAGE_VENDOR "Selvane developers")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Configuration tool for radio-control handsets")
-set(CPACK_PACKAGE_FILE_NAME "selvane-${PROJECT_VERSION}-${CMAKE_SYSTEM_NAME}-Qt${QT_VERSION_MAJOR}")
-set(CPACK_RESOURCE_FILE_LICENSE ${CMAKE_SOURCE_DIR}/LICENSE)
-set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)
-set(CPACK_STRIP_FILES ON)
-include(CPack)
+include(${CMAKE_CURRENT_LIST_DIR}/SelvanePackage.cmake)

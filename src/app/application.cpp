@@ -1,14 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "application.h"
 
+#include "app/commandline.h"
+#include "app/logging.h"
 #include "app/mainwindow.h"
 #include "app/runguard.h"
+#include "app/windowmemory.h"
 #include "data/appfolder.h"
 #include "dialogs/prompts.h"
 
 #include <QApplication>
 #include <QCoreApplication>
 #include <QIcon>
+#include <QLibraryInfo>
 #include <QLocale>
 #include <QtGlobal>
 #if QT_VERSION < QT_VERSION_CHECK(6, 0, 0)
@@ -16,14 +20,70 @@
 #endif
 #include <QTranslator>
 
+#include <cstdio>
+
 QString translationFileFor(const QString &localeName)
 {
     return localeName == QLatin1String("zh_CN") ? QStringLiteral("translations/chinese.qm")
-                                                 : QStringLiteral("translations/english.qm");
+                                                : QStringLiteral("translations/english.qm");
+}
+
+QString localeNameFor(const QString &language, const QString &systemName)
+{
+    if (language == QLatin1String("zh")) return QStringLiteral("zh_CN");
+    if (language == QLatin1String("en")) return QStringLiteral("en_US");
+    return systemName;
+}
+
+QString qtTranslationsFolder()
+{
+#if QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)
+    return QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+#else
+    return QLibraryInfo::location(QLibraryInfo::TranslationsPath);
+#endif
+}
+
+bool installTranslations(QTranslator &own, QTranslator &qt, const QString &localeName)
+{
+    bool any = false;
+    if (own.load(AppFolder::file(QLatin1Char('/') + translationFileFor(localeName)))) {
+        QCoreApplication::installTranslator(&own);
+        any = true;
+    }
+    // Qt's own texts (file dialogs, message box buttons) in the same language;
+    // the English interface needs none.
+    if (localeName == QLatin1String("zh_CN") &&
+        qt.load(QStringLiteral("qtbase_zh_CN"), qtTranslationsFolder())) {
+        QCoreApplication::installTranslator(&qt);
+        any = true;
+    }
+    return any;
 }
 
 int runSelvane(int argc, char *argv[])
 {
+    // Before any application object: --help and --version need no display
+    // and do not take the single-instance guard.
+    const CommandLine options = CommandLine::parse(CommandLine::fromArgv(argc, argv));
+    switch (options.action) {
+    case CommandLine::Action::Help:
+    case CommandLine::Action::Version:
+        std::fputs(options.message.toLocal8Bit().constData(), stdout);
+        return 0;
+    case CommandLine::Action::Error:
+        std::fprintf(stderr, "selvane: %s\n\n%s", options.message.toLocal8Bit().constData(),
+                     CommandLine::usage().toLocal8Bit().constData());
+        return 2;
+    case CommandLine::Action::Run:
+        break;
+    }
+    Logging::setUp(options.verbose);
+    // The user's folders (written files, settings) are named after this,
+    // whatever the executable is called.
+    QCoreApplication::setApplicationName(QStringLiteral("selvane"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(SELVANE_VERSION));
+
     RunGuard guard(applicationName() + QStringLiteral("RunGuardKey"));
     if (!guard.tryToRun()) {
         QApplication a(argc, argv);
@@ -38,19 +98,23 @@ int runSelvane(int argc, char *argv[])
 
     QApplication a(argc, argv);
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/logo/image/logo.svg")));
+    // Wayland and the desktops match the window to the installed desktop file by this.
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.selvane.Selvane"));
 #if QT_VERSION < QT_VERSION_CHECK(6, 0, 0)
     // Qt 6 always takes the locale's 8-bit text as UTF-8; Qt 5 has to be told.
     QTextCodec::setCodecForLocale(QTextCodec::codecForName("utf-8"));
 #endif
 
+    const QString localeName = localeNameFor(options.language, QLocale::system().name());
+    if (!options.language.isEmpty())
+        QLocale::setDefault(QLocale(localeName)); // the help texts and Qt's dialogs follow
     QTranslator translator;
-    if (translator.load(AppFolder::path() + QLatin1Char('/')
-                        + translationFileFor(QLocale::system().name())))
-        a.installTranslator(&translator);
+    QTranslator qtTranslator;
+    installTranslations(translator, qtTranslator, localeName);
 
-    MainWindow w;
-    if (w.isClosing())
-        return 0; // closed while it was still connecting
+    WindowMemory::useUserSettings();
+    MainWindow w(nullptr, options.port);
+    if (w.isClosing()) return 0; // closed while it was still connecting
     w.show();
     return a.exec();
 }

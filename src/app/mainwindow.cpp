@@ -3,6 +3,7 @@
 
 #include "accessory/canreceive.h"
 #include "app/applog.h"
+#include "app/windowmemory.h"
 #include "data/appfolder.h"
 #include "dialogs/mdlg.h"
 #include "dialogs/prompts.h"
@@ -31,14 +32,21 @@
 #include <QSerialPort>
 #include <QUrl>
 
+#include <utility>
+
 Q_LOGGING_CATEGORY(lcApp, "selvane.app")
 
 namespace {
+const char *const pageButtons[7] = {"sbus1Config",  "sbus2Config",         "holdConfig",
+                                    "buttonConfig", "comprehensiveConfig", "rfradioConfig",
+                                    "customConfig"};
+
 const char *const modelDebugNames[7] = {"Alder", "Birch", "Cedar", "Maple",
                                         "Hazel", "Rowan", "LARCH"};
 } // namespace
 
-MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), ui(new Ui::MainWindow)
+MainWindow::MainWindow(QWidget *parent, const QString &port)
+    : QMainWindow(parent), ui(new Ui::MainWindow), m_portOverride(port)
 {
     // 1. Widgets, empty link state.
     ui->setupUi(this);
@@ -61,7 +69,7 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), ui(new Ui::MainWi
 
     // 2.-3. Title and the start of the parameter file dialogs.
     setWindowTitle(QStringLiteral("Orvane-remote controller 1.5.0"));
-    m_lastPath = AppFolder::file(QStringLiteral("/config/"));
+    m_lastPath = AppFolder::parameterFolder();
 
     // 4. Style sheet: a missing file leaves the default look.
     m_styleSheet = styleSheet();
@@ -88,7 +96,7 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), ui(new Ui::MainWi
 MainWindow::~MainWindow()
 {
     // Empty the scratch folder; the folder itself stays.
-    QDir temp(AppFolder::file(QStringLiteral("/temp")));
+    QDir temp(AppFolder::writableFile(QStringLiteral("/temp")));
     if (temp.exists()) {
         const QFileInfoList entries =
             temp.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
@@ -116,13 +124,15 @@ ModelView *MainWindow::modelView(int index) const
 
 void MainWindow::openLink()
 {
-    QFile file(AppFolder::file(QStringLiteral("/config/port.xml")));
-    if (!file.open(QIODevice::ReadOnly)) {
-        Prompts::warning(this, QStringLiteral("port.xml"), QStringLiteral("open file failed!"));
-        return;
+    QStringList names(m_portOverride); // --port: this run only, port.xml stays as it is
+    if (m_portOverride.isEmpty()) {
+        QFile file(AppFolder::file(QStringLiteral("/config/port.xml")));
+        if (!file.open(QIODevice::ReadOnly)) {
+            Prompts::warning(this, QStringLiteral("port.xml"), QStringLiteral("open file failed!"));
+            return;
+        }
+        names = PortFile::read(&file);
     }
-    const QStringList names = PortFile::read(&file);
-    file.close();
     int failed = 0;
     for (const QString &name : names) {
         // Several port elements are opened in turn; the last one is kept.
@@ -165,18 +175,30 @@ void MainWindow::placeWindow()
     for (QScreen *s : screens)
         areas << s->availableGeometry();
     const int index = screenFor(areas, QCursor::pos());
-    placeOn(index >= 0 ? areas.at(index) : QRect());
+    // A window the user placed before comes back there, within today's screens.
+    const WindowMemory::State kept = WindowMemory::load();
+    m_keptPage = kept.page;
+    const QRect geometry = WindowMemory::fit(kept.geometry, areas, index, minimumSize());
+    if (geometry.isValid())
+        placeAt(geometry, kept.maximised);
+    else
+        placeOn(index >= 0 ? areas.at(index) : QRect());
 }
 
 void MainWindow::placeOn(const QRect &available)
 {
     const QRect geometry = placementFor(available);
+    placeAt(geometry, !geometry.isValid());
+}
+
+void MainWindow::placeAt(const QRect &geometry, bool maximised)
+{
     if (geometry.isValid()) {
         setWindowState(windowState() & ~Qt::WindowMaximized);
         setGeometry(geometry);
-    } else {
-        setWindowState(Qt::WindowMaximized);
     }
+    if (maximised)
+        setWindowState(Qt::WindowMaximized);
     // The announcement box fills the window below the top row. Its minimum
     // leaves room for that row and the layout's spacing and margins (measured,
     // not guessed), or the window would grow past the size it was just given.
@@ -318,7 +340,15 @@ void MainWindow::showHubPage()
     parkCentralWidget(m_hub);
     setCentralWidget(m_hub);
     m_hub->show();
-    run(Sequences::hubOpening());
+    // The first time, the page the user worked on last run opens as if its
+    // button were pressed.
+    const int kept = std::exchange(m_keptPage, -1);
+    QPushButton *button =
+        kept > 0 && m_hub->page(kept) ? m_hub->button(QLatin1String(pageButtons[kept])) : nullptr;
+    if (button)
+        button->click();
+    else
+        run(Sequences::hubOpening());
 }
 
 void MainWindow::showModelView()
@@ -574,6 +604,7 @@ void MainWindow::shutDown()
     // Whatever sequence is waiting stops after these two frames.
     m_closing = true;
     m_link->stopSequences();
+    WindowMemory::save({normalGeometry(), isMaximized(), m_hub ? m_hub->pageIndex() : -1});
     m_link->send(MessageTable::Code::StopChannelData);
     waitWithEvents(Sequences::Wait);
     m_link->send(MessageTable::Code::BatteryReports, QByteArray(1, '\0'));

@@ -27,7 +27,9 @@ class MainWindow : public QMainWindow
 {
     Q_OBJECT
 public:
-    explicit MainWindow(QWidget *parent = nullptr);
+    /// port, when given, is opened instead of the ports in config/port.xml
+    /// (the command line's --port).
+    explicit MainWindow(QWidget *parent = nullptr, const QString &port = QString());
     ~MainWindow() override;
 
     ParameterSet m_data;
@@ -101,6 +103,7 @@ protected:
 private:
     void openLink();
     void placeWindow();
+    void placeAt(const QRect &geometry, bool maximised);
     void onModuleVariant(int variant);
     void onModelId(const QString &modelId);
     void setUpModel();
@@ -114,6 +117,8 @@ private:
 
     Ui::MainWindow *ui = nullptr;
     HandsetLink *m_link = nullptr;
+    QString m_portOverride;
+    int m_keptPage = -1; // the page of the last run, opened with the hub the first time
     ModelView *m_modelViews[7] = {};
     QPointer<ChannelListenInterface> m_hub; // the hub deletes itself when it is closed
     canReceive *m_canReceive = nullptr;

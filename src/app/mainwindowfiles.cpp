@@ -35,7 +35,6 @@ void MainWindow::slot_saveConfigFile()
     text += section(2, ParameterFile::holdSection);
     text += section(3, ParameterFile::buttonSection);
     text += section(4, ParameterFile::comprehensiveSection);
-    qCDebug(lcApp).noquote() << text;
     if (m_data.m_module == 2)
         text += section(6, ParameterFile::accessorySection);
     else

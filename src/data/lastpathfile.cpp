@@ -30,13 +30,13 @@ void LastPathFile::refresh(QString &lastPath)
     if (file.exists()) {
         if (!file.open(QIODevice::ReadOnly)) return;
         if (const std::optional<QString> path = decode(file.read(MaxBytes + 1))) lastPath = *path;
-    } else if (file.open(QIODevice::WriteOnly)) {
-        file.write(encode(lastPath));
+    } else {
+        store(lastPath);
     }
 }
 
 void LastPathFile::store(const QString &lastPath)
 {
-    QFile file(filePath());
+    QFile file(AppFolder::writableFile(QStringLiteral("/config/lastAddr.tmp")));
     if (file.open(QIODevice::WriteOnly | QIODevice::Truncate)) file.write(encode(lastPath));
 }

@@ -18,7 +18,7 @@ constexpr int MaxBytes = 64 * 1024;
 std::optional<QString> decode(const QByteArray &contents);
 QByteArray encode(const QString &path);
 
-/// The file of the application folder.
+/// The file as it is read: the user's own copy where written files go there.
 QString filePath();
 /// Refreshes lastPath from the file; when there is no file yet, creates it
 /// with lastPath. A file that cannot be read or is too long changes nothing.

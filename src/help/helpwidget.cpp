@@ -29,7 +29,7 @@ const char *const englishTopics[8] = {
 
 } // namespace
 
-HelpWidget::HelpWidget(QWidget *parent) : HelpWidget(QLocale::system().name(), parent) {}
+HelpWidget::HelpWidget(QWidget *parent) : HelpWidget(QLocale().name(), parent) {}
 
 HelpWidget::HelpWidget(const QString &localeName, QWidget *parent)
     : QMainWindow(parent), ui(new Ui::HelpWidget)
@@ -44,7 +44,7 @@ HelpWidget::HelpWidget(const QString &localeName, QWidget *parent)
     ui->treeWidget->setFont(chinese ? QFont(QStringLiteral("Microsoft YaHei"), 12)
                                     : QFont(QStringLiteral("Cambria"), 12));
     for (const QString &name : helpFileNames(localeName))
-        m_helpFiles.append(AppFolder::path() + name);
+        m_helpFiles.append(AppFolder::file(name));
 
     // The tree is at most 200 px wide, so longer topic names (the English ones at
     // 15 pt) are elided; the full name shows when the pointer rests on the item.

@@ -100,7 +100,7 @@ const QList<LinkReport::Record> &logWidget::records(LinkReport::Kind kind) const
 QString logWidget::logFilePath() const
 {
     if (!m_address.isValid()) return QString();
-    return AppFolder::file(LinkReport::logFileName(currentKind(), m_address));
+    return AppFolder::writableFile(LinkReport::logFileName(currentKind(), m_address));
 }
 
 LinkReport::Kind logWidget::currentKind() const

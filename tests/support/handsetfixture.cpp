@@ -118,10 +118,10 @@ void HandsetFixture::writePortFile(const QString &portName)
                     .toUtf8());
 }
 
-MainWindow *HandsetFixture::createMainWindow()
+MainWindow *HandsetFixture::createMainWindow(const QString &port)
 {
     if (!m_handset) return nullptr;
-    m_window = new MainWindow;
+    m_window = new MainWindow(nullptr, port);
     m_window->show();
     return m_window;
 }

@@ -49,7 +49,8 @@ public:
 
     /// Builds the real main window and shows it. Returns after the window's
     /// constructor, that is after its 1000 ms settle and the handshake.
-    MainWindow *createMainWindow();
+    /// port: the command line's --port, when given.
+    MainWindow *createMainWindow(const QString &port = QString());
     /// createMainWindow() and waits until the model is set up: the model view is
     /// the central widget, the hub exists and the stream runs.
     MainWindow *createIdentifiedWindow(int timeoutMs = 5000);

@@ -1,0 +1,90 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "windowmemory.h"
+
+#include <QSettings>
+
+namespace {
+enum class Store
+{
+    Off,
+    User,
+    File
+};
+Store g_store = Store::Off;
+QString g_file;
+
+const char *const geometryKey = "window/geometry";
+const char *const maximisedKey = "window/maximised";
+const char *const pageKey = "window/page";
+} // namespace
+
+void WindowMemory::useUserSettings()
+{
+    g_store = Store::User;
+}
+
+void WindowMemory::useFile(const QString &path)
+{
+    g_store = path.isEmpty() ? Store::Off : Store::File;
+    g_file = path;
+}
+
+std::unique_ptr<QSettings> WindowMemory::settings()
+{
+    switch (g_store) {
+    case Store::User:
+        return std::make_unique<QSettings>(QStringLiteral("selvane"), QStringLiteral("selvane"));
+    case Store::File:
+        return std::make_unique<QSettings>(g_file, QSettings::IniFormat);
+    case Store::Off:
+        break;
+    }
+    return nullptr;
+}
+
+WindowMemory::State WindowMemory::load()
+{
+    State state;
+    const std::unique_ptr<QSettings> s = settings();
+    if (!s) return state;
+    state.geometry = s->value(QLatin1String(geometryKey)).toRect();
+    state.maximised = s->value(QLatin1String(maximisedKey), false).toBool();
+    bool ok = false;
+    const int page = s->value(QLatin1String(pageKey)).toInt(&ok);
+    state.page = ok && page >= 0 && page <= 6 ? page : -1;
+    return state;
+}
+
+void WindowMemory::save(const State &state)
+{
+    const std::unique_ptr<QSettings> s = settings();
+    if (!s) return;
+    if (state.geometry.isValid()) s->setValue(QLatin1String(geometryKey), state.geometry);
+    s->setValue(QLatin1String(maximisedKey), state.maximised);
+    if (state.page >= 0) s->setValue(QLatin1String(pageKey), state.page);
+}
+
+QRect WindowMemory::fit(const QRect &kept, const QList<QRect> &availableAreas, int fallback,
+                        const QSize &minimum)
+{
+    if (!kept.isValid() || availableAreas.isEmpty()) return QRect();
+    int best = -1;
+    qint64 bestOverlap = 0;
+    for (int i = 0; i < availableAreas.size(); ++i) {
+        const QRect overlap = availableAreas.at(i).intersected(kept);
+        const qint64 size = qint64(overlap.width()) * overlap.height();
+        if (size > bestOverlap) {
+            bestOverlap = size;
+            best = i;
+        }
+    }
+    if (best < 0) best = fallback >= 0 && fallback < availableAreas.size() ? fallback : 0;
+    const QRect area = availableAreas.at(best);
+    if (area.width() < minimum.width() || area.height() < minimum.height()) return QRect();
+    QRect r(kept.topLeft(), kept.size().boundedTo(area.size()).expandedTo(minimum));
+    // Inside the area: past its right or bottom edge it moves back, then the
+    // left and top edges win.
+    r.moveLeft(qMax(area.left(), qMin(r.left(), area.right() - r.width() + 1)));
+    r.moveTop(qMax(area.top(), qMin(r.top(), area.bottom() - r.height() + 1)));
+    return r;
+}

@@ -1,0 +1,41 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QList>
+#include <QRect>
+#include <QSize>
+#include <QString>
+
+#include <memory>
+
+class QSettings;
+
+/// The main window's place, size and last page, kept between runs in Qt's
+/// settings. Off until the program (or a test, with a file of its own) turns
+/// it on, so that nothing else reads or writes the user's settings.
+namespace WindowMemory {
+struct State
+{
+    QRect geometry; ///< the window's normal (not maximised) geometry; null: none kept
+    bool maximised = false;
+    int page = -1; ///< the hub's page index; -1: none kept
+};
+
+/// Keeps the state in the user's settings (~/.config/selvane/selvane.conf on
+/// Linux, the registry on Windows).
+void useUserSettings();
+/// Keeps the state in this INI file; an empty path turns the memory off.
+void useFile(const QString &path);
+/// The settings the state lives in; nullptr while the memory is off.
+std::unique_ptr<QSettings> settings();
+
+State load();
+void save(const State &state);
+
+/// Where a kept geometry goes on the screens there now: on the screen it
+/// overlaps most (the fallback screen when it overlaps none), shrunk to fit
+/// it and moved inside it. Null when there is no screen, or when the screen
+/// is smaller than minimum (the window is maximised there instead).
+QRect fit(const QRect &kept, const QList<QRect> &availableAreas, int fallback,
+          const QSize &minimum);
+} // namespace WindowMemory
