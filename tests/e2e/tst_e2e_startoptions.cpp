@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What a start takes from outside the window: the command line's port, and
 // the page the user worked on in the last run.
-#include "app/prompts.h"
+#include "dialogs/prompts.h"
 #include "app/windowmemory.h"
 #include "handsetfixture.h"
 #include "pages/channellisteninterface.h"

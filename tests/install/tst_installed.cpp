@@ -6,7 +6,7 @@
 // written must land in the user's folders; the script checks the prefix.
 #include "app/logging.h"
 #include "app/mainwindow.h"
-#include "app/prompts.h"
+#include "dialogs/prompts.h"
 #include "app/windowmemory.h"
 #include "data/appfolder.h"
 #include "handsetemulator.h"
