@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Bytes from the serial port, cut into reads of varying size, through the
 // parser, the receive queue and the dispatch into the decoders that handle
-// each reply in the tool: the model views, the SBUS, hold, comprehensive and
-// accessory codecs, the CAN frame text, the module variant and the model id.
+// each reply in the tool: the channel decoder with every model's layout, the
+// SBUS, hold, comprehensive and accessory codecs, the CAN frame text, the
+// module variant and the model id. No widget runs here, so that millions of
+// inputs take minutes; the model views that take the decoded stream and paint
+// it have a target of their own (fuzz_views.cpp).
 #include "accessory/canreceive.h"
 #include "data/accessorycodec.h"
 #include "data/comprehensivecodec.h"
@@ -13,6 +16,7 @@
 #include "link/frame.h"
 #include "link/framequeue.h"
 #include "link/modelidentity.h"
+#include "views/channeldecoder.h"
 #include "views/modelview.h"
 
 #include <QApplication>
@@ -24,6 +28,22 @@
 
 namespace {
 
+// The header layouts of the seven models, as their views decode the stream
+// (taken from the views once; no view runs per input).
+const std::array<HeaderLayout, 7> &layouts()
+{
+    static const std::array<HeaderLayout, 7> l = [] {
+        std::array<HeaderLayout, 7> a;
+        for (int i = 0; i < 7; ++i) {
+            ModelView *view = createModelView(i, nullptr);
+            a[i] = view->headerLayout();
+            delete view;
+        }
+        return a;
+    }();
+    return l;
+}
+
 struct Receivers
 {
     ParameterSet set;
@@ -33,6 +53,16 @@ struct Receivers
     void information(CodeID code, const QByteArray &data)
     {
         switch (code) {
+        case ChannelData:
+            for (const HeaderLayout &layout : layouts()) {
+                ChannelFrame f;
+                const bool taken = ChannelDecoder::decodeInto(layout, data, f);
+                if (taken != (data.size() == layout.size + ChannelDecoder::SbusValues) ||
+                    (taken && (f.sticks.size() != layout.sticks.size() ||
+                               f.buttons.size() != layout.buttons.size())))
+                    __builtin_trap();
+            }
+            break;
         case TuningData:
             SbusCodec::decodeTuning(data, set);
             break;
@@ -109,8 +139,8 @@ struct Receivers
     }
 };
 
-// The application and the widgets live as long as the process and are never
-// torn down: static destructors would run after Qt's own clean-up.
+// The application lives as long as the process and is never torn down:
+// static destructors would run after Qt's own clean-up.
 QApplication &application()
 {
     static int argc = 1;
@@ -131,29 +161,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     }();
     (void)quiet;
     application();
-    // Built once: the views are widgets and cost more than any input.
-    static const std::array<ModelView *, 7> views = [] {
-        std::array<ModelView *, 7> v{};
-        for (int i = 0; i < 7; ++i) {
-            v[i] = createModelView(i, nullptr);
-            v[i]->resize(640, 400);
-        }
-        return v;
-    }();
-
+    layouts();
     Dispatcher dispatcher;
     FrameQueue queue;
     Receivers r;
     QObject::connect(&queue, &FrameQueue::frameReady, &dispatcher,
                      [&dispatcher](const Frame &f) { dispatcher.dispatch(f); });
-    QObject::connect(&dispatcher, &Dispatcher::information, &dispatcher,
-                     [&r](CodeID code, const QByteArray &payload) {
-                         r.information(code, payload);
-                         // Every view decodes the stream; only the one of its
-                         // model's layout takes a frame.
-                         for (auto &v : views)
-                             v->slot_information(code, payload);
-                     });
+    QObject::connect(
+        &dispatcher, &Dispatcher::information, &dispatcher,
+        [&r](CodeID code, const QByteArray &payload) { r.information(code, payload); });
     QObject::connect(&dispatcher, &Dispatcher::moduleVariantReply, &dispatcher,
                      [&r](const QByteArray &p) {
                          if (const auto v = ModelIdentity::moduleVariant(p)) r.module = *v;
@@ -190,8 +206,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     }
     QCoreApplication::sendPostedEvents(&queue, QEvent::MetaCall);
     if (queue.size() != 0) __builtin_trap();
-    // What the widgets posted (layout and update requests) would pile up
-    // across inputs and slow every later pass down.
-    QCoreApplication::sendPostedEvents();
     return 0;
 }
