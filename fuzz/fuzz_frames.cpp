@@ -206,5 +206,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     }
     QCoreApplication::sendPostedEvents(&queue, QEvent::MetaCall);
     if (queue.size() != 0) __builtin_trap();
+    // Only a pass over all posted events drops the entries that the passes
+    // for the queue alone have handled; without it the list grows with every
+    // input and each pass scans it all.
+    QCoreApplication::sendPostedEvents();
     return 0;
 }
