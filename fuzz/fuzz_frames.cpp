@@ -6,6 +6,8 @@
 // module variant and the model id. No widget runs here, so that millions of
 // inputs take minutes; the model views that take the decoded stream and paint
 // it have a target of their own (fuzz_views.cpp).
+#include "fuzzframes.h"
+
 #include "accessory/canreceive.h"
 #include "data/accessorycodec.h"
 #include "data/comprehensivecodec.h"
@@ -19,8 +21,7 @@
 #include "views/channeldecoder.h"
 #include "views/modelview.h"
 
-#include <QApplication>
-#include <QLoggingCategory>
+#include <QCoreApplication>
 
 #include <array>
 #include <cstddef>
@@ -139,28 +140,11 @@ struct Receivers
     }
 };
 
-// The application lives as long as the process and is never torn down:
-// static destructors would run after Qt's own clean-up.
-QApplication &application()
-{
-    static int argc = 1;
-    static char name[] = "fuzz_frames";
-    static char *argv[] = {name, nullptr};
-    static QApplication *app = new QApplication(argc, argv);
-    return *app;
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    static const bool quiet = [] {
-        // The log would cost more than the parsing.
-        QLoggingCategory::setFilterRules(QStringLiteral("selvane.*=false"));
-        return true;
-    }();
-    (void)quiet;
-    application();
+    FuzzFrames::startApplication();
     layouts();
     Dispatcher dispatcher;
     FrameQueue queue;
@@ -187,13 +171,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
                      });
 
     FrameParser parser;
-    size_t pos = 0;
-    // The first byte chooses the read size, so splits fall everywhere.
-    const size_t chunk = size > 0 ? (data[0] % 64) + 1 : 1;
-    while (pos < size) {
-        const size_t n = chunk < size - pos ? chunk : size - pos;
-        parser.append(QByteArray(reinterpret_cast<const char *>(data + pos), int(n)));
-        pos += n;
+    FuzzFrames::feedInReads(parser, data, size, [&](size_t pos, size_t chunk) {
         Frame f;
         while (parser.next(f))
             queue.push(f);
@@ -203,7 +181,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         // Every few reads the event loop gets its turn, as it would.
         if (pos % (4 * chunk) == 0 || pos >= size)
             QCoreApplication::sendPostedEvents(&queue, QEvent::MetaCall);
-    }
+    });
     QCoreApplication::sendPostedEvents(&queue, QEvent::MetaCall);
     if (queue.size() != 0) __builtin_trap();
     // Only a pass over all posted events drops the entries that the passes

@@ -5,42 +5,21 @@
 // one of them, chosen by the input's last byte, paints what it was given.
 // Slow (widgets and a paint per input); the parser and the decoders alone run
 // in fuzz_frames.cpp.
+#include "fuzzframes.h"
+
 #include "link/dispatcher.h"
 #include "link/frame.h"
 #include "views/modelview.h"
 
-#include <QApplication>
 #include <QImage>
-#include <QLoggingCategory>
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
 
-namespace {
-
-// The application and the widgets live as long as the process and are never
-// torn down: static destructors would run after Qt's own clean-up.
-QApplication &application()
-{
-    static int argc = 1;
-    static char name[] = "fuzz_views";
-    static char *argv[] = {name, nullptr};
-    static QApplication *app = new QApplication(argc, argv);
-    return *app;
-}
-
-} // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    static const bool quiet = [] {
-        // The log would cost more than the parsing.
-        QLoggingCategory::setFilterRules(QStringLiteral("selvane.*=false"));
-        return true;
-    }();
-    (void)quiet;
-    application();
+    FuzzFrames::startApplication();
     // Built once: the views are widgets and cost more than any input.
     static const std::array<ModelView *, 7> views = [] {
         std::array<ModelView *, 7> v{};
@@ -62,17 +41,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
                      });
 
     FrameParser parser;
-    size_t pos = 0;
-    // The first byte chooses the read size, so splits fall everywhere.
-    const size_t chunk = size > 0 ? (data[0] % 64) + 1 : 1;
-    while (pos < size) {
-        const size_t n = chunk < size - pos ? chunk : size - pos;
-        parser.append(QByteArray(reinterpret_cast<const char *>(data + pos), int(n)));
-        pos += n;
+    FuzzFrames::feedInReads(parser, data, size, [&](size_t, size_t) {
         Frame f;
         while (parser.next(f))
             dispatcher.dispatch(f);
-    }
+    });
     if (size > 0) views[data[size - 1] % 7]->render(&picture);
     // What the widgets posted (layout and update requests) would pile up
     // across inputs and slow every later pass down.
