@@ -12,7 +12,9 @@
 //                DIR/<model>_calibrating.png
 //   --seconds S  how long each model streams at 50 frames/s for the CPU figures (0: skip)
 //   --model ID   only that model (ALDER … LARCH)
+//   --can        only the CAN receive window at 500 frames/s (see canviewer.cpp)
 
+#include "canviewer.h"
 #include "channelanimator.h"
 #include "handsetmodel.h"
 #include "parsing.h"
@@ -103,6 +105,10 @@ int main(int argc, char **argv)
             only = args.at(++i).toUpper();
     }
     QTextStream out(stdout);
+    if (args.contains(QLatin1String("--can"))) {
+        benchCanViewer(out, std::max(1, seconds));
+        return 0;
+    }
     if (args.contains(QLatin1String("--parsing"))) {
         benchParsing(out);
         return 0;
@@ -167,6 +173,7 @@ int main(int argc, char **argv)
     }
     if (seconds > 0)
         benchViewCost(out, seconds, only);
+    if (seconds > 0) benchCanViewer(out, seconds);
     out << "\n";
     benchParsing(out);
     return 0;

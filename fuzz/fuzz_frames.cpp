@@ -1,8 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Bytes from the serial port, cut into reads of varying size, through the
 // parser, the receive queue and the dispatch into the decoders that handle
-// each reply in the tool: the model views, the SBUS, hold, comprehensive and
-// accessory codecs, the CAN frame text, the module variant and the model id.
+// each reply in the tool: the channel decoder with every model's layout, the
+// SBUS, hold, comprehensive and accessory codecs, the CAN frame text, the
+// module variant and the model id. No widget runs here, so that millions of
+// inputs take minutes; the model views that take the decoded stream and paint
+// it have a target of their own (fuzz_views.cpp).
+#include "fuzzframes.h"
+
 #include "accessory/canreceive.h"
 #include "data/accessorycodec.h"
 #include "data/comprehensivecodec.h"
@@ -13,16 +18,32 @@
 #include "link/frame.h"
 #include "link/framequeue.h"
 #include "link/modelidentity.h"
+#include "views/channeldecoder.h"
 #include "views/modelview.h"
 
-#include <QApplication>
-#include <QLoggingCategory>
+#include <QCoreApplication>
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
 
 namespace {
+
+// The header layouts of the seven models, as their views decode the stream
+// (taken from the views once; no view runs per input).
+const std::array<HeaderLayout, 7> &layouts()
+{
+    static const std::array<HeaderLayout, 7> l = [] {
+        std::array<HeaderLayout, 7> a;
+        for (int i = 0; i < 7; ++i) {
+            ModelView *view = createModelView(i, nullptr);
+            a[i] = view->headerLayout();
+            delete view;
+        }
+        return a;
+    }();
+    return l;
+}
 
 struct Receivers
 {
@@ -33,6 +54,16 @@ struct Receivers
     void information(CodeID code, const QByteArray &data)
     {
         switch (code) {
+        case ChannelData:
+            for (const HeaderLayout &layout : layouts()) {
+                ChannelFrame f;
+                const bool taken = ChannelDecoder::decodeInto(layout, data, f);
+                if (taken != (data.size() == layout.size + ChannelDecoder::SbusValues) ||
+                    (taken && (f.sticks.size() != layout.sticks.size() ||
+                               f.buttons.size() != layout.buttons.size())))
+                    __builtin_trap();
+            }
+            break;
         case TuningData:
             SbusCodec::decodeTuning(data, set);
             break;
@@ -109,51 +140,20 @@ struct Receivers
     }
 };
 
-// The application and the widgets live as long as the process and are never
-// torn down: static destructors would run after Qt's own clean-up.
-QApplication &application()
-{
-    static int argc = 1;
-    static char name[] = "fuzz_frames";
-    static char *argv[] = {name, nullptr};
-    static QApplication *app = new QApplication(argc, argv);
-    return *app;
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    static const bool quiet = [] {
-        // The log would cost more than the parsing.
-        QLoggingCategory::setFilterRules(QStringLiteral("selvane.*=false"));
-        return true;
-    }();
-    (void)quiet;
-    application();
-    // Built once: the views are widgets and cost more than any input.
-    static const std::array<ModelView *, 7> views = [] {
-        std::array<ModelView *, 7> v{};
-        for (int i = 0; i < 7; ++i) {
-            v[i] = createModelView(i, nullptr);
-            v[i]->resize(640, 400);
-        }
-        return v;
-    }();
-
+    FuzzFrames::startApplication();
+    layouts();
     Dispatcher dispatcher;
     FrameQueue queue;
     Receivers r;
     QObject::connect(&queue, &FrameQueue::frameReady, &dispatcher,
                      [&dispatcher](const Frame &f) { dispatcher.dispatch(f); });
-    QObject::connect(&dispatcher, &Dispatcher::information, &dispatcher,
-                     [&r](CodeID code, const QByteArray &payload) {
-                         r.information(code, payload);
-                         // Every view decodes the stream; only the one of its
-                         // model's layout takes a frame.
-                         for (auto &v : views)
-                             v->slot_information(code, payload);
-                     });
+    QObject::connect(
+        &dispatcher, &Dispatcher::information, &dispatcher,
+        [&r](CodeID code, const QByteArray &payload) { r.information(code, payload); });
     QObject::connect(&dispatcher, &Dispatcher::moduleVariantReply, &dispatcher,
                      [&r](const QByteArray &p) {
                          if (const auto v = ModelIdentity::moduleVariant(p)) r.module = *v;
@@ -171,13 +171,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
                      });
 
     FrameParser parser;
-    size_t pos = 0;
-    // The first byte chooses the read size, so splits fall everywhere.
-    const size_t chunk = size > 0 ? (data[0] % 64) + 1 : 1;
-    while (pos < size) {
-        const size_t n = chunk < size - pos ? chunk : size - pos;
-        parser.append(QByteArray(reinterpret_cast<const char *>(data + pos), int(n)));
-        pos += n;
+    FuzzFrames::feedInReads(parser, data, size, [&](size_t pos, size_t chunk) {
         Frame f;
         while (parser.next(f))
             queue.push(f);
@@ -187,11 +181,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         // Every few reads the event loop gets its turn, as it would.
         if (pos % (4 * chunk) == 0 || pos >= size)
             QCoreApplication::sendPostedEvents(&queue, QEvent::MetaCall);
-    }
+    });
     QCoreApplication::sendPostedEvents(&queue, QEvent::MetaCall);
     if (queue.size() != 0) __builtin_trap();
-    // What the widgets posted (layout and update requests) would pile up
-    // across inputs and slow every later pass down.
+    // Only a pass over all posted events drops the entries that the passes
+    // for the queue alone have handled; without it the list grows with every
+    // input and each pass scans it all.
     QCoreApplication::sendPostedEvents();
     return 0;
 }

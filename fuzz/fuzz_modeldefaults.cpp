@@ -23,8 +23,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     buffer.open(QIODevice::ReadOnly);
     ParameterSet set;
     ModelDefaults::read(set, &buffer);
-    // Lists stay bounded by the input.
-    if (set.channelMapNames.size() > int(size) || set.hidMapNames.size() > int(size))
-        __builtin_trap();
+    // Lists stay bounded by the input and by the cap.
+    for (const QStringList *names : {&set.channelMapNames, &set.holdSwitchNames, &set.keyMapNames,
+                                     &set.hidMapNames, &set.sbusControlNames})
+        if (names->size() > int(size) || names->size() > ModelDefaults::MaxNames) __builtin_trap();
     return 0;
 }

@@ -5,18 +5,31 @@
 #include "ui_canreceive.h"
 
 #include <QLabel>
+#include <QScrollBar>
 #include <QTextCursor>
+#include <QTextDocument>
 
 canReceive::canReceive(QWidget *parent) : QDialog(parent), ui(new Ui::canReceive)
 {
     ui->setupUi(this);
     setFixedSize(715, 394);
-    // A module that streams frames for hours must not fill the memory: only
-    // the newest lines stay (a frame is its line and an empty one).
-    ui->textEdit->document()->setMaximumBlockCount(2 * MaxFrames);
     auto *note = new QLabel(tr("只显示最新的 %1 帧").arg(MaxFrames), ui->scrollAreaWidgetContents);
     note->setObjectName(QStringLiteral("label_history"));
     ui->verticalLayout_2->addWidget(note);
+    // Nobody undoes a received frame, and the undo history would keep every
+    // line that ever came.
+    ui->textEdit->setUndoRedoEnabled(false);
+    // The newest lines stay in sight unless the user scrolls up to read. The
+    // layout of new lines runs on after they are added, so the bottom is
+    // followed as it moves.
+    QScrollBar *bar = ui->textEdit->verticalScrollBar();
+    connect(bar, &QAbstractSlider::actionTriggered, this,
+            [this, bar] { m_follow = bar->sliderPosition() >= bar->maximum(); });
+    connect(bar, &QAbstractSlider::rangeChanged, this, [this, bar](int, int maximum) {
+        if (m_follow) bar->setValue(maximum);
+    });
+    m_update.setInterval(UpdateInterval);
+    connect(&m_update, &QTimer::timeout, this, &canReceive::showPending);
 }
 
 canReceive::~canReceive()
@@ -40,20 +53,58 @@ QString canReceive::formatFrame(const QByteArray &payload)
         .arg(QStringLiteral("0x%1").arg(standardId, 4, 16, QLatin1Char('0')),
              QStringLiteral("0x%1").arg(extendedId, 8, 16, QLatin1Char('0')),
              byteAt(6) ? QStringLiteral("Extend") : QStringLiteral("Standard"),
-             byteAt(7) ? QStringLiteral("REMOTE") : QStringLiteral("DATA"),
-             QString::number(length), data);
+             byteAt(7) ? QStringLiteral("REMOTE") : QStringLiteral("DATA"), QString::number(length),
+             data);
 }
 
 void canReceive::addFrame(const QByteArray &payload)
 {
     ++m_count;
+    // Lines that would scroll away before the next update are only counted.
+    if (m_pending.size() == size_t(MaxFrames)) m_pending.pop_front();
+    m_pending.push_back(payload);
+    if (!m_update.isActive()) {
+        showPending();
+        m_update.start();
+    }
+}
+
+void canReceive::showPending()
+{
+    if (m_pending.empty()) {
+        // A quiet spell: the next frame shows at once.
+        m_update.stop();
+        return;
+    }
+    QString lines;
+    for (const QByteArray &payload : m_pending) {
+        // A frame's line break leaves an empty line before the next frame.
+        if (!lines.isEmpty()) lines += QLatin1Char('\n');
+        lines += formatFrame(payload);
+    }
+    m_pending.clear();
     ui->lineEdit->setText(QString::number(m_count));
-    QTextCursor cursor(ui->textEdit->document());
+
+    QTextDocument *document = ui->textEdit->document();
+    QTextCursor cursor(document);
+    cursor.beginEditBlock();
     cursor.movePosition(QTextCursor::End);
-    // Each frame starts a paragraph of its own after the empty line that the
+    // Each batch starts a paragraph of its own after the empty line that the
     // previous frame's line break left.
-    if (!ui->textEdit->document()->isEmpty()) cursor.insertBlock();
-    cursor.insertText(formatFrame(payload));
+    if (!document->isEmpty()) cursor.insertBlock();
+    cursor.insertText(lines);
+    // A module that streams frames for hours must not fill the memory: only
+    // the newest lines stay (a frame is its line and an empty one). Lines
+    // removed at the top cost a layout of all that stay, so they go in steps.
+    if (document->blockCount() > 2 * MaxFrames) {
+        cursor.movePosition(QTextCursor::Start);
+        cursor.movePosition(QTextCursor::NextBlock, QTextCursor::KeepAnchor,
+                            document->blockCount() - 2 * (MaxFrames - TrimStep));
+        cursor.removeSelectedText();
+    }
+    cursor.endEditBlock();
+    if (m_follow)
+        ui->textEdit->verticalScrollBar()->setValue(ui->textEdit->verticalScrollBar()->maximum());
 }
 
 QString canReceive::text() const
@@ -64,6 +115,9 @@ QString canReceive::text() const
 void canReceive::on_pushButton_clicked()
 {
     m_count = 0;
+    m_pending.clear();
+    m_update.stop();
+    m_follow = true;
     ui->lineEdit->setText(QStringLiteral("0"));
     ui->textEdit->clear();
 }

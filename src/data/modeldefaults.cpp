@@ -288,6 +288,7 @@ QStringList ModelDefaults::parseNames(const QString &text, QStringList *warnings
     // One pass over the text: a list of any length costs its length, and a
     // malformed one gives one warning, not one per item.
     QStringList names;
+    int items = 0;
     int withoutKey = 0;
     int blanks = 0;
     QString firstWithoutKey;
@@ -303,11 +304,15 @@ QStringList ModelDefaults::parseNames(const QString &text, QStringList *warnings
             firstWithoutKey = item.trimmed().toString();
         else if (comma >= 0 && name != name.trimmed())
             ++blanks;
-        names.append(name.toString());
+        // A list past the cap would cost every page's selection boxes their
+        // build time; the items beyond it are only counted.
+        if (items++ < MaxNames) names.append(name.toString());
         from = semicolon + 1;
     }
     if (!warnings) return names;
     QStringList problems;
+    if (items > MaxNames)
+        problems << QStringLiteral("%1 names, only the first %2 kept").arg(items).arg(MaxNames);
     if (withoutKey)
         problems << QStringLiteral("%1 item(s) without a key (the first: \"%2\")")
                         .arg(withoutKey)

@@ -40,7 +40,12 @@ Result loadFile(ParameterSet &data, const QString &path);
 /// Reads an already opened device into data (the name lists are cleared first).
 Result read(ParameterSet &data, QIODevice *device);
 
-/// The names of a name list text: items "key,name;" in order, only the names kept.
+/// Names kept of one list: a selection index travels as one byte, so no
+/// page can use more.
+constexpr int MaxNames = 256;
+
+/// The names of a name list text: items "key,name;" in order, only the names
+/// kept, at most MaxNames of them (the rest is counted in the warning).
 QStringList parseNames(const QString &text, QStringList *warnings = nullptr);
 
 } // namespace ModelDefaults

@@ -35,6 +35,8 @@ private slots:
     void names_data();
     void names();
     void longMalformedListWarnsOnce();
+    void longListsCapped_data();
+    void longListsCapped();
     void fullFile();
     void annotationPositionDecides();
     void annotationCount_data();
@@ -92,12 +94,71 @@ void tst_ModelDefaults::longMalformedListWarnsOnce()
                                        "</annotation></m>")
                             .arg(list);
     const auto r = readText(d, xml);
-    QCOMPARE(d.channelMapNames.size(), items + 1);
-    QCOMPARE(d.channelMapNames.constLast(), QStringLiteral(" X "));
+    QCOMPARE(d.channelMapNames.size(), ModelDefaults::MaxNames);
     QCOMPARE(d.holdSwitchNames, QStringList{QStringLiteral("A")});
     QCOMPARE(r.warnings.size(), 1);
     QVERIFY2(r.warnings.first().size() < 400, qPrintable(r.warnings.first().left(400)));
     QVERIFY(r.warnings.first().contains(QString::number(items)));
+}
+
+void tst_ModelDefaults::longListsCapped_data()
+{
+    QTest::addColumn<int>("longLists"); // how many of the five lists are long
+    QTest::addColumn<int>("items");
+    QTest::newRow("one list of 200000 \";\"") << 1 << 200000;
+    QTest::newRow("all five lists") << 5 << 200000;
+    QTest::newRow("one past the cap") << 1 << ModelDefaults::MaxNames + 1;
+    QTest::newRow("at the cap") << 5 << ModelDefaults::MaxNames;
+}
+
+void tst_ModelDefaults::longListsCapped()
+{
+    // A file of the application folder, as the hub reads it.
+    QFETCH(int, longLists);
+    QFETCH(int, items);
+    const char *const elements[5] = {"channelMap", "HoldSwitch", "KeyMap", "HidMap", "SbusControl"};
+    QString xml = QStringLiteral("<?xml version=\"1.0\"?>\n<config><annotation>");
+    for (int i = 0; i < 5; ++i) {
+        const QString list = i < longLists
+                                 ? QStringLiteral("0,N;") + QString(items - 1, QLatin1Char(';'))
+                                 : QStringLiteral("0,NONE;");
+        xml += QStringLiteral("<%1>%2</%1>").arg(QLatin1String(elements[i]), list);
+    }
+    xml += QStringLiteral("</annotation><baud>9600</baud></config>\n");
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("config")));
+    QFile file(dir.filePath(QStringLiteral("config/AlderConfig.xml")));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(xml.toUtf8());
+    file.close();
+    AppFolder::setPath(dir.path());
+    ParameterSet d;
+    const auto r = ModelDefaults::load(d, 0);
+    AppFolder::setPath(QString());
+
+    QCOMPARE(r.status, ModelDefaults::Result::Loaded);
+    const bool capped = items > ModelDefaults::MaxNames;
+    const QStringList *lists[5] = {&d.channelMapNames, &d.holdSwitchNames, &d.keyMapNames,
+                                   &d.hidMapNames, &d.sbusControlNames};
+    for (int i = 0; i < 5; ++i) {
+        if (i < longLists) {
+            QCOMPARE(lists[i]->size(), qMin(items, ModelDefaults::MaxNames));
+            QCOMPARE(lists[i]->constFirst(), QStringLiteral("N"));
+        } else {
+            QCOMPARE(*lists[i], QStringList{QStringLiteral("NONE")});
+        }
+    }
+    // Reading went on after the lists.
+    QCOMPARE(d.baud, 9600);
+    // One warning per capped list, saying how long it was; the items without
+    // a key are part of the same warning.
+    QCOMPARE(r.warnings.size(), longLists);
+    for (const QString &w : r.warnings) {
+        QCOMPARE(w.contains(QStringLiteral("only the first %1 kept").arg(ModelDefaults::MaxNames)),
+                 capped);
+        QVERIFY2(w.size() < 400, qPrintable(w.left(400)));
+    }
 }
 
 void tst_ModelDefaults::fullFile()

@@ -7,6 +7,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QTextBlock>
 #include <QTextEdit>
 #include <QtTest>
 
@@ -22,7 +24,8 @@ private slots:
     void canLine_data();
     void canLine();
     void canCountAndClear();
-    void canHistoryIsBounded();
+    void canKeepsUpWithAStream_data();
+    void canKeepsUpWithAStream();
 };
 
 void tst_Dialogs::dialogForm()
@@ -121,44 +124,107 @@ void tst_Dialogs::canCountAndClear()
     auto *counter = w.findChild<QLineEdit *>();
     QVERIFY(counter);
     const QByteArray frame = QByteArray::fromHex("0102785634120000" "02AA0B");
+    const QString line = QStringLiteral("0x0201\t0x12345678\tStandard\tDATA\t2\taa 0b \n");
     w.show();
     w.addFrame(frame);
+    // The first frame after a quiet spell shows at once.
     QCOMPARE(counter->text(), QStringLiteral("1"));
-    QCOMPARE(w.text(), QStringLiteral("0x0201\t0x12345678\tStandard\tDATA\t2\taa 0b \n"));
+    QCOMPARE(w.text(), line);
     w.close();
     QVERIFY(!w.isVisible());
     w.addFrame(frame); // closing keeps lines and count
-    QCOMPARE(counter->text(), QStringLiteral("2"));
+    QCOMPARE(w.count(), 2);
+    QTRY_COMPARE(counter->text(), QStringLiteral("2"));
     // An empty line after each frame.
-    QCOMPARE(w.text(), QStringLiteral("0x0201\t0x12345678\tStandard\tDATA\t2\taa 0b \n\n"
-                                      "0x0201\t0x12345678\tStandard\tDATA\t2\taa 0b \n"));
+    QTRY_COMPARE(w.text(), line + QLatin1Char('\n') + line);
     QTest::mouseClick(w.findChild<QPushButton *>(QStringLiteral("pushButton")), Qt::LeftButton);
     QCOMPARE(counter->text(), QStringLiteral("0"));
     QVERIFY(w.text().isEmpty());
     w.addFrame(frame);
-    QCOMPARE(counter->text(), QStringLiteral("1"));
-    QCOMPARE(w.text(), QStringLiteral("0x0201\t0x12345678\tStandard\tDATA\t2\taa 0b \n"));
+    QTRY_COMPARE(counter->text(), QStringLiteral("1"));
+    QTRY_COMPARE(w.text(), line);
 }
 
-void tst_Dialogs::canHistoryIsBounded()
+void tst_Dialogs::canKeepsUpWithAStream_data()
 {
-    // Only the newest frames stay on screen; the count goes on counting.
+    QTest::addColumn<int>("total");
+    QTest::addColumn<int>("perPass"); // frames that arrive between two event-loop passes
+    QTest::newRow("fewer than the window holds") << canReceive::MaxFrames / 2 << 5;
+    QTest::newRow("more than it holds, 5 per pass") << canReceive::MaxFrames + 250 << 5;
+    QTest::newRow("more than it holds, in one pass") << 3 * canReceive::MaxFrames + 7 << 100000;
+}
+
+void tst_Dialogs::canKeepsUpWithAStream()
+{
+    // Every frame is counted; the newest are on screen, in sight, and the
+    // window is not redone for each frame.
+    QFETCH(int, total);
+    QFETCH(int, perPass);
     canReceive w;
-    const int total = canReceive::MaxFrames + 250;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    auto *counter = w.findChild<QLineEdit *>();
+    QSignalSpy counterChanges(counter, &QLineEdit::textChanged);
     for (int i = 0; i < total; ++i) {
-        QByteArray frame = QByteArray::fromHex("0000000000000000" "01AA");
+        QByteArray frame = QByteArray::fromHex("000000000000000001AA");
         frame[0] = char(i & 0xFF);
         frame[1] = char(i >> 8);
         w.addFrame(frame);
+        if ((i + 1) % perPass == 0) QCoreApplication::processEvents();
     }
     QCOMPARE(w.count(), total);
-    QCOMPARE(w.findChild<QLineEdit *>()->text(), QString::number(total));
-    const QStringList lines = w.text().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    QCOMPARE(lines.size(), canReceive::MaxFrames);
+    QTRY_COMPARE(counter->text(), QString::number(total));
     auto idOf = [](int i) { return QStringLiteral("0x%1\t").arg(i, 4, 16, QLatin1Char('0')); };
-    QVERIFY2(lines.constFirst().startsWith(idOf(total - canReceive::MaxFrames)), qPrintable(lines.constFirst()));
-    QVERIFY2(lines.constLast().startsWith(idOf(total - 1)), qPrintable(lines.constLast()));
-    // The window says so.
+    QTRY_VERIFY2(w.text()
+                     .split(QLatin1Char('\n'), Qt::SkipEmptyParts)
+                     .constLast()
+                     .startsWith(idOf(total - 1)),
+                 qPrintable(w.text().right(200)));
+    const QStringList lines = w.text().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    // Older lines give way in steps.
+    const int kept = lines.size();
+    if (total <= canReceive::MaxFrames)
+        QCOMPARE(kept, total);
+    else
+        QVERIFY2(kept >= canReceive::MaxFrames - canReceive::TrimStep &&
+                     kept <= canReceive::MaxFrames,
+                 qPrintable(QString::number(kept)));
+    for (int i = 0; i < kept; ++i)
+        QVERIFY2(lines.at(i).startsWith(idOf(total - kept + i)), qPrintable(lines.at(i)));
+    // Far fewer updates than frames: the frames of one pass (and of the
+    // passes within one update interval) come up together.
+    QVERIFY2(counterChanges.count() <= total / perPass + 2,
+             qPrintable(QString::number(counterChanges.count())));
+    QVERIFY2(counterChanges.count() < total / 4,
+             qPrintable(QString::number(counterChanges.count())));
+
+    // The newest line is the one at the bottom of the view, and the view is
+    // full of lines above it.
+    auto *edit = w.findChild<QTextEdit *>();
+    const auto lineAt = [edit](int y) {
+        const QTextBlock b = edit->cursorForPosition(QPoint(4, y)).block();
+        return b.text().isEmpty() ? b.previous() : b;
+    };
+    const int bottom = edit->viewport()->height() - 4;
+    QTRY_VERIFY2(lineAt(bottom).text().startsWith(idOf(total - 1)) &&
+                     lineAt(4).blockNumber() < lineAt(bottom).blockNumber() - 6,
+                 qPrintable(lineAt(4).text() + QLatin1String(" … ") + lineAt(bottom).text()));
+
+    // Scrolled up to read, the view stays; back at the bottom, it follows again.
+    QScrollBar *bar = edit->verticalScrollBar();
+    bar->triggerAction(QAbstractSlider::SliderToMinimum);
+    const QString top = lineAt(4).text();
+    w.addFrame(QByteArray::fromHex("FFFF"));
+    QTRY_VERIFY(w.text().endsWith(QStringLiteral("0xffff\t0x00000000\tStandard\tDATA\t0\t\n")));
+    QTest::qWait(2 * canReceive::UpdateInterval);
+    QCOMPARE(bar->value(), 0);
+    QCOMPARE(lineAt(4).text(), top);
+    bar->triggerAction(QAbstractSlider::SliderToMaximum);
+    w.addFrame(QByteArray::fromHex("EEEE"));
+    QTRY_VERIFY2(lineAt(bottom).text().startsWith(QStringLiteral("0xeeee\t")),
+                 qPrintable(lineAt(bottom).text()));
+
+    // The window says that only the newest are kept.
     auto *note = w.findChild<QLabel *>(QStringLiteral("label_history"));
     QVERIFY(note);
     QVERIFY(note->text().contains(QString::number(canReceive::MaxFrames)));
