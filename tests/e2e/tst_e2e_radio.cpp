@@ -236,9 +236,11 @@ void tst_E2E_Radio::writeOutcomes_data()
         << "更新|更新失败" << 1;
     QTest::newRow("HTTP error on restart") << "http" << QStringList{} << "device_restart_config"
                                            << "更新|更新失败" << 1;
-    // The restart does not look at the body: only a network error fails it.
+    // A refused restart is a failure like any refused write.
     QTest::newRow("error line on restart") << "fail" << QStringList{} << "device_restart_config"
-                                           << "更新|更新成功" << 2;
+                                           << "更新|更新失败" << 1;
+    QTest::newRow("other text on restart") << "garbage" << QStringList{} << "device_restart_config"
+                                           << "" << 1;
     QTest::newRow("HTTP error on a free command")
         << "http" << QStringList{"atCmd=AT"} << "atCmd_config"
         << "更新|更新失败" << 1;
@@ -389,14 +391,15 @@ void tst_E2E_Radio::ipWriteDisconnects()
 {
     QVERIFY(f->connectWindow());
     const QString address = f->server().address();
-    f->applyInputs({"ip_1=10", "ip_2=1", "ip_3=1", "ip_4=5"});
+    // A 0 in a middle octet is an ordinary address.
+    f->applyInputs({"ip_1=192", "ip_2=168", "ip_3=0", "ip_4=50"});
     f->server().setSilent(true); // the module moves away and never answers
     f->button("ip_config")->click();
     QCOMPARE(f->boxes(), QStringList{"更新|更新成功"});
     QTRY_VERIFY(!f->window()->isConnected());
     QTRY_COMPARE(f->server().received().size(), 1);
     QCOMPARE(f->server().received().first().path, QByteArray("/boafrm/formNetifcfgProcess"));
-    QCOMPARE(f->server().received().first().body, QByteArray("FormNetifcfg_Param_Ip=10.1.1.5"));
+    QCOMPARE(f->server().received().first().body, QByteArray("FormNetifcfg_Param_Ip=192.168.0.50"));
     QVERIFY(f->w<QWidget>("lineEdit_ip")->isEnabled());
     QCOMPARE(f->w<QLineEdit>("lineEdit_ip")->text(), address);
     QVERIFY(!f->w<QWidget>("ip_config")->isEnabled());

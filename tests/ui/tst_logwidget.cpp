@@ -97,6 +97,7 @@ class tst_LogWidget : public QObject
     Q_OBJECT
 private slots:
     void initialForm();
+    void legendFits();
     void egretLocksNodeButtons();
     void refusesUnsafeAddress_data();
     void refusesUnsafeAddress();
@@ -126,6 +127,35 @@ void tst_LogWidget::initialForm()
     QCOMPARE(titles.size(), 8);
     QCOMPARE(titles.at(5)->text(), QStringLiteral("SNR"));
     QCOMPARE(titles.at(1)->width(), 150);
+}
+
+void tst_LogWidget::legendFits()
+{
+    logWidget w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    auto *legend = child<QLabel>(w, "label_2");
+    QVERIFY(legend->geometry().right() < w.width());
+    const QImage shown = legend->grab().toImage();
+    const QImage picture(QStringLiteral(":/button/image/SNR.png"));
+    QVERIFY(!picture.isNull());
+    QVERIFY(shown.width() < picture.width()); // the window's margins leave less than 700 px
+    // The whole picture is drawn into the strip, all five boxes to the last
+    // one's right edge: it matches the picture brought to the strip's size,
+    // where a picture cut at the strip's end has its boxes 20 px off.
+    const QImage expected =
+        picture.scaled(shown.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+            .convertToFormat(QImage::Format_RGB32);
+    const QImage got = shown.convertToFormat(QImage::Format_RGB32);
+    int differ = 0;
+    for (int y = 0; y < got.height(); ++y)
+        for (int x = 0; x < got.width(); ++x) {
+            const QColor a = got.pixelColor(x, y), b = expected.pixelColor(x, y);
+            if (qAbs(a.red() - b.red()) + qAbs(a.green() - b.green()) + qAbs(a.blue() - b.blue()) >
+                100)
+                ++differ;
+        }
+    QVERIFY2(differ < got.width() * got.height() / 50, qPrintable(QString::number(differ)));
 }
 
 void tst_LogWidget::egretLocksNodeButtons()
