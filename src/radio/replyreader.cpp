@@ -60,15 +60,15 @@ int ReplyReader::find(const char *needle, int needleSize)
     return at;
 }
 
-bool ReplyReader::parseHeaders(const QByteArray &block)
+const char *ReplyReader::parseHeaders(const QByteArray &block)
 {
     const QList<QByteArray> lines = block.split('\n');
     const QList<QByteArray> status = lines.value(0).trimmed().split(' ');
-    if (!status.value(0).startsWith("HTTP/")) return false;
+    if (!status.value(0).startsWith("HTTP/")) return "not an HTTP reply";
     bool ok = false;
     m_current = Reply();
     m_current.status = status.value(1).toInt(&ok);
-    if (!ok) return false;
+    if (!ok) return "no status";
     qint64 length = -1;
     bool chunked = false;
     for (int i = 1; i < lines.size(); ++i) {
@@ -79,7 +79,8 @@ bool ReplyReader::parseHeaders(const QByteArray &block)
         const QByteArray value = line.mid(colon + 1).trimmed();
         if (name == "content-length") {
             length = value.toLongLong(&ok);
-            if (!ok || length < 0 || length > BodyLimit) return false;
+            if (!ok || length < 0) return "bad length";
+            if (length > BodyLimit) return "length past the limit";
         } else if (name == "transfer-encoding") {
             chunked = value.toLower().contains("chunked");
         }
@@ -87,7 +88,7 @@ bool ReplyReader::parseHeaders(const QByteArray &block)
     // Informational replies (100 Continue) carry no body and are not the answer.
     if (m_current.status >= 100 && m_current.status < 200) {
         m_state = State::Headers;
-        return true;
+        return nullptr;
     }
     if (chunked) {
         m_state = State::ChunkSize;
@@ -97,7 +98,7 @@ bool ReplyReader::parseHeaders(const QByteArray &block)
     } else {
         m_state = State::UntilClose;
     }
-    return true;
+    return nullptr;
 }
 
 bool ReplyReader::stepChunkSize()
@@ -138,7 +139,7 @@ bool ReplyReader::step(QList<Reply> &out)
         if (end > HeaderLimit) return fail("header block too long");
         const QByteArray block = m_buffer.left(end);
         m_buffer.remove(0, end + 4);
-        if (!parseHeaders(block)) return fail("not an HTTP reply we can take");
+        if (const char *why = parseHeaders(block)) return fail(why);
         if (m_state == State::Length && m_remaining == 0) complete(out);
         return !m_buffer.isEmpty();
     }

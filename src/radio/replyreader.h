@@ -56,7 +56,8 @@ private:
         Failed
     };
     bool step(QList<Reply> &out);
-    bool parseHeaders(const QByteArray &block);
+    /// Null when the block is a reply we take; otherwise why not.
+    const char *parseHeaders(const QByteArray &block);
     bool stepChunkSize();
     void complete(QList<Reply> &out);
     bool fail(const char *why);

@@ -104,6 +104,7 @@ private slots:
     void pollsAndShowsRows_data();
     void pollsAndShowsRows();
     void logFailureShownOnce();
+    void logFileStartsAnewPastItsLimit();
     void unreachableModule();
 };
 
@@ -319,6 +320,47 @@ void tst_LogWidget::logFailureShownOnce()
     QTRY_COMPARE_WITH_TIMEOUT(server.requests.size(), 2, 4000);
     QTRY_COMPARE(w.rows().size(), 3);
     QCOMPARE(status->text(), QStringLiteral("seen"));
+}
+
+void tst_LogWidget::logFileStartsAnewPastItsLimit()
+{
+    TempAppFolder folder;
+    ReportModule server;
+    QVERIFY(server.listen());
+    const QString name = QStringLiteral("/log/log_center_127.0.0.1_%1").arg(server.port());
+    const QString path = folder.path() + name + QStringLiteral(".txt");
+    const QString older = folder.path() + name + QStringLiteral("_old.txt");
+    QCOMPARE(logWidget::olderLogFilePath(path), older);
+    QVERIFY(QDir().mkpath(folder.path() + QStringLiteral("/log")));
+    {
+        QFile f(older);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("the oldest reports");
+    }
+    {
+        // A file that has reached the limit.
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("reports of last week");
+        QVERIFY(f.resize(logWidget::LogFileLimit));
+    }
+
+    logWidget w;
+    child<QLineEdit>(w, "lineEdit_ip")->setText(server.address());
+    child<QPushButton>(w, "link")->click();
+    QTRY_COMPARE_WITH_TIMEOUT(w.rows().size(), 3, 5000);
+    const QByteArray first =
+        LinkReports::answer(QStringLiteral("AT^DAPR=2"), LinkReports::Heron, true, 3, 1500);
+    // The full file is now the older one (the one before it gone); a new one starts.
+    QTRY_COMPARE(readFile(path), first);
+    QCOMPARE(QFileInfo(older).size(), logWidget::LogFileLimit);
+    QVERIFY(readFile(older).startsWith("reports of last week"));
+    // Below the limit, reports are appended as ever.
+    QTRY_COMPARE_WITH_TIMEOUT(server.requests.size(), 2, 4000);
+    const QByteArray second =
+        LinkReports::answer(QStringLiteral("AT^DAPR=2"), LinkReports::Heron, true, 3, 3000);
+    QTRY_COMPARE(readFile(path), first + second);
+    QCOMPARE(QFileInfo(older).size(), logWidget::LogFileLimit);
 }
 
 void tst_LogWidget::unreachableModule()
