@@ -38,6 +38,26 @@ void logHandler(QtMsgType type, const QMessageLogContext &context, const QString
     if (g_log) *g_log << text;
     g_previous(type, context, text);
 }
+
+// Every message of the window's categories while it runs.
+struct LogCapture
+{
+    QStringList lines;
+    LogCapture()
+    {
+        g_log = &lines;
+        g_previous = qInstallMessageHandler(logHandler);
+        QLoggingCategory::setFilterRules(QStringLiteral("selvane.*=true"));
+    }
+    ~LogCapture() { stop(); }
+    void stop()
+    {
+        if (!g_log) return;
+        QLoggingCategory::setFilterRules(QString());
+        qInstallMessageHandler(g_previous);
+        g_log = nullptr;
+    }
+};
 } // namespace
 
 class tst_E2E_Radio : public QObject
@@ -353,19 +373,15 @@ void tst_E2E_Radio::keyStaysHidden()
 {
     const QByteArray key = "C0FFEE00C0FFEE11";
     f->server().state().key = key;
-    QStringList log;
-    g_log = &log;
-    g_previous = qInstallMessageHandler(logHandler);
-    QLoggingCategory::setFilterRules(QStringLiteral("selvane.*=true"));
+    LogCapture capture;
     const bool ok = f->connectWindow();
     f->applyInputs({"passwd=ABCDEF0123"});
     f->button("passwd_config")->click();
     QTRY_COMPARE(f->server().received().size(), 2);
     QTRY_VERIFY(f->settled());
-    QLoggingCategory::setFilterRules(QString());
-    qInstallMessageHandler(g_previous);
-    g_log = nullptr;
+    capture.stop();
     QVERIFY(ok);
+    const QStringList &log = capture.lines;
 
     QVERIFY(!log.isEmpty()); // the window does log
     for (const QString &line : log)
@@ -600,12 +616,7 @@ void tst_E2E_Radio::stalledModuleThenRecovered()
 
 void tst_E2E_Radio::hostileAnswers_data()
 {
-    QTest::addColumn<int>("mode");
-    using H = ModuleServer::Hostile;
-    QTest::newRow("huge length") << int(H::HugeLength);
-    QTest::newRow("endless chunked") << int(H::EndlessChunked);
-    QTest::newRow("endless headers") << int(H::EndlessHeaders);
-    QTest::newRow("endless trailers") << int(H::EndlessTrailers);
+    HostileChecks::addStreamingRows();
 }
 
 void tst_E2E_Radio::hostileAnswers()
@@ -642,20 +653,16 @@ void tst_E2E_Radio::noWholeAnswerInTheLog()
 {
     f->server().state().hopping = 0;
     f->server().state().answerPadding = 40000; // a long answer, well within the limit
-    QStringList log;
-    g_log = &log;
-    g_previous = qInstallMessageHandler(logHandler);
-    QLoggingCategory::setFilterRules(QStringLiteral("selvane.*=true"));
+    LogCapture capture;
     const bool ok = f->connectWindow();
     f->applyInputs({"hopping=1", "radio_2400M=0", "radio_1400M=1"});
     f->button("hopping_config")->click(); // logs its answer
     f->button("band_config")->click();    // so does this one
     QTRY_COMPARE(f->server().received().size(), 2);
     QTRY_VERIFY(f->settled());
-    QLoggingCategory::setFilterRules(QString());
-    qInstallMessageHandler(g_previous);
-    g_log = nullptr;
+    capture.stop();
     QVERIFY(ok);
+    const QStringList &log = capture.lines;
     QCOMPARE(f->text("hopping_info"), QStringLiteral("当前值 : [ 关闭 ]")); // still read
     QVERIFY(log.filter(QStringLiteral("hopping")).size() >= 2);
     for (const QString &line : log)

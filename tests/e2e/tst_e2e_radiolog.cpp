@@ -145,13 +145,8 @@ void tst_E2eRadioLog::reportsOfEverySeries()
 
 void tst_E2eRadioLog::hostileAnswersAreCutOff_data()
 {
-    QTest::addColumn<int>("mode");
-    using H = ModuleServer::Hostile;
-    QTest::newRow("huge length") << int(H::HugeLength);
-    QTest::newRow("endless chunked") << int(H::EndlessChunked);
-    QTest::newRow("endless headers") << int(H::EndlessHeaders);
-    QTest::newRow("endless trailers") << int(H::EndlessTrailers);
-    QTest::newRow("drop") << int(H::Drop);
+    HostileChecks::addStreamingRows();
+    QTest::newRow("drop") << int(ModuleServer::Hostile::Drop);
 }
 
 void tst_E2eRadioLog::hostileAnswersAreCutOff()

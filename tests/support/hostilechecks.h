@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "moduleserver.h"
+
 #include <QElapsedTimer>
 #include <QFile>
 #include <QObject>
 #include <QTimer>
+#include <QtTest>
 
 // What a hostile peer must not do to the window: make it hold its bytes, or
 // stop its event loop.
@@ -41,5 +44,17 @@ private:
     QElapsedTimer m_clock;
     qint64 m_longest = 0;
 };
+
+/// A data column "mode" (ModuleServer::Hostile) with a row for each answer
+/// that never ends.
+inline void addStreamingRows()
+{
+    using H = ModuleServer::Hostile;
+    QTest::addColumn<int>("mode");
+    QTest::newRow("huge length") << int(H::HugeLength);
+    QTest::newRow("endless chunked") << int(H::EndlessChunked);
+    QTest::newRow("endless headers") << int(H::EndlessHeaders);
+    QTest::newRow("endless trailers") << int(H::EndlessTrailers);
+}
 
 } // namespace HostileChecks
