@@ -128,9 +128,14 @@ bool ReplyReader::step(QList<Reply> &out)
     switch (m_state) {
     case State::Headers: {
         // Blank lines between replies are not a header.
-        if (m_searched == 0)
-            while (m_buffer.startsWith("\r\n"))
-                m_buffer.remove(0, 2);
+        int blank = 0;
+        while (blank + 1 < m_buffer.size() && m_buffer.at(blank) == '\r' &&
+               m_buffer.at(blank + 1) == '\n')
+            blank += 2;
+        if (blank > 0) {
+            m_buffer.remove(0, blank);
+            m_searched = qMax(0, m_searched - blank);
+        }
         const int end = find("\r\n\r\n", 4);
         if (end < 0) {
             if (m_buffer.size() > HeaderLimit) return fail("header block too long");

@@ -299,6 +299,10 @@ void tst_LinkReport::framing_data()
         << QList<QByteArray>{"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n5\r\n^DRPR\r\n",
                              "3;x=1\r\n: 1\r\n0\r\n", "\r\n"}
         << false << QList<QByteArray>{"^DRPR: 1"};
+    QTest::newRow("blank line between replies, cut after its CR")
+        << QList<QByteArray>{"HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nOK\r\n\r",
+                             "\nHTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nOK"}
+        << false << QList<QByteArray>{"OK", "OK"};
     QTest::newRow("incomplete body waits")
         << QList<QByteArray>{doc.left(doc.size() - 1)} << false << QList<QByteArray>{};
     QTest::newRow("not HTTP") << QList<QByteArray>{"garbage\r\n\r\n" + body} << false
