@@ -104,9 +104,7 @@ QString logWidget::logFilePath() const
     // The name comes from the typed address: it may never lead out of the log folder.
     const QString folder = QDir::cleanPath(AppFolder::file(QStringLiteral("/log")));
     const QFileInfo info(path);
-    if (QDir::cleanPath(info.absolutePath()) != folder ||
-        info.fileName().contains(QLatin1Char('/')))
-        return QString();
+    if (QDir::cleanPath(info.absolutePath()) != folder) return QString();
     return path;
 }
 
