@@ -167,7 +167,7 @@ void tst_E2eRadioLog::hostileAnswersAreCutOff()
     if (mode == int(ModuleServer::Hostile::Drop)) {
         QTRY_COMPARE_WITH_TIMEOUT(f.server().received().size(), 2, 6000); // it tries again
     } else {
-        QTRY_COMPARE_WITH_TIMEOUT(f.server().streamsCutByPeer(), 1, 6000);
+        QTRY_VERIFY_WITH_TIMEOUT(f.server().streamsCutByPeer() >= 1, 6000);
         QVERIFY2(f.server().streamed() < (8 << 20),
                  qPrintable(QString::number(f.server().streamed())));
     }
