@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Costs that must stay linear: the frame parser on line noise, and the model
-// default reader on a long name list.
+// Costs that must stay linear: the frame parser on line noise, the model
+// default reader on a long name list, and the module reply reader on a module
+// that dribbles.
 #include "parsing.h"
 
 #include "data/modeldefaults.h"
 #include "data/parameterset.h"
 #include "link/frame.h"
+#include "radio/replyreader.h"
 
 #include <QBuffer>
 #include <QElapsedTimer>
@@ -87,6 +89,35 @@ void modelDefaultsOnLongList(QTextStream &out)
     }
 }
 
+// A module dribbling header or trailer lines a byte per read up to the
+// reader's limit: each read must cost only its own bytes.
+void replyReaderOnDribble(QTextStream &out)
+{
+    const QByteArray chunked = "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n";
+    const struct
+    {
+        const char *what;
+        QByteArray head;
+    } cases[] = {{"header lines", "HTTP/1.1 200 OK\r\n"},
+                 {"trailer lines", chunked + "6\r\n\r\nOK\r\n\r\n0\r\n"}};
+    const QByteArray line = "X-Pad: pppppppppppppppppppppppppppppppppppppppp\r\n";
+    for (const auto &c : cases) {
+        ReplyReader reader;
+        reader.feed(c.head);
+        int bytes = 0;
+        QElapsedTimer timer;
+        timer.start();
+        while (!reader.failed()) {
+            reader.feed(QByteArray(1, line.at(bytes % line.size())));
+            ++bytes;
+        }
+        const double ms = timer.nsecsElapsed() / 1e6;
+        out << QString::asprintf(
+            "reply reader, %s a byte per read: %d bytes to the limit in %.1f ms\n", c.what, bytes,
+            ms);
+    }
+}
+
 } // namespace
 
 void benchParsing(QTextStream &out)
@@ -95,6 +126,7 @@ void benchParsing(QTextStream &out)
     QLoggingCategory::setFilterRules(QStringLiteral("selvane.*=false"));
     parserOnNoise(out);
     modelDefaultsOnLongList(out);
+    replyReaderOnDribble(out);
     QLoggingCategory::setFilterRules(QString());
     out.flush();
 }

@@ -24,6 +24,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         const size_t n = chunk < size - pos ? chunk : size - pos;
         replies += reader.feed(QByteArray(reinterpret_cast<const char *>(data + pos), int(n)));
         pos += n;
+        // Whatever the peer sends, the reader holds no more than its limits.
+        if (reader.held() >
+            LinkReport::ReplyReader::BodyLimit + LinkReport::ReplyReader::HeaderLimit + int(chunk))
+            __builtin_trap();
     }
     if (close) replies += reader.finish();
     // The bytes themselves as a body too: parsers must hold on any text.

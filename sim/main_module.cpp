@@ -59,7 +59,22 @@ int main(int argc, char *argv[])
     const QCommandLineOption silent(QStringLiteral("silent"),
                                     QStringLiteral("Accept connections and requests but never "
                                                    "answer."));
-    cli.addOptions({port, crane, egret, failOpt, garbage, httpError, slow, silent});
+    const QCommandLineOption hostile(
+        QStringLiteral("hostile"),
+        QStringLiteral("Answer every request as a broken module would: huge-length (a 1 GB "
+                       "Content-Length, then bytes without end), endless-chunked, "
+                       "endless-headers, endless-trailers (after a short chunked body), or drop "
+                       "(close the connection without answering)."),
+        QStringLiteral("MODE"));
+    const QCommandLineOption stallAfter(
+        QStringLiteral("stall-after"),
+        QStringLiteral("Stop answering after N answers (see --stall-for)."), QStringLiteral("N"));
+    const QCommandLineOption stallFor(
+        QStringLiteral("stall-for"),
+        QStringLiteral("How long a stall lasts before the module answers again (default 20000)."),
+        QStringLiteral("MS"), QStringLiteral("20000"));
+    cli.addOptions({port, crane, egret, failOpt, garbage, httpError, slow, silent, hostile,
+                    stallAfter, stallFor});
     cli.process(app);
 
     bool ok = false;
@@ -82,6 +97,21 @@ int main(int argc, char *argv[])
         const int ms = cli.value(slow).toInt(&ok);
         if (!ok || ms < 0) return fail(QStringLiteral("bad --slow %1").arg(cli.value(slow)));
         server.setDelay(ms);
+    }
+    if (cli.isSet(hostile)) {
+        ModuleServer::Hostile mode = ModuleServer::Hostile::None;
+        if (!ModuleServer::hostileFromName(cli.value(hostile), mode))
+            return fail(QStringLiteral("bad --hostile %1").arg(cli.value(hostile)));
+        server.setHostile(mode);
+    }
+    if (cli.isSet(stallAfter)) {
+        const int after = cli.value(stallAfter).toInt(&ok);
+        if (!ok || after < 0)
+            return fail(QStringLiteral("bad --stall-after %1").arg(cli.value(stallAfter)));
+        const int ms = cli.value(stallFor).toInt(&ok);
+        if (!ok || ms < 0)
+            return fail(QStringLiteral("bad --stall-for %1").arg(cli.value(stallFor)));
+        server.stallAfter(after, ms);
     }
     if (!server.listen(quint16(portNumber)))
         return fail(QStringLiteral("cannot listen on 127.0.0.1:%1: %2")

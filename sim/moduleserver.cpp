@@ -79,8 +79,14 @@ void ModuleServer::onNewConnection()
         connect(socket, &QTcpSocket::readyRead, this, [this, socket] { onReadyRead(socket); });
         connect(socket, &QTcpSocket::disconnected, this, [this, socket] {
             m_buffers.remove(socket);
+            const auto stream = m_streams.find(socket);
+            if (stream != m_streams.end()) {
+                if (m_streamCap == 0 || stream->sent < m_streamCap) ++m_streamsCut;
+                m_streams.erase(stream);
+            }
             socket->deleteLater();
         });
+        connect(socket, &QTcpSocket::bytesWritten, this, [this, socket] { pump(socket); });
     }
 }
 
@@ -130,7 +136,12 @@ void ModuleServer::onReadyRead(QTcpSocket *socket)
             requestLine.at(2) == "HTTP/1.1" ? connection != "close" : connection == "keep-alive";
         m_received << r;
         emit requestReceived(r);
-        if (m_silent) continue;
+        if (m_silent || isStalled()) continue;
+        if (m_hostile != Hostile::None) {
+            answerHostile(socket);
+            return;
+        }
+        countAnswer();
         int status = 200;
         QByteArray body;
         if (m_httpError) {
@@ -166,5 +177,110 @@ void ModuleServer::respond(QTcpSocket *socket, int status, const QByteArray &bod
     if (!keepAlive) {
         m_buffers.remove(socket);
         socket->disconnectFromHost();
+    }
+}
+
+void ModuleServer::stallAfter(int after, int ms)
+{
+    m_stallAfter = after;
+    m_stallMs = ms;
+    m_stallClock.invalidate();
+    if (after <= 0) {
+        m_stallAfter = -1;
+        m_stallClock.start();
+    }
+}
+
+bool ModuleServer::isStalled() const
+{
+    return m_stallClock.isValid() && m_stallClock.elapsed() < m_stallMs;
+}
+
+void ModuleServer::countAnswer()
+{
+    if (m_stallAfter < 0) return;
+    if (--m_stallAfter <= 0) {
+        m_stallAfter = -1;
+        m_stallClock.start();
+    }
+}
+
+bool ModuleServer::hostileFromName(const QString &name, Hostile &mode)
+{
+    static const struct
+    {
+        const char *name;
+        Hostile mode;
+    } names[] = {{"huge-length", Hostile::HugeLength},
+                 {"endless-chunked", Hostile::EndlessChunked},
+                 {"endless-headers", Hostile::EndlessHeaders},
+                 {"endless-trailers", Hostile::EndlessTrailers},
+                 {"drop", Hostile::Drop}};
+    for (const auto &n : names)
+        if (name == QLatin1String(n.name)) {
+            mode = n.mode;
+            return true;
+        }
+    return false;
+}
+
+void ModuleServer::answerHostile(QTcpSocket *socket)
+{
+    // What follows the request on this connection is not read any more.
+    m_buffers.remove(socket);
+    QByteArray head;
+    switch (m_hostile) {
+    case Hostile::None:
+        return;
+    case Hostile::Drop:
+        socket->disconnectFromHost();
+        return;
+    case Hostile::HugeLength:
+        head = "HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nContent-Length: 1073741824\r\n\r\n";
+        break;
+    case Hostile::EndlessChunked:
+        head = "HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nTransfer-Encoding: chunked\r\n\r\n";
+        break;
+    case Hostile::EndlessHeaders:
+        head = "HTTP/1.1 200 OK\r\n";
+        break;
+    case Hostile::EndlessTrailers:
+        head = "HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nTransfer-Encoding: chunked\r\n\r\n"
+               "6\r\n\r\nOK\r\n\r\n0\r\n";
+        break;
+    }
+    m_streams.insert(socket, Stream{m_hostile, 0});
+    socket->write(head);
+    pump(socket);
+}
+
+void ModuleServer::pump(QTcpSocket *socket)
+{
+    // Keeps a little in flight, never more: the emulator's memory stays flat
+    // however long the peer goes on reading.
+    const auto stream = m_streams.find(socket);
+    if (stream == m_streams.end()) return;
+    constexpr int Block = 16 * 1024;
+    while (socket->bytesToWrite() < 4 * Block && (m_streamCap == 0 || stream->sent < m_streamCap)) {
+        QByteArray block;
+        switch (stream->mode) {
+        case Hostile::HugeLength:
+            block = QByteArray(Block, 'x');
+            break;
+        case Hostile::EndlessChunked:
+            block =
+                QByteArray::number(Block - 8, 16) + "\r\n" + QByteArray(Block - 8, 'x') + "\r\n";
+            break;
+        case Hostile::EndlessHeaders:
+        case Hostile::EndlessTrailers:
+            for (int i = 0; i < Block / 64; ++i)
+                block += "X-Pad-" + QByteArray::number(i) + ": " + QByteArray(50, 'p') + "\r\n";
+            break;
+        default:
+            return;
+        }
+        socket->write(block);
+        stream->sent += block.size();
+        m_streamed += block.size();
     }
 }

@@ -4,6 +4,7 @@
 #include "modulestate.h"
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QHash>
 #include <QObject>
 #include <QVector>
@@ -47,6 +48,32 @@ public:
     /// Answers every request with HTTP 500.
     void setHttpError(bool on) { m_httpError = on; }
 
+    /// Faults of a broken or hostile module, for every request while set.
+    enum class Hostile
+    {
+        None,
+        HugeLength,      ///< "Content-Length: 1073741824", then bytes without end
+        EndlessChunked,  ///< a chunked body whose chunks never end
+        EndlessHeaders,  ///< a status line, then header lines without end
+        EndlessTrailers, ///< a short chunked body, then trailer lines without end
+        Drop,            ///< reads the request and closes without a byte of answer
+    };
+    void setHostile(Hostile mode) { m_hostile = mode; }
+    /// The endless answers stop after this many bytes per connection and
+    /// leave it open (0: they never stop), so a test cannot run away.
+    void setStreamCap(qint64 bytes) { m_streamCap = bytes; }
+    /// Bytes the endless answers have written so far, over all connections.
+    qint64 streamed() const { return m_streamed; }
+    /// Endless answers that ended because the peer closed the connection.
+    int streamsCutByPeer() const { return m_streamsCut; }
+    /// After `after` more answers the module stops answering (requests are
+    /// read and dropped, connections stay open) for ms milliseconds, then it
+    /// answers again. stallAfter(0, ms) stalls at once.
+    void stallAfter(int after, int ms);
+    bool isStalled() const;
+    /// The hostile mode by its command-line name ("huge-length", …).
+    static bool hostileFromName(const QString &name, Hostile &mode);
+
     const QVector<Received> &received() const { return m_received; }
     void clearReceived() { m_received.clear(); }
     /// Connections accepted so far (probe connections included).
@@ -62,6 +89,9 @@ private:
     void onNewConnection();
     void onReadyRead(QTcpSocket *socket);
     void respond(QTcpSocket *socket, int status, const QByteArray &body, bool keepAlive);
+    void answerHostile(QTcpSocket *socket);
+    void pump(QTcpSocket *socket);
+    void countAnswer();
 
     QTcpServer *m_server;
     ModuleState m_state;
@@ -71,4 +101,17 @@ private:
     bool m_silent = false;
     bool m_httpError = false;
     int m_connections = 0;
+    Hostile m_hostile = Hostile::None;
+    qint64 m_streamCap = 0;
+    qint64 m_streamed = 0;
+    int m_streamsCut = 0;
+    int m_stallAfter = -1; // answers left before the stall; -1: none planned
+    int m_stallMs = 0;
+    QElapsedTimer m_stallClock; // runs while stalled
+    struct Stream
+    {
+        Hostile mode;
+        qint64 sent = 0;
+    };
+    QHash<QTcpSocket *, Stream> m_streams;
 };

@@ -59,7 +59,7 @@ ModuleState::Reply ModuleState::handle(const QByteArray &path, const QByteArray 
     if (path == "/boafrm/formAtcmdProcess" && field(body, "FormAtcmd_Param_Atcmd", value)) {
         // The tool ends the command with CR LF; a hand-built request may not.
         if (value.endsWith("\r\n")) value.chop(2);
-        r.body = atCommand(value);
+        r.body = atCommand(value) + QByteArray(answerPadding, ' ');
         return r;
     }
     if (mode == Mode::Fail) {

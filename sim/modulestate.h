@@ -34,6 +34,9 @@ public:
     bool crane = false;
     /// Egret series modules form a mesh: their link reports are mesh reports.
     bool egret = false;
+    /// Blanks after every AT answer, as a chatty firmware might send: the
+    /// queries still read, the writes count as any other answer.
+    int answerPadding = 0;
 
     // The module's settings.
     int cfun = 1;

@@ -884,6 +884,10 @@
         <source>请输入完整的IP地址!</source>
         <translation>请输入完整的IP地址!</translation>
     </message>
+    <message>
+        <source>请输入正确的IP地址!</source>
+        <translation>请输入正确的IP地址!</translation>
+    </message>
 </context>
 <context>
     <name>RFRadioConfig</name>

@@ -884,6 +884,10 @@
         <source>请输入完整的IP地址!</source>
         <translation>Please enter a complete IP address!</translation>
     </message>
+    <message>
+        <source>请输入正确的IP地址!</source>
+        <translation>Please enter a valid IP address!</translation>
+    </message>
 </context>
 <context>
     <name>RFRadioConfig</name>

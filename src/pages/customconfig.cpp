@@ -57,11 +57,14 @@ CustomConfig::CustomConfig(ParameterSet &data, QWidget *parent) : ScrollPage(dat
 {
     // The names must be there before the combos are filled.
     const ModuleFile::Status status = ModuleFile::load(m_data, m_data.modelIndex);
-    if (status == ModuleFile::Status::OpenFailed) {
-        // Not inside the reply handling that builds the hub: after it.
-        QTimer::singleShot(0, this, [this] {
-            Prompts::warning(this, ModuleFile::fileName(), QStringLiteral("open file failed!"));
-        });
+    if (status != ModuleFile::Status::Loaded) {
+        // Not inside the reply handling that builds the hub: after it. A file
+        // that does not read leaves the page without slots just like a missing one.
+        const QString text = status == ModuleFile::Status::OpenFailed
+                                 ? QStringLiteral("open file failed!")
+                                 : QStringLiteral("file format error!");
+        QTimer::singleShot(0, this,
+                           [this, text] { Prompts::warning(this, ModuleFile::fileName(), text); });
     }
     build();
     // What the set holds, except the slot channels: until the handset or a

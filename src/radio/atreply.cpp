@@ -259,4 +259,32 @@ bool isValidKey(const QString &key)
     return true;
 }
 
+QByteArray excerpt(const QByteArray &body)
+{
+    constexpr int Shown = 64;
+    if (body.size() <= Shown) return body;
+    return body.left(Shown) + "... (" + QByteArray::number(body.size()) + " bytes)";
+}
+
+std::optional<QString> moduleIpAddress(const QStringList &fields)
+{
+    if (fields.size() != 4) return std::nullopt;
+    int octets[4];
+    for (int i = 0; i < 4; ++i) {
+        const QString &f = fields.at(i);
+        if (f.isEmpty() || f.size() > 3) return std::nullopt;
+        for (QChar c : f)
+            if (c < QLatin1Char('0') || c > QLatin1Char('9')) return std::nullopt;
+        octets[i] = f.toInt();
+        if (octets[i] > 255) return std::nullopt;
+    }
+    if (octets[0] < 1 || octets[0] > 223 || octets[0] == 127) return std::nullopt;
+    if (octets[3] < 1 || octets[3] > 254) return std::nullopt;
+    return QStringLiteral("%1.%2.%3.%4")
+        .arg(octets[0])
+        .arg(octets[1])
+        .arg(octets[2])
+        .arg(octets[3]);
+}
+
 } // namespace AtReply

@@ -3,6 +3,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <QVector>
 #include <optional>
 
@@ -90,7 +91,17 @@ QString bandText(quint16 mask);
 /// The band write command for one band button: 0 the low band, 1 1.4G, 2 2.4G.
 QString bandCommand(int button, bool craneSeries);
 
+/// What the debug log shows of a module answer: at most its first 64 bytes,
+/// with the whole size when there is more. No answer is ever logged whole.
+QByteArray excerpt(const QByteArray &body);
+
 /// A link key: 2 to 64 hexadecimal digits, an even count.
 bool isValidKey(const QString &key);
+
+/// The module's new address from the four fields, written without leading
+/// zeros; nothing when the fields are not a host address a module can take:
+/// each a decimal 0 to 255, the first 1 to 223 but not 127 (no loopback,
+/// multicast or reserved range), the last 1 to 254. The middle ones may be 0.
+std::optional<QString> moduleIpAddress(const QStringList &fields);
 
 } // namespace AtReply

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "radio/replyreader.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -70,50 +72,7 @@ QStringList rowTexts(int number, const Record &record, Kind kind, int moduleCode
 /// The style sheet of an SNR cell; empty for a text that is not a number.
 QString snrStyle(const QString &text);
 
-/// Cuts HTTP replies out of the bytes read from a connection, however the
-/// reads split them: status line and headers up to the blank line, then a body
-/// of Content-Length bytes, a chunked body, or, with neither, the bytes up to
-/// the connection's close or up to the module's final result line ("OK" or an
-/// error line).
-class ReplyReader
-{
-public:
-    struct Reply
-    {
-        int status = 0;
-        QByteArray body;
-    };
-
-    /// Takes the bytes of one read; returns the replies they completed.
-    QList<Reply> feed(const QByteArray &bytes);
-    /// The connection closed: a body that runs to the close is complete.
-    QList<Reply> finish();
-    /// Forgets everything (a new connection).
-    void reset();
-
-    /// A reply larger than this is dropped, and so is a header block that does
-    /// not end within HeaderLimit bytes.
-    static constexpr int BodyLimit = 1 << 20;
-    static constexpr int HeaderLimit = 16 * 1024;
-
-private:
-    enum class State
-    {
-        Headers,
-        Length,
-        Chunked,
-        UntilClose
-    };
-    bool step(QList<Reply> &out);
-    bool parseHeaders(const QByteArray &block);
-    bool stepChunked(QList<Reply> &out);
-    void complete(QList<Reply> &out);
-
-    QByteArray m_buffer;
-    State m_state = State::Headers;
-    Reply m_current;
-    qint64 m_remaining = 0;
-    bool m_inChunk = false;
-};
+/// The reply framing the log window reads its connection with.
+using ReplyReader = ::ReplyReader;
 
 } // namespace LinkReport

@@ -100,7 +100,12 @@ const QList<LinkReport::Record> &logWidget::records(LinkReport::Kind kind) const
 QString logWidget::logFilePath() const
 {
     if (!m_address.isValid()) return QString();
-    return AppFolder::writableFile(LinkReport::logFileName(currentKind(), m_address));
+    const QString path = AppFolder::writableFile(LinkReport::logFileName(currentKind(), m_address));
+    // The name comes from the typed address: it may never lead out of the log folder.
+    const QString folder = QDir::cleanPath(AppFolder::writableFile(QStringLiteral("/log")));
+    const QFileInfo info(path);
+    if (QDir::cleanPath(info.absolutePath()) != folder) return QString();
+    return path;
 }
 
 LinkReport::Kind logWidget::currentKind() const
@@ -218,6 +223,14 @@ void logWidget::ReadData()
     const QByteArray bytes = m_socket->readAll();
     for (const LinkReport::ReplyReader::Reply &reply : m_reader.feed(bytes))
         handleReply(reply.body);
+    if (!m_reader.failed()) return;
+    // Past any real answer's size, or not an answer at all: the connection is
+    // dropped, and the next tick connects afresh.
+    qCDebug(lcRadioLog) << "reply from" << m_address.authority()
+                        << "dropped:" << m_reader.failure();
+    m_pending.clear();
+    m_socket->abort();
+    m_reader.reset();
 }
 
 void logWidget::handleReply(const QByteArray &body)
@@ -237,10 +250,27 @@ void logWidget::handleReply(const QByteArray &body)
     }
 }
 
+QString logWidget::olderLogFilePath(const QString &path)
+{
+    QString older = path;
+    if (older.endsWith(QLatin1String(".txt"))) older.chop(4);
+    return older + QStringLiteral("_old.txt");
+}
+
 void logWidget::appendToLog(const QString &text)
 {
     const QString path = logFilePath();
+    if (path.isEmpty()) return;
     QDir().mkpath(QFileInfo(path).absolutePath());
+    // A window left open for weeks must not fill the disk: past the limit the
+    // file becomes the older one beside it (replacing the one before) and a
+    // new file starts.
+    if (QFileInfo(path).size() >= LogFileLimit) {
+        const QString older = olderLogFilePath(path);
+        QFile::remove(older);
+        if (!QFile::rename(path, older))
+            qCWarning(lcRadioLog).noquote() << "log file" << path << "could not be renamed";
+    }
     QFile file(path);
     const QByteArray bytes = text.toUtf8();
     bool ok = file.open(QIODevice::ReadWrite | QIODevice::Append | QIODevice::Text);

@@ -30,6 +30,10 @@ public:
     static constexpr int PollMs = 1500;
     static constexpr int ConnectMs = 1000;
     static constexpr int LinkHoldMs = 3000;
+    /// A log file past this size becomes the older file beside it.
+    static constexpr qint64 LogFileLimit = 8 * 1024 * 1024;
+    /// "log_center_X.txt" → "log_center_X_old.txt".
+    static QString olderLogFilePath(const QString &path);
 
     /// The module code fixed at the last connect: 1 Heron, 2 Egret, 3 Crane, 0 before.
     int moduleCode() const { return m_moduleCode; }

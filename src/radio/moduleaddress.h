@@ -6,8 +6,10 @@
 
 /// The radio module's address as the user types it: a host name, an IPv4
 /// literal or an IPv6 literal, with an optional ":port" (IPv6 with a port in
-/// brackets, "[::1]:8080"). Anything else is refused before a request is
-/// built, so no space, CR or LF can reach a URL or a hand-built request.
+/// brackets, "[::1]:8080"). A link-local IPv6 literal may carry a zone, an
+/// interface name or number ("fe80::1%eth0"). Anything else is refused before
+/// a request is built, so no control character, blank, slash or other byte a
+/// host cannot hold reaches a URL, a hand-built request or a file name.
 class ModuleAddress
 {
 public:
@@ -18,18 +20,20 @@ public:
     static ModuleAddress parse(const QString &text);
 
     bool isValid() const { return !m_host.isEmpty(); }
-    /// The host without brackets ("192.168.1.5", "::1", "module.local").
+    /// The host without brackets, to connect to ("192.168.1.5", "::1",
+    /// "fe80::1%eth0", "module.local").
     QString host() const { return m_host; }
     quint16 port() const { return m_port; }
     bool isIpv6() const { return m_host.contains(QLatin1Char(':')); }
 
     /// host[:port] as it goes into a URL authority or a Host header: IPv6 in
-    /// brackets, the port only when it is not 80.
+    /// brackets and without its zone, the port only when it is not 80.
     QString authority() const;
     /// "http://" + authority() + path.
     QUrl url(const QString &path) const;
-    /// The address for file names: the host, with ':' turned into '-' and,
-    /// when not 80, "_" and the port. Never holds a path separator or "..".
+    /// The address for file names: the host, with ':' turned into '-', '%'
+    /// into '_' and, when not 80, "_" and the port. Only letters, digits, '.',
+    /// '-' and '_', and never "..".
     QString fileName() const;
 
 private:

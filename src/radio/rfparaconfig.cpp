@@ -12,7 +12,6 @@
 #include <QCloseEvent>
 #include <QFile>
 #include <QIntValidator>
-#include <QNetworkReply>
 #include <QPointer>
 #include <QStyle>
 #include <QTcpSocket>
@@ -46,8 +45,9 @@ RFParaConfig::RFParaConfig(QWidget *parent)
     // Module replies are shown as they come: never as rich text.
     for (QLabel *label : findChildren<QLabel *>())
         label->setTextFormat(Qt::PlainText);
+    // 0 is a fine middle octet (192.168.0.50); the write checks the whole address.
     for (QLineEdit *field : {ui->ip_1, ui->ip_2, ui->ip_3, ui->ip_4})
-        field->setValidator(new QIntValidator(1, 255, field));
+        field->setValidator(new QIntValidator(0, 255, field));
     // Current values wrap in their column rather than being cut (long translations, keys).
     for (QLabel *label : findChildren<QLabel *>())
         if (label->objectName().endsWith(QLatin1String("_info"))) label->setWordWrap(true);
@@ -86,6 +86,11 @@ bool RFParaConfig::isConnected() const
     return ui->link->property("urgent").toBool();
 }
 
+int RFParaConfig::outstandingRequests() const
+{
+    return m_client->outstanding();
+}
+
 void RFParaConfig::closeEvent(QCloseEvent *event)
 {
     stopConnection();
@@ -102,8 +107,7 @@ ModuleAddress RFParaConfig::address(bool warnIfInvalid)
     return a;
 }
 
-bool RFParaConfig::post(const char *path, const QByteArray &body,
-                        std::function<void(QNetworkReply *)> handler)
+bool RFParaConfig::post(const char *path, const QByteArray &body, AtClient::Handler handler)
 {
     const ModuleAddress a = address(true);
     if (!a.isValid()) return false;
@@ -113,9 +117,8 @@ bool RFParaConfig::post(const char *path, const QByteArray &body,
 
 void RFParaConfig::query(const QString &command, BodyHandler show)
 {
-    post(AtReply::AtPath, AtReply::atBody(command), [show](QNetworkReply *reply) {
-        if (reply->error() != QNetworkReply::NoError) return;
-        show(reply->readAll());
+    post(AtReply::AtPath, AtReply::atBody(command), [show](const AtClient::Reply &reply) {
+        if (reply.ok) show(reply.body);
     });
 }
 
@@ -123,15 +126,14 @@ void RFParaConfig::write(const char *path, const QByteArray &body, QPushButton *
                          const char *logLabel)
 {
     QPointer<QPushButton> button(reread);
-    post(path, body, [this, button, logLabel](QNetworkReply *reply) {
-        if (reply->error() != QNetworkReply::NoError) {
-            qCDebug(lcRadio) << "write failed:" << reply->errorString();
+    post(path, body, [this, button, logLabel](const AtClient::Reply &reply) {
+        if (!reply.ok) {
+            qCDebug(lcRadio).noquote() << "write failed:" << reply.error;
             updated(false);
             return;
         }
-        const QByteArray answer = reply->readAll();
-        if (logLabel) qCDebug(lcRadio) << logLabel << answer;
-        switch (AtReply::classifyWrite(answer)) {
+        if (logLabel) qCDebug(lcRadio) << logLabel << AtReply::excerpt(reply.body);
+        switch (AtReply::classifyWrite(reply.body)) {
         case AtReply::WriteAck::Failure:
             updated(false);
             break;
@@ -244,6 +246,8 @@ void RFParaConfig::connectionFailed()
 
 void RFParaConfig::stopConnection()
 {
+    // Nothing of the old connection may answer into the next one.
+    m_client->abortAll();
     m_readAllTimer->stop();
     m_readAll.clear();
     m_probeTimer->stop();
@@ -356,14 +360,15 @@ void RFParaConfig::on_timeout()
 {
     if (m_probing) return;
     if (m_socket->state() == QAbstractSocket::ConnectedState) {
-        post(AtReply::ShellCmdPath, AtReply::temperatureBody(), [this](QNetworkReply *reply) {
-            if (reply->error() != QNetworkReply::NoError) {
-                ui->temperature->clear();
-                return;
-            }
-            if (const auto value = AtReply::temperature(reply->readAll()))
-                ui->temperature->setText(tr("Temperature: ") + *value + QStringLiteral(" °C"));
-        });
+        post(AtReply::ShellCmdPath, AtReply::temperatureBody(),
+             [this](const AtClient::Reply &reply) {
+                 if (!reply.ok) {
+                     ui->temperature->clear();
+                     return;
+                 }
+                 if (const auto value = AtReply::temperature(reply.body))
+                     ui->temperature->setText(tr("Temperature: ") + *value + QStringLiteral(" °C"));
+             });
         return;
     }
     startProbe(ReconnectTimeout, true);
@@ -406,15 +411,8 @@ void RFParaConfig::on_device_restart_flush_clicked()
 
 void RFParaConfig::on_device_restart_config_clicked()
 {
-    QPointer<QPushButton> reread(ui->device_switch_flush);
-    post(AtReply::CfunPath, AtReply::restartBody(), [this, reread](QNetworkReply *reply) {
-        if (reply->error() != QNetworkReply::NoError) {
-            updated(false);
-            return;
-        }
-        updated(true);
-        if (reread) clickQueued(reread);
-    });
+    // A restart the module refuses is no success: its answer is judged like any write's.
+    write(AtReply::CfunPath, AtReply::restartBody(), ui->device_switch_flush);
 }
 
 void RFParaConfig::on_passwd_flush_clicked()
@@ -504,7 +502,7 @@ void RFParaConfig::on_mode_config_clicked()
 void RFParaConfig::on_hopping_flush_clicked()
 {
     query(QStringLiteral("AT^DFHC?"), [this](const QByteArray &body) {
-        qCDebug(lcRadio) << "hopping" << body;
+        qCDebug(lcRadio) << "hopping" << AtReply::excerpt(body);
         const QVector<int> v = AtReply::hopping(body);
         if (v.isEmpty()) return;
         ui->hopping_info->setText(
@@ -572,12 +570,12 @@ void RFParaConfig::on_atCmd_config_clicked()
         warn(tr("请输入AT指令!"));
         return;
     }
-    post(AtReply::AtPath, AtReply::atBody(command), [this](QNetworkReply *reply) {
-        if (reply->error() != QNetworkReply::NoError) {
+    post(AtReply::AtPath, AtReply::atBody(command), [this](const AtClient::Reply &reply) {
+        if (!reply.ok) {
             updated(false);
             return;
         }
-        ui->display->setText(QString::fromUtf8(reply->readAll()));
+        ui->display->setText(QString::fromUtf8(reply.body));
     });
 }
 
@@ -683,16 +681,19 @@ void RFParaConfig::on_ip_config_clicked()
 {
     QStringList parts;
     for (QLineEdit *field : {ui->ip_1, ui->ip_2, ui->ip_3, ui->ip_4}) {
-        // A field left at an in-between value (0, 300) counts as incomplete.
-        if (field->text().isEmpty() || !field->hasAcceptableInput()) {
+        if (field->text().isEmpty()) {
             warn(tr("请输入完整的IP地址!"));
             return;
         }
         parts << field->text();
     }
-    // Once the module takes its new address the reply may never come: no handler.
-    if (!post(AtReply::NetifcfgPath, AtReply::ipBody(parts.join(QLatin1Char('.'))), nullptr))
+    const std::optional<QString> ip = AtReply::moduleIpAddress(parts);
+    if (!ip) {
+        warn(tr("请输入正确的IP地址!"));
         return;
+    }
+    // Once the module takes its new address the reply may never come: no handler.
+    if (!post(AtReply::NetifcfgPath, AtReply::ipBody(*ip), nullptr)) return;
     QPointer<RFParaConfig> self(this);
     updated(true);
     if (self) clickQueued(ui->link);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "radio/atclient.h"
 #include "radio/moduleaddress.h"
 
 #include <QByteArray>
@@ -10,8 +11,6 @@
 namespace Ui {
 class RFParaConfig;
 }
-class AtClient;
-class QNetworkReply;
 class QPushButton;
 class QTcpSocket;
 class QTimer;
@@ -28,6 +27,8 @@ public:
 
     /// True while connected (the link button's "urgent" property).
     bool isConnected() const;
+    /// Module requests not yet ended.
+    int outstandingRequests() const;
 
     static constexpr int PollInterval = 5000;
     static constexpr int ConnectTimeout = 5000;
@@ -73,8 +74,7 @@ private:
 
     /// Posts body to path at the typed address; false (after a warning) when
     /// the address is not one.
-    bool post(const char *path, const QByteArray &body,
-              std::function<void(QNetworkReply *)> handler);
+    bool post(const char *path, const QByteArray &body, AtClient::Handler handler);
     /// A query: the body goes to show unless the request failed.
     void query(const QString &command, BodyHandler show);
     /// A write: success and failure boxes, then a queued click on reread.

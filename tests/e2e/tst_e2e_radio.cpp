@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The radio parameter window against the module emulator on 127.0.0.1.
+#include "hostilechecks.h"
+#include "radio/atclient.h"
 #include "radio/log_item.h"
 #include "radio/logwidget.h"
 #include "radiofixture.h"
@@ -28,6 +30,16 @@ QByteArray at(const char *command)
 
 const QByteArray AtPath("/boafrm/formAtcmdProcess");
 
+// The requests the module received other than the window's temperature poll,
+// which runs every 5 s of its own accord.
+int requestsBesidesPoll(ModuleServer &server)
+{
+    int n = 0;
+    for (const ModuleServer::Received &r : server.received())
+        if (r.path != "/boafrm/formShellCmdProcess") ++n;
+    return n;
+}
+
 // Messages of the debug stream while a test watches them.
 QStringList *g_log = nullptr;
 QtMessageHandler g_previous = nullptr;
@@ -36,6 +48,26 @@ void logHandler(QtMsgType type, const QMessageLogContext &context, const QString
     if (g_log) *g_log << text;
     g_previous(type, context, text);
 }
+
+// Every message of the window's categories while it runs.
+struct LogCapture
+{
+    QStringList lines;
+    LogCapture()
+    {
+        g_log = &lines;
+        g_previous = qInstallMessageHandler(logHandler);
+        QLoggingCategory::setFilterRules(QStringLiteral("selvane.*=true"));
+    }
+    ~LogCapture() { stop(); }
+    void stop()
+    {
+        if (!g_log) return;
+        QLoggingCategory::setFilterRules(QString());
+        qInstallMessageHandler(g_previous);
+        g_log = nullptr;
+    }
+};
 } // namespace
 
 class tst_E2E_Radio : public QObject
@@ -63,6 +95,11 @@ private slots:
     void unreachable_data();
     void unreachable();
     void silentModuleLeavesWindowResponsive();
+    void everyRequestGoesOutOnce();
+    void stalledModuleThenRecovered();
+    void hostileAnswers_data();
+    void hostileAnswers();
+    void noWholeAnswerInTheLog();
     void logWindowReadsTheEmulatorsReports();
 
 private:
@@ -236,9 +273,11 @@ void tst_E2E_Radio::writeOutcomes_data()
         << "更新|更新失败" << 1;
     QTest::newRow("HTTP error on restart") << "http" << QStringList{} << "device_restart_config"
                                            << "更新|更新失败" << 1;
-    // The restart does not look at the body: only a network error fails it.
+    // A refused restart is a failure like any refused write.
     QTest::newRow("error line on restart") << "fail" << QStringList{} << "device_restart_config"
-                                           << "更新|更新成功" << 2;
+                                           << "更新|更新失败" << 1;
+    QTest::newRow("other text on restart") << "garbage" << QStringList{} << "device_restart_config"
+                                           << "" << 1;
     QTest::newRow("HTTP error on a free command")
         << "http" << QStringList{"atCmd=AT"} << "atCmd_config"
         << "更新|更新失败" << 1;
@@ -344,19 +383,15 @@ void tst_E2E_Radio::keyStaysHidden()
 {
     const QByteArray key = "C0FFEE00C0FFEE11";
     f->server().state().key = key;
-    QStringList log;
-    g_log = &log;
-    g_previous = qInstallMessageHandler(logHandler);
-    QLoggingCategory::setFilterRules(QStringLiteral("selvane.*=true"));
+    LogCapture capture;
     const bool ok = f->connectWindow();
     f->applyInputs({"passwd=ABCDEF0123"});
     f->button("passwd_config")->click();
     QTRY_COMPARE(f->server().received().size(), 2);
     QTRY_VERIFY(f->settled());
-    QLoggingCategory::setFilterRules(QString());
-    qInstallMessageHandler(g_previous);
-    g_log = nullptr;
+    capture.stop();
     QVERIFY(ok);
+    const QStringList &log = capture.lines;
 
     QVERIFY(!log.isEmpty()); // the window does log
     for (const QString &line : log)
@@ -389,14 +424,15 @@ void tst_E2E_Radio::ipWriteDisconnects()
 {
     QVERIFY(f->connectWindow());
     const QString address = f->server().address();
-    f->applyInputs({"ip_1=10", "ip_2=1", "ip_3=1", "ip_4=5"});
+    // A 0 in a middle octet is an ordinary address.
+    f->applyInputs({"ip_1=192", "ip_2=168", "ip_3=0", "ip_4=50"});
     f->server().setSilent(true); // the module moves away and never answers
     f->button("ip_config")->click();
     QCOMPARE(f->boxes(), QStringList{"更新|更新成功"});
     QTRY_VERIFY(!f->window()->isConnected());
     QTRY_COMPARE(f->server().received().size(), 1);
     QCOMPARE(f->server().received().first().path, QByteArray("/boafrm/formNetifcfgProcess"));
-    QCOMPARE(f->server().received().first().body, QByteArray("FormNetifcfg_Param_Ip=10.1.1.5"));
+    QCOMPARE(f->server().received().first().body, QByteArray("FormNetifcfg_Param_Ip=192.168.0.50"));
     QVERIFY(f->w<QWidget>("lineEdit_ip")->isEnabled());
     QCOMPARE(f->w<QLineEdit>("lineEdit_ip")->text(), address);
     QVERIFY(!f->w<QWidget>("ip_config")->isEnabled());
@@ -495,17 +531,151 @@ void tst_E2E_Radio::silentModuleLeavesWindowResponsive()
     f->w<QLineEdit>("lineEdit_ip")->setText(f->server().address());
     f->button("link")->click();
     QTRY_VERIFY(f->window()->isConnected());
-    // The client keeps six connections to a host; the other reads queue behind.
-    QTRY_COMPARE(f->server().received().size(), 6);
-    QTest::qWait(1200);
+    // No read waits behind another: all ten go out.
+    QTRY_COMPARE(f->server().received().size(), 10);
+    QTest::qWait(300);
+    QCOMPARE(f->server().received().size(), 10);
     QVERIFY(!f->settled()); // every read is still waiting
     QCOMPARE(f->text("device_switch_info"), QStringLiteral("当前值 : [    ]"));
+    // Disconnecting ends them at once, silently.
     f->button("link")->click();
     QVERIFY(!f->window()->isConnected());
+    QVERIFY(f->settled());
     QVERIFY(f->w<QWidget>("lineEdit_ip")->isEnabled());
     QVERIFY(f->boxes().isEmpty());
     // Closing the window with requests outstanding releases them.
     f->window()->close();
+}
+
+void tst_E2E_Radio::everyRequestGoesOutOnce()
+{
+    // The module reads each request and closes the connection without a word.
+    f->server().setHostile(ModuleServer::Hostile::Drop);
+    f->w<QLineEdit>("lineEdit_ip")->setText(f->server().address());
+    f->button("link")->click();
+    QTRY_VERIFY(f->window()->isConnected());
+    QTRY_COMPARE(requestsBesidesPoll(f->server()), 10);
+    QTRY_VERIFY(f->settled());
+    QTest::qWait(300);
+    QCOMPARE(requestsBesidesPoll(f->server()), 10); // ten reads, ten requests
+    QVERIFY(f->boxes().isEmpty());                  // failed reads are silent
+
+    struct Write
+    {
+        const char *input;
+        const char *button;
+        QByteArray path;
+    };
+    const Write writes[] = {{"device_switch=1", "device_switch_config", AtPath},
+                            {nullptr, "device_restart_config", "/boafrm/formCfunProcess"},
+                            {"mode=2", "mode_config", "/boafrm/formDdtcProcess"}};
+    for (const Write &w : writes) {
+        f->server().clearReceived();
+        const int boxes = f->boxes().size();
+        if (w.input) f->applyInputs({QLatin1String(w.input)});
+        f->button(w.button)->click();
+        QTRY_COMPARE(f->boxes().mid(boxes), QStringList{"更新|更新失败"});
+        QTest::qWait(300);
+        QCOMPARE(requestsBesidesPoll(f->server()), 1);
+        for (const ModuleServer::Received &r : f->server().received())
+            QVERIFY(r.path == w.path || r.path == "/boafrm/formShellCmdProcess");
+    }
+    QCOMPARE(f->server().state().restarts, 0);
+}
+
+void tst_E2E_Radio::stalledModuleThenRecovered()
+{
+    QVERIFY(f->connectWindow());
+    f->server().stallAfter(0, 600000); // answers nothing from now on
+    for (int i = 0; i < 7; ++i)
+        f->button("band_flush")->click();
+    const int boxes = f->boxes().size();
+    f->applyInputs({"device_switch=0"});
+    f->button("device_switch_config")->click();
+    // More than six at once: nothing waits for a free connection.
+    QTRY_COMPARE(requestsBesidesPoll(f->server()), 8);
+    QVERIFY(!f->settled());
+    // The write ends with the failure message once its time is up; the reads quietly.
+    QTRY_COMPARE_WITH_TIMEOUT(f->boxes().mid(boxes), QStringList{"更新|更新失败"},
+                              AtClient::TimeoutMs + 5000);
+    QCOMPARE(f->text("band_info"), QStringLiteral("当前值 : [ 2.4G ]"));
+
+    // Stuck again; a disconnect ends them at once.
+    f->button("hopping_flush")->click();
+    f->button("dstc_flush")->click();
+    QTRY_COMPARE(requestsBesidesPoll(f->server()), 10);
+    QVERIFY(!f->settled());
+    f->button("link")->click();
+    QVERIFY(f->settled()); // the poll's requests too
+    QTest::qWait(300);
+    QCOMPARE(f->boxes().size(), boxes + 1);
+
+    // The module is back: the window connects, reads and writes as before.
+    f->server().stallAfter(0, 0);
+    f->server().clearReceived();
+    f->server().state().cfun = 0;
+    QTRY_VERIFY(f->button("link")->isEnabled());
+    QVERIFY(f->connectWindow());
+    QCOMPARE(f->text("device_switch_info"), QStringLiteral("当前值 : [ 关闭 ]"));
+    f->applyInputs({"device_switch=1"});
+    f->button("device_switch_config")->click();
+    QTRY_COMPARE(f->text("device_switch_info"), QStringLiteral("当前值 : [ 打开 ]"));
+    QCOMPARE(f->boxes().mid(boxes + 1), QStringList{"更新|更新成功"});
+}
+
+void tst_E2E_Radio::hostileAnswers_data()
+{
+    HostileChecks::addStreamingRows();
+}
+
+void tst_E2E_Radio::hostileAnswers()
+{
+    // However much the module sends, the window takes a few KB, hangs up and
+    // reports a failed write; it stays responsive meanwhile.
+    QFETCH(int, mode);
+    QVERIFY(f->connectWindow());
+    f->server().setHostile(ModuleServer::Hostile(mode));
+    f->server().setStreamCap(qint64(256) << 20);
+    const qint64 before = HostileChecks::residentKb();
+    HostileChecks::LoopWatch watch;
+    const int boxes = f->boxes().size();
+    f->applyInputs({"device_switch=1"});
+    f->button("device_switch_config")->click();
+    QTRY_COMPARE_WITH_TIMEOUT(f->boxes().mid(boxes), QStringList{"更新|更新失败"}, 10000);
+    // The window hung up, not the module (a temperature poll may have met the same).
+    QTRY_VERIFY(f->server().streamsCutByPeer() >= 1);
+    QVERIFY2(f->server().streamed() < (8 << 20),
+             qPrintable(QString::number(f->server().streamed())));
+    QVERIFY2(HostileChecks::residentKb() - before < 64 * 1024,
+             qPrintable(QStringLiteral("grew by %1 KB").arg(HostileChecks::residentKb() - before)));
+    QVERIFY2(watch.longestGapMs() < 2000, qPrintable(QString::number(watch.longestGapMs())));
+    QCOMPARE(f->text("device_switch_info"), QStringLiteral("当前值 : [ 打开 ]"));
+
+    // The next answer is an ordinary one again.
+    f->server().setHostile(ModuleServer::Hostile::None);
+    f->server().state().cfun = 0;
+    f->button("device_switch_flush")->click();
+    QTRY_COMPARE(f->text("device_switch_info"), QStringLiteral("当前值 : [ 关闭 ]"));
+}
+
+void tst_E2E_Radio::noWholeAnswerInTheLog()
+{
+    f->server().state().hopping = 0;
+    f->server().state().answerPadding = 40000; // a long answer, well within the limit
+    LogCapture capture;
+    const bool ok = f->connectWindow();
+    f->applyInputs({"hopping=1", "radio_2400M=0", "radio_1400M=1"});
+    f->button("hopping_config")->click(); // logs its answer
+    f->button("band_config")->click();    // so does this one
+    QTRY_COMPARE(requestsBesidesPoll(f->server()), 2);
+    QTRY_VERIFY(f->settled());
+    capture.stop();
+    QVERIFY(ok);
+    const QStringList &log = capture.lines;
+    QCOMPARE(f->text("hopping_info"), QStringLiteral("当前值 : [ 关闭 ]")); // still read
+    QVERIFY(log.filter(QStringLiteral("hopping")).size() >= 2);
+    for (const QString &line : log)
+        QVERIFY2(line.size() < 400, qPrintable(line.left(200)));
 }
 
 void tst_E2E_Radio::logWindowReadsTheEmulatorsReports()

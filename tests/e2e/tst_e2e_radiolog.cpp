@@ -3,12 +3,14 @@
 // window, against the module emulator on loopback: every series and node,
 // rows as the module reports them, and the log file that holds the reports.
 #include "data/appfolder.h"
+#include "hostilechecks.h"
 #include "radio/linkreport.h"
 #include "radio/log_item.h"
 #include "radio/logwidget.h"
 #include "radiofixture.h"
 
 #include <QApplication>
+#include <QDirIterator>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -39,6 +41,9 @@ private slots:
     void logButtonOpensWindows();
     void reportsOfEverySeries_data();
     void reportsOfEverySeries();
+    void hostileAnswersAreCutOff_data();
+    void hostileAnswersAreCutOff();
+    void hostileAddressGoesNowhere();
 };
 
 void tst_E2eRadioLog::logButtonOpensWindows()
@@ -136,6 +141,99 @@ void tst_E2eRadioLog::reportsOfEverySeries()
             QCOMPARE(texts.at(1), QStringLiteral("192.168.168.%1").arg(21 + i));
     }
     log->close();
+}
+
+void tst_E2eRadioLog::hostileAnswersAreCutOff_data()
+{
+    HostileChecks::addStreamingRows();
+    QTest::newRow("drop") << int(ModuleServer::Hostile::Drop);
+}
+
+void tst_E2eRadioLog::hostileAnswersAreCutOff()
+{
+    // The log window takes no more than a few KB of an answer, hangs up, stays
+    // responsive, and shows the reports again once the module answers properly.
+    QFETCH(int, mode);
+    RadioFixture f;
+    QVERIFY(f.isValid());
+    f.server().setHostile(ModuleServer::Hostile(mode));
+    f.server().setStreamCap(qint64(256) << 20);
+    logWidget log;
+    log.show();
+    log.findChild<QLineEdit *>(QStringLiteral("lineEdit_ip"))->setText(f.server().address());
+    const qint64 before = HostileChecks::residentKb();
+    HostileChecks::LoopWatch watch;
+    log.findChild<QPushButton *>(QStringLiteral("link"))->click();
+    if (mode == int(ModuleServer::Hostile::Drop)) {
+        QTRY_COMPARE_WITH_TIMEOUT(f.server().received().size(), 2, 6000); // it tries again
+    } else {
+        QTRY_VERIFY_WITH_TIMEOUT(f.server().streamsCutByPeer() >= 1, 6000);
+        QVERIFY2(f.server().streamed() < (8 << 20),
+                 qPrintable(QString::number(f.server().streamed())));
+    }
+    QVERIFY(log.rows().isEmpty());
+    QVERIFY2(HostileChecks::residentKb() - before < 64 * 1024,
+             qPrintable(QStringLiteral("grew by %1 KB").arg(HostileChecks::residentKb() - before)));
+    QVERIFY2(watch.longestGapMs() < 2000, qPrintable(QString::number(watch.longestGapMs())));
+    QVERIFY(!QFile::exists(log.logFilePath()));
+
+    f.server().setHostile(ModuleServer::Hostile::None);
+    QTRY_COMPARE_WITH_TIMEOUT(log.rows().size(), f.server().state().links, 6000);
+    QVERIFY(readFile(log.logFilePath()).endsWith("OK\r\n"));
+    log.close();
+}
+
+void tst_E2eRadioLog::hostileAddressGoesNowhere()
+{
+    RadioFixture f;
+    QVERIFY(f.isValid());
+    const QString port = QString::number(f.server().port());
+    const QString hostile[] = {
+        QStringLiteral("[::ffff:127.0.0.1\r\n]:") + port,
+        QStringLiteral("[::ffff:127.0.0.1") + QChar(0) + QStringLiteral("/../../x]:") + port,
+        QStringLiteral("127.0.0.1:") + port + QStringLiteral("\r\nX-Evil: 1"),
+        QStringLiteral("[[::ffff:127.0.0.1]]:") + port,
+    };
+    // Refused by the log window and by the parameter window alike; nothing reaches the module.
+    for (const QString &address : hostile) {
+        logWidget log;
+        log.findChild<QLineEdit *>(QStringLiteral("lineEdit_ip"))->setText(address);
+        log.findChild<QPushButton *>(QStringLiteral("link"))->click();
+        QVERIFY(!log.isConnected());
+        f.w<QLineEdit>("lineEdit_ip")->setText(address);
+        f.button("link")->click();
+        QVERIFY(!f.window()->isConnected());
+    }
+    QCOMPARE(f.boxes().size(), 8);
+    for (const QString &box : f.boxes())
+        QVERIFY2(box.startsWith(QStringLiteral("警告|")), qPrintable(box));
+    QTest::qWait(1700); // a poll tick would have connected by now
+    QCOMPARE(f.server().connectionCount(), 0);
+
+    // The same address, written properly, is taken; headers and file name stay clean.
+    logWidget log;
+    log.findChild<QLineEdit *>(QStringLiteral("lineEdit_ip"))
+        ->setText(QStringLiteral("[::ffff:127.0.0.1]:") + port);
+    log.findChild<QPushButton *>(QStringLiteral("link"))->click();
+    QTRY_COMPARE_WITH_TIMEOUT(log.rows().size(), f.server().state().links, 6000);
+    const ModuleServer::Received request = f.server().received().last();
+    QCOMPARE(request.headers.value("host"), "[::ffff:127.0.0.1]:" + port.toLatin1());
+    QCOMPARE(request.headers.value("referer"),
+             "http://[::ffff:127.0.0.1]:" + port.toLatin1() + "/index/chn/modem_at_debug.htm");
+    QCOMPARE(log.logFilePath(),
+             AppFolder::file(QStringLiteral("/log/log_center_--ffff-127.0.0.1_") + port +
+                             QStringLiteral(".txt")));
+    QTRY_VERIFY(QFile::exists(log.logFilePath()));
+    // Every file the windows wrote is in the log folder, or one the folder began with.
+    const QString logFolder = AppFolder::file(QStringLiteral("/log"));
+    QDirIterator it(AppFolder::path(), QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString file = it.next();
+        QVERIFY2(file.startsWith(logFolder + QLatin1Char('/')) ||
+                     file.startsWith(AppFolder::file(QStringLiteral("/config/"))),
+                 qPrintable(file));
+    }
+    log.close();
 }
 
 QTEST_MAIN(tst_E2eRadioLog)

@@ -20,6 +20,9 @@ private slots:
     void answers_data();
     void answers();
     void lateAnswer();
+    void hostileAnswers_data();
+    void hostileAnswers();
+    void stallThenRecover();
 
 private:
     /// Sends bytes (in pieces of chunk bytes, 0: whole) and collects what comes
@@ -181,6 +184,86 @@ void tst_ModuleServer::lateAnswer()
         exchange(post("/boafrm/formAtcmdProcess", "FormAtcmd_Param_Atcmd=AT^DSTC?\r\n"));
     QVERIFY(t.elapsed() >= 290);
     QVERIFY(reply.endsWith("\r\n^DSTC: 1\r\n\r\nOK\r\n"));
+}
+
+void tst_ModuleServer::hostileAnswers_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QByteArray>("start"); // the answer begins so
+    QTest::addColumn<QByteArray>("then");  // and goes on with this, again and again
+    using H = ModuleServer::Hostile;
+    QTest::newRow("huge length") << int(H::HugeLength)
+                                 << QByteArray("Content-Length: 1073741824\r\n\r\nxxxx")
+                                 << QByteArray(1000, 'x');
+    QTest::newRow("endless chunked")
+        << int(H::EndlessChunked) << QByteArray("Transfer-Encoding: chunked\r\n\r\n3ff8\r\nxx")
+        << QByteArray("\r\n3ff8\r\n");
+    QTest::newRow("endless headers")
+        << int(H::EndlessHeaders) << QByteArray("HTTP/1.1 200 OK\r\nX-Pad-0: ")
+        << QByteArray("pp\r\nX-Pad-");
+    QTest::newRow("endless trailers")
+        << int(H::EndlessTrailers) << QByteArray("\r\n\r\n6\r\n\r\nOK\r\n\r\n0\r\nX-Pad-0: ")
+        << QByteArray("pp\r\nX-Pad-");
+    QTest::newRow("drop") << int(H::Drop) << QByteArray() << QByteArray();
+}
+
+void tst_ModuleServer::hostileAnswers()
+{
+    QFETCH(int, mode);
+    QFETCH(QByteArray, start);
+    QFETCH(QByteArray, then);
+    m_server->setHostile(ModuleServer::Hostile(mode));
+    m_server->setStreamCap(1 << 20);
+    QTcpSocket s;
+    s.connectToHost(QHostAddress::LocalHost, m_server->port());
+    QVERIFY(s.waitForConnected(3000));
+    s.write(post("/boafrm/formAtcmdProcess", "FormAtcmd_Param_Atcmd=AT^DFHC?\r\n"));
+    QByteArray in;
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < 5000 && in.size() < (1 << 20) &&
+           s.state() == QAbstractSocket::ConnectedState) {
+        QTest::qWait(5);
+        in += s.readAll();
+    }
+    QCOMPARE(m_server->received().size(), 1);
+    if (start.isEmpty()) {
+        QVERIFY(in.isEmpty());
+        QTRY_COMPARE(s.state(), QAbstractSocket::UnconnectedState);
+        return;
+    }
+    QVERIFY2(in.contains(start), in.left(200).constData());
+    QVERIFY(in.count(then) > 10);
+    // Up to the cap, then the connection stays open and quiet.
+    QTRY_VERIFY(m_server->streamed() >= (1 << 20));
+    QTest::qWait(50);
+    in += s.readAll();
+    QVERIFY(in.size() <= (1 << 20) + 64 * 1024);
+    QCOMPARE(s.state(), QAbstractSocket::ConnectedState);
+    QCOMPARE(m_server->streamsCutByPeer(), 0);
+
+    // A peer that goes away ends the stream early.
+    m_server->setStreamCap(0);
+    QTcpSocket early;
+    early.connectToHost(QHostAddress::LocalHost, m_server->port());
+    QVERIFY(early.waitForConnected(3000));
+    early.write(post("/boafrm/formAtcmdProcess", "FormAtcmd_Param_Atcmd=AT^DFHC?\r\n"));
+    QTRY_VERIFY(early.bytesAvailable() > 1000);
+    early.abort();
+    QTRY_COMPARE(m_server->streamsCutByPeer(), 1);
+}
+
+void tst_ModuleServer::stallThenRecover()
+{
+    const QByteArray request =
+        post("/boafrm/formAtcmdProcess", "FormAtcmd_Param_Atcmd=AT^DSTC?\r\n");
+    m_server->stallAfter(1, 600);
+    QVERIFY(exchange(request).endsWith("OK\r\n"));
+    QVERIFY(m_server->isStalled());
+    QVERIFY(exchange(request).isEmpty()); // read, never answered
+    QCOMPARE(m_server->received().size(), 2);
+    QTRY_VERIFY(!m_server->isStalled());
+    QVERIFY(exchange(request).endsWith("\r\n^DSTC: 1\r\n\r\nOK\r\n"));
 }
 
 QTEST_MAIN(tst_ModuleServer)

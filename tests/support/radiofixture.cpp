@@ -7,7 +7,6 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
-#include <QNetworkReply>
 #include <QPushButton>
 #include <QTest>
 
@@ -42,7 +41,7 @@ QString RadioFixture::text(const char *name) const
 
 bool RadioFixture::settled() const
 {
-    return m_window->findChildren<QNetworkReply *>().isEmpty();
+    return m_window->outstandingRequests() == 0;
 }
 
 bool RadioFixture::connectWindow(bool waitForReads)

@@ -26,6 +26,8 @@ private slots:
     void linkGroupCommand();
     void validKey_data();
     void validKey();
+    void moduleIpAddress_data();
+    void moduleIpAddress();
     void bodies();
     void bandText();
 };
@@ -246,6 +248,53 @@ void tst_AtReply::validKey()
     QFETCH(QString, key);
     QFETCH(bool, valid);
     QCOMPARE(AtReply::isValidKey(key), valid);
+}
+
+void tst_AtReply::moduleIpAddress_data()
+{
+    QTest::addColumn<QString>("fields");  // the four fields, '|' between them
+    QTest::addColumn<QString>("address"); // empty: refused
+
+    QTest::newRow("0 in a middle octet") << "192|168|0|50"
+                                         << "192.168.0.50";
+    QTest::newRow("0 in both middle octets") << "10|0|0|1"
+                                             << "10.0.0.1";
+    QTest::newRow("leading zeros dropped") << "010|001|000|009"
+                                           << "10.1.0.9";
+    QTest::newRow("top of the range") << "223|255|255|254"
+                                      << "223.255.255.254";
+    QTest::newRow("first octet 0") << "0|168|1|5"
+                                   << "";
+    QTest::newRow("loopback") << "127|0|0|1"
+                              << "";
+    QTest::newRow("multicast") << "224|0|0|1"
+                               << "";
+    QTest::newRow("broadcast") << "255|255|255|255"
+                               << "";
+    QTest::newRow("last octet 0") << "192|168|1|0"
+                                  << "";
+    QTest::newRow("last octet 255") << "192|168|1|255"
+                                    << "";
+    QTest::newRow("octet 256") << "192|168|256|1"
+                               << "";
+    QTest::newRow("empty field") << "192|168||1"
+                                 << "";
+    QTest::newRow("sign") << "192|+1|1|1"
+                          << "";
+    QTest::newRow("blank") << "192|1 |1|1"
+                           << "";
+    QTest::newRow("four digits") << "192|0001|1|1"
+                                 << "";
+    QTest::newRow("three fields") << "192|168|1"
+                                  << "";
+}
+
+void tst_AtReply::moduleIpAddress()
+{
+    QFETCH(QString, fields);
+    QFETCH(QString, address);
+    const std::optional<QString> got = AtReply::moduleIpAddress(fields.split(QLatin1Char('|')));
+    QCOMPARE(got.value_or(QString()), address);
 }
 
 void tst_AtReply::bodies()

@@ -130,12 +130,17 @@ void tst_CustomConfig::moduleFileProblems_data()
     QTest::addColumn<QByteArray>("file"); // empty: no file
     QTest::addColumn<QStringList>("boxes");
     QTest::newRow("missing") << QByteArray() << QStringList{"TernModule.xml|open file failed!"};
+    const QStringList unreadable{"TernModule.xml|file format error!"};
     QTest::newRow("malformed") << QByteArray("<TernModule><Alder><linear>0,A;</linear>")
-                               << QStringList{};
+                               << unreadable;
     QTest::newRow("no channelMap")
         << QByteArray("<TernModule><Alder><linear>0,A;</linear><nonlinear>0,B;</nonlinear>"
                       "</Alder></TernModule>")
-        << QStringList{};
+        << unreadable;
+    QTest::newRow("no element for the model")
+        << QByteArray("<TernModule><Birch><linear>0,A;</linear><nonlinear>0,B;</nonlinear>"
+                      "<channelMap>0,T1;</channelMap></Birch></TernModule>")
+        << unreadable;
 }
 
 void tst_CustomConfig::moduleFileProblems()

@@ -47,6 +47,9 @@ private slots:
     void framing_data();
     void framing();
     void framingAnySplit();
+    void framingBounds_data();
+    void framingBounds();
+    void trailersInPieces();
     void generatorMatchesParsers_data();
     void generatorMatchesParsers();
 };
@@ -296,6 +299,10 @@ void tst_LinkReport::framing_data()
         << QList<QByteArray>{"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n5\r\n^DRPR\r\n",
                              "3;x=1\r\n: 1\r\n0\r\n", "\r\n"}
         << false << QList<QByteArray>{"^DRPR: 1"};
+    QTest::newRow("blank line between replies, cut after its CR")
+        << QList<QByteArray>{"HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nOK\r\n\r",
+                             "\nHTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nOK"}
+        << false << QList<QByteArray>{"OK", "OK"};
     QTest::newRow("incomplete body waits")
         << QList<QByteArray>{doc.left(doc.size() - 1)} << false << QList<QByteArray>{};
     QTest::newRow("not HTTP") << QList<QByteArray>{"garbage\r\n\r\n" + body} << false
@@ -333,6 +340,72 @@ void tst_LinkReport::framingAnySplit()
         QCOMPARE(got.size(), 2);
         QCOMPARE(got.at(0).body, body);
         QCOMPARE(got.at(1).body, body);
+    }
+}
+
+void tst_LinkReport::framingBounds_data()
+{
+    QTest::addColumn<QByteArray>("head");   // the reply begins so
+    QTest::addColumn<QByteArray>("repeat"); // and repeats this without end
+    const QByteArray chunked = "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n";
+    QTest::newRow("huge length") << QByteArray(
+                                        "HTTP/1.1 200 OK\r\nContent-Length: 1073741824\r\n\r\n")
+                                 << QByteArray(100, 'x');
+    QTest::newRow("endless chunked") << chunked << "10\r\n" + QByteArray(16, 'x') + "\r\n";
+    QTest::newRow("endless headers") << QByteArray("HTTP/1.1 200 OK\r\n")
+                                     << QByteArray("X-Pad: ppppppppppppppppppppppppppppp\r\n");
+    QTest::newRow("endless trailers") << chunked + "6\r\n\r\nOK\r\n\r\n0\r\n"
+                                      << QByteArray("X-Trailer: tttttttttttttttttttttttt\r\n");
+    QTest::newRow("endless chunk size line") << chunked << QByteArray("0000000000");
+    QTest::newRow("endless body without length")
+        << QByteArray("HTTP/1.1 200 OK\r\n\r\n") << QByteArray("x\r\n");
+    QTest::newRow("endless blank lines between replies") << QByteArray() << QByteArray("\r\n");
+}
+
+void tst_LinkReport::framingBounds()
+{
+    // However long the peer goes on, the reader holds no more than its limits
+    // and, past them, fails: the window then drops the connection.
+    QFETCH(QByteArray, head);
+    QFETCH(QByteArray, repeat);
+    ReplyReader reader;
+    reader.feed(head);
+    const QByteArray piece = repeat.repeated(4096 / repeat.size() + 1);
+    int largest = 0;
+    for (int sent = 0; sent < 4 * ReplyReader::BodyLimit && !reader.failed();
+         sent += piece.size()) {
+        QVERIFY(reader.feed(piece).isEmpty());
+        largest = qMax(largest, reader.held());
+    }
+    QVERIFY(largest <= ReplyReader::BodyLimit + piece.size());
+    if (!repeat.startsWith("\r\n")) {
+        QVERIFY(reader.failed());
+        QCOMPARE(reader.held(), 0);
+        QVERIFY(reader.feed(piece).isEmpty()); // takes nothing more
+        QCOMPARE(reader.held(), 0);
+    }
+    // A new connection reads as before.
+    reader.reset();
+    QCOMPARE(reader.feed("HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nOK").value(0).body,
+             QByteArray("OK"));
+}
+
+void tst_LinkReport::trailersInPieces()
+{
+    // Trailers are read to their empty line however the reads cut them, and
+    // the next reply follows.
+    const QByteArray trailers = QByteArray("X-T: 1\r\n").repeated(300) + "\r\n";
+    const QByteArray doc = "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n"
+                           "6\r\n\r\nOK\r\n\r\n0\r\n" +
+                           trailers + "HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nOK";
+    for (int piece : {1, 3, 4, 7, 1000}) {
+        ReplyReader reader;
+        QList<QByteArray> bodies;
+        for (int i = 0; i < doc.size(); i += piece)
+            for (const ReplyReader::Reply &r : reader.feed(doc.mid(i, piece)))
+                bodies << r.body;
+        QCOMPARE(bodies, (QList<QByteArray>{"\r\nOK\r\n", "OK"}));
+        QVERIFY(!reader.failed());
     }
 }
 

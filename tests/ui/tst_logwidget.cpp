@@ -97,12 +97,14 @@ class tst_LogWidget : public QObject
     Q_OBJECT
 private slots:
     void initialForm();
+    void legendFits();
     void egretLocksNodeButtons();
     void refusesUnsafeAddress_data();
     void refusesUnsafeAddress();
     void pollsAndShowsRows_data();
     void pollsAndShowsRows();
     void logFailureShownOnce();
+    void logFileStartsAnewPastItsLimit();
     void unreachableModule();
 };
 
@@ -126,6 +128,35 @@ void tst_LogWidget::initialForm()
     QCOMPARE(titles.size(), 8);
     QCOMPARE(titles.at(5)->text(), QStringLiteral("SNR"));
     QCOMPARE(titles.at(1)->width(), 150);
+}
+
+void tst_LogWidget::legendFits()
+{
+    logWidget w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    auto *legend = child<QLabel>(w, "label_2");
+    QVERIFY(legend->geometry().right() < w.width());
+    const QImage shown = legend->grab().toImage();
+    const QImage picture(QStringLiteral(":/button/image/SNR.png"));
+    QVERIFY(!picture.isNull());
+    QVERIFY(shown.width() < picture.width()); // the window's margins leave less than 700 px
+    // The whole picture is drawn into the strip, all five boxes to the last
+    // one's right edge: it matches the picture brought to the strip's size,
+    // where a picture cut at the strip's end has its boxes 20 px off.
+    const QImage expected =
+        picture.scaled(shown.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+            .convertToFormat(QImage::Format_RGB32);
+    const QImage got = shown.convertToFormat(QImage::Format_RGB32);
+    int differ = 0;
+    for (int y = 0; y < got.height(); ++y)
+        for (int x = 0; x < got.width(); ++x) {
+            const QColor a = got.pixelColor(x, y), b = expected.pixelColor(x, y);
+            if (qAbs(a.red() - b.red()) + qAbs(a.green() - b.green()) + qAbs(a.blue() - b.blue()) >
+                100)
+                ++differ;
+        }
+    QVERIFY2(differ < got.width() * got.height() / 50, qPrintable(QString::number(differ)));
 }
 
 void tst_LogWidget::egretLocksNodeButtons()
@@ -289,6 +320,47 @@ void tst_LogWidget::logFailureShownOnce()
     QTRY_COMPARE_WITH_TIMEOUT(server.requests.size(), 2, 4000);
     QTRY_COMPARE(w.rows().size(), 3);
     QCOMPARE(status->text(), QStringLiteral("seen"));
+}
+
+void tst_LogWidget::logFileStartsAnewPastItsLimit()
+{
+    TempAppFolder folder;
+    ReportModule server;
+    QVERIFY(server.listen());
+    const QString name = QStringLiteral("/log/log_center_127.0.0.1_%1").arg(server.port());
+    const QString path = folder.path() + name + QStringLiteral(".txt");
+    const QString older = folder.path() + name + QStringLiteral("_old.txt");
+    QCOMPARE(logWidget::olderLogFilePath(path), older);
+    QVERIFY(QDir().mkpath(folder.path() + QStringLiteral("/log")));
+    {
+        QFile f(older);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("the oldest reports");
+    }
+    {
+        // A file that has reached the limit.
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("reports of last week");
+        QVERIFY(f.resize(logWidget::LogFileLimit));
+    }
+
+    logWidget w;
+    child<QLineEdit>(w, "lineEdit_ip")->setText(server.address());
+    child<QPushButton>(w, "link")->click();
+    QTRY_COMPARE_WITH_TIMEOUT(w.rows().size(), 3, 5000);
+    const QByteArray first =
+        LinkReports::answer(QStringLiteral("AT^DAPR=2"), LinkReports::Heron, true, 3, 1500);
+    // The full file is now the older one (the one before it gone); a new one starts.
+    QTRY_COMPARE(readFile(path), first);
+    QCOMPARE(QFileInfo(older).size(), logWidget::LogFileLimit);
+    QVERIFY(readFile(older).startsWith("reports of last week"));
+    // Below the limit, reports are appended as ever.
+    QTRY_COMPARE_WITH_TIMEOUT(server.requests.size(), 2, 4000);
+    const QByteArray second =
+        LinkReports::answer(QStringLiteral("AT^DAPR=2"), LinkReports::Heron, true, 3, 3000);
+    QTRY_COMPARE(readFile(path), first + second);
+    QCOMPARE(QFileInfo(older).size(), logWidget::LogFileLimit);
 }
 
 void tst_LogWidget::unreachableModule()

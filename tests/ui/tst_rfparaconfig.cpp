@@ -139,10 +139,13 @@ void tst_RFParaConfig::refusedInput_data()
     QTest::newRow("node unselected") << QStringList{} << "mode_config" << option;
     QTest::newRow("ip field empty")
         << QStringList{"ip_1=10", "ip_2=1", "ip_3=1"} << "ip_config" << ip;
-    QTest::newRow("ip field 0") << QStringList{"ip_1=10", "ip_2=1", "ip_3=1", "ip_4=0"}
-                                << "ip_config" << ip;
+    const QString notIp = QStringLiteral("请输入正确的IP地址!");
+    QTest::newRow("ip last field 0")
+        << QStringList{"ip_1=10", "ip_2=1", "ip_3=1", "ip_4=0"} << "ip_config" << notIp;
     QTest::newRow("ip field 256") << QStringList{"ip_1=10", "ip_2=1", "ip_3=1", "ip_4=256"}
-                                  << "ip_config" << ip;
+                                  << "ip_config" << notIp;
+    QTest::newRow("ip loopback") << QStringList{"ip_1=127", "ip_2=0", "ip_3=0", "ip_4=1"}
+                                 << "ip_config" << notIp;
     QTest::newRow("hopping unselected") << QStringList{} << "hopping_config" << option;
     QTest::newRow("ratio unselected") << QStringList{} << "dstc_config" << option;
     QTest::newRow("CA/MIMO unselected") << QStringList{} << "dsonscap_config" << option;
@@ -206,8 +209,7 @@ void tst_RFParaConfig::logButtonOpensLogWindows()
     f->button("drpr_log_create")->click();
     QList<logWidget *> logs;
     for (QWidget *top : QApplication::topLevelWidgets())
-        if (auto *l = qobject_cast<logWidget *>(top))
-            logs << l;
+        if (auto *l = qobject_cast<logWidget *>(top)) logs << l;
     QCOMPARE(logs.size(), 2);
     for (logWidget *l : logs) {
         QVERIFY(!l->parentWidget());
