@@ -191,7 +191,9 @@ int ComprehensiveConfig::layoutHid(QPainter &p, int y)
             place(m_hidCombos[axis], cell(x + Cell, ry, Cell, 20, 5));
         }
     }
-    const int modeWidth = int(1.25 * textWidth(p, tr("HID游戏手柄 ")));
+    // At least as wide as its longest entry beside the arrow, in either language.
+    const int modeWidth =
+        qMax(int(1.25 * textWidth(p, tr("HID游戏手柄 "))), m_hidMode->sizeHint().width());
     place(m_hidMode, QRect(table.right() + 10, y + 2, modeWidth, RowHeight - 4));
     return table.bottom();
 }

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QStyleOption>
+#include <QWheelEvent>
 
 namespace {
 const char *const closedIcon = ":/button/image/dropDown.png";
@@ -136,6 +137,23 @@ void ScrollPage::mouseReleaseEvent(QMouseEvent *event)
 {
     m_dragging = false;
     ParameterPage::mouseReleaseEvent(event);
+}
+
+void ScrollPage::wheelEvent(QWheelEvent *event)
+{
+    // A touchpad reports pixels, a wheel notches of 120.
+    const int pixels = event->pixelDelta().y();
+    const int delta = pixels != 0 ? pixels : event->angleDelta().y() * WheelStep / 120;
+    const int before = m_scrollOffset;
+    m_scrollOffset -= delta;
+    clampOffset();
+    if (m_scrollOffset == before) {
+        // At an end, or nothing to scroll: the window behind may want it.
+        event->ignore();
+        return;
+    }
+    event->accept();
+    update();
 }
 
 void ScrollPage::resizeEvent(QResizeEvent *event)

@@ -17,16 +17,19 @@ const QColor kOutline(180, 180, 180);
 const QColor kLight(210, 210, 210);
 const QColor kSignPressed(127, 127, 127);
 constexpr int kRepeatMs = 50;
+// A held button starts repeating after this pause, so a click takes exactly one step.
+constexpr int kRepeatDelayMs = 400;
 } // namespace
 
 MSpinBox::MSpinBox(QWidget *parent)
     : QWidget(parent), m_penColor(66, 170, 249), m_brush(QColor(150, 150, 150))
 {
     m_timer = new QTimer(this);
-    m_timer->setInterval(kRepeatMs);
+    m_timer->setInterval(kRepeatDelayMs);
     connect(m_timer, &QTimer::timeout, this, &MSpinBox::slot_timeout);
     // The repeat timer only runs while minus or plus is held, so a page full of
-    // boxes costs nothing while idle; a hold of n ticks still takes n steps.
+    // boxes costs nothing while idle. The press takes the first step itself: a
+    // click that ends before the first tick must not be lost.
     layoutRects();
 }
 
@@ -243,10 +246,13 @@ void MSpinBox::mousePressEvent(QMouseEvent *event)
     if (m_buttonState) {
         if (m_minusRect.contains(pos)) m_minusPressed = 2;
         if (m_plusRect.contains(pos)) m_plusPressed = 2;
-        if (m_minusPressed || m_plusPressed)
-            m_timer->start();
+        if (m_minusPressed || m_plusPressed) {
+            stepHeld();
+            m_timer->start(kRepeatDelayMs);
+        }
     }
-    if (m_valueRect.contains(pos)) openCalculator();
+    // A box its owner locked takes no typed value either.
+    if (m_valueRect.contains(pos) && !locked()) openCalculator();
     update();
 }
 
@@ -273,12 +279,20 @@ void MSpinBox::mouseMoveEvent(QMouseEvent *event)
 
 void MSpinBox::slot_calculatorMsg(double value)
 {
+    // Locked while the keypad was open: the typed value is not taken.
+    if (locked()) return;
     setCurrentValue(value);
 }
 
 void MSpinBox::slot_timeout()
 {
-    // A step per tick while held; the press itself takes none.
+    // After the first pause, a step per tick while held.
+    if (m_timer->isActive() && m_timer->interval() != kRepeatMs) m_timer->setInterval(kRepeatMs);
+    stepHeld();
+}
+
+void MSpinBox::stepHeld()
+{
     if (m_plusPressed)
         setCurrentValue(m_currentValue + step());
     else if (m_minusPressed)

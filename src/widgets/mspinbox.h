@@ -10,9 +10,9 @@
 class MCalculator;
 class QTimer;
 
-// A numeric field with minus and plus buttons that repeat while held (one step per 50 ms
-// tick), an optional check box that enables the buttons, and a pop-up keypad opened by a
-// press on the value field.
+// A numeric field with minus and plus buttons (a press takes one step; held, they repeat
+// every 50 ms after a short pause), an optional check box that enables the buttons, and a
+// pop-up keypad opened by a press on the value field.
 class MSpinBox : public QWidget
 {
     Q_OBJECT
@@ -53,6 +53,9 @@ public:
     void setDecimal(int decimal);
     bool buttonState() const { return m_buttonState; }
     void setButtonState(bool on);
+    // The owner turned the buttons off (no built-in check box does it): the value
+    // cannot be changed by the user at all, not even on the keypad.
+    bool locked() const { return !m_buttonState && !m_checkEnable; }
 
     // The step of one repeat tick for the current m_decimal.
     double step() const;
@@ -88,6 +91,7 @@ private:
     Layout layoutFor(const QSize &size) const;
     void layoutRects();
     void openCalculator();
+    void stepHeld();
 
     QColor m_penColor;
     QBrush m_brush;

@@ -1,14 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The input widgets: check box clicks, spin box repeat and layout, and the keypad.
 #include "data/appfolder.h"
+#include "widgets/inputguard.h"
 #include "widgets/mcalculator.h"
 #include "widgets/mcheckbox.h"
 #include "widgets/mspinbox.h"
 
+#include <QAbstractItemView>
+#include <QComboBox>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QScreen>
+#include <QScrollBar>
 #include <QSignalSpy>
+#include <QWheelEvent>
 #include <QtTest>
 
 #include <cmath>
@@ -51,6 +56,28 @@ int countNear(const QImage &image, const QRect &rect, const QColor &c)
     return n;
 }
 
+// A parent that counts the wheel turns passed on to it.
+class WheelCounter : public QWidget
+{
+public:
+    int turns = 0;
+
+protected:
+    void wheelEvent(QWheelEvent *event) override
+    {
+        ++turns;
+        event->accept();
+    }
+};
+
+void wheel(QWidget *w, int notches)
+{
+    const QPoint pos = w->rect().center();
+    QWheelEvent event(pos, w->mapToGlobal(pos), QPoint(), QPoint(0, 120 * notches), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(w, &event);
+}
+
 QString exact(double v)
 {
     return QString::number(v, 'g', 17);
@@ -76,7 +103,10 @@ private slots:
     void heldButtonStepsPerTick_data();
     void heldButtonStepsPerTick();
     void repeatTimerRunsWhileHeld();
-    void shortClickTakesNoStep();
+    void quickClicksStepOnceEach();
+    void repeatWaitsBeforeTheFirstTick();
+    void lockedBoxOpensNoKeypad_data();
+    void lockedBoxOpensNoKeypad();
     void pointerFollowsValueField();
     void checkBoxSwitchesButtons();
 
@@ -90,6 +120,9 @@ private slots:
     void movingBackOntoKeyActs();
     void focusLossDiscardsEntry();
     void keypadPlacement();
+
+    void wheelEditsOnlyFocusedCombos();
+    void arrowsOpenAClosedCombo();
 };
 
 void TestInputWidgets::checkBoxClick_data()
@@ -231,11 +264,12 @@ void TestInputWidgets::heldButtonStepsPerTick_data()
     QTest::addColumn<bool>("plus");
     QTest::addColumn<int>("ticks");
     QTest::addColumn<double>("expected");
-    QTest::newRow("plus ten ticks") << 0 << 0.0 << true << 10 << 10.0;
+    // The press takes one step, each tick while held one more.
+    QTest::newRow("plus ten ticks") << 0 << 0.0 << true << 10 << 11.0;
     // Summing 0.1 ten times gives 0.9999999999999999; the box keeps what it shows.
-    QTest::newRow("tenths do not drift") << 1 << 0.0 << true << 10 << 1.0;
-    QTest::newRow("three tenths exactly") << 1 << 0.0 << true << 3 << 0.3;
-    QTest::newRow("hundredths down") << 2 << -1.0 << false << 7 << -0.07;
+    QTest::newRow("tenths do not drift") << 1 << 0.0 << true << 9 << 1.0;
+    QTest::newRow("three tenths exactly") << 1 << 0.0 << true << 2 << 0.3;
+    QTest::newRow("hundredths down") << 2 << -1.0 << false << 6 << -0.07;
     QTest::newRow("minus stops at the minimum") << 0 << 0.0 << false << 3 << 0.0;
 }
 
@@ -256,12 +290,12 @@ void TestInputWidgets::heldButtonStepsPerTick()
     // The ticks are delivered by hand: no event loop runs in between, so the repeat timer
     // cannot add any of its own, and a loaded machine cannot merge two ticks into one wait.
     QTest::mousePress(&spin, Qt::LeftButton, {}, at);
-    QCOMPARE(spy.count(), 0); // the press itself takes no step
+    QCOMPARE(spy.count(), 1); // the press itself takes the first step
     for (int i = 0; i < ticks; ++i)
         spin.slot_timeout();
     QTest::mouseRelease(&spin, Qt::LeftButton, {}, at);
     spin.slot_timeout(); // released: a later tick does nothing
-    QCOMPARE(spy.count(), ticks);
+    QCOMPARE(spy.count(), ticks + 1);
     QVERIFY2(spin.currentValue() == expected, qPrintable(exact(spin.currentValue())));
 }
 
@@ -283,13 +317,69 @@ void TestInputWidgets::repeatTimerRunsWhileHeld()
     QCOMPARE(spy.count(), held);
 }
 
-void TestInputWidgets::shortClickTakesNoStep()
+void TestInputWidgets::quickClicksStepOnceEach()
 {
     MSpinBox spin(nullptr);
     spin.resize(204, 34);
     QSignalSpy spy(&spin, &MSpinBox::currentValueChanged);
-    QTest::mouseClick(&spin, Qt::LeftButton, {}, spin.plusRect().center());
-    QVERIFY(!spy.wait(120));
+    for (int i = 0; i < 3; ++i)
+        QTest::mouseClick(&spin, Qt::LeftButton, {}, spin.plusRect().center());
+    QCOMPARE(spin.currentValue(), 3.0);
+    QTest::mouseClick(&spin, Qt::LeftButton, {}, spin.minusRect().center());
+    QCOMPARE(spin.currentValue(), 2.0);
+    QVERIFY(!spy.wait(120)); // nothing repeats after a release
+    QCOMPARE(spy.count(), 4);
+}
+
+void TestInputWidgets::repeatWaitsBeforeTheFirstTick()
+{
+    MSpinBox spin(nullptr);
+    spin.resize(204, 34);
+    auto *timer = spin.findChild<QTimer *>();
+    QTest::mousePress(&spin, Qt::LeftButton, {}, spin.plusRect().center());
+    QVERIFY(timer->isActive());
+    QVERIFY2(timer->interval() >= 300, qPrintable(QString::number(timer->interval())));
+    spin.slot_timeout();
+    QCOMPARE(timer->interval(), 50);
+    QTest::mouseRelease(&spin, Qt::LeftButton, {}, spin.plusRect().center());
+    QCOMPARE(spin.currentValue(), 2.0);
+    // A new press pauses again before repeating.
+    QTest::mousePress(&spin, Qt::LeftButton, {}, spin.plusRect().center());
+    QVERIFY(timer->interval() >= 300);
+    QTest::mouseRelease(&spin, Qt::LeftButton, {}, spin.plusRect().center());
+}
+
+void TestInputWidgets::lockedBoxOpensNoKeypad_data()
+{
+    QTest::addColumn<bool>("checkEnable");
+    QTest::addColumn<bool>("keypad");
+    // Buttons turned off by the owner: the box is locked.
+    QTest::newRow("locked by the owner") << false << false;
+    // Buttons off by the unticked built-in box: the value can still be typed.
+    QTest::newRow("unticked check box") << true << true;
+}
+
+void TestInputWidgets::lockedBoxOpensNoKeypad()
+{
+    QFETCH(bool, checkEnable);
+    QFETCH(bool, keypad);
+    MSpinBox spin(nullptr);
+    spin.resize(204, 34);
+    spin.setCheckEnable(checkEnable);
+    spin.setButtonState(false);
+    QCOMPARE(spin.locked(), !keypad);
+    QTest::mouseClick(&spin, Qt::LeftButton, {}, spin.valueRect().center());
+    QCOMPARE(spin.calculator() != nullptr, keypad);
+    delete spin.calculator();
+
+    // Locked while its keypad is open: the typed value is not taken.
+    spin.setButtonState(true);
+    spin.setCheckEnable(false);
+    QTest::mouseClick(&spin, Qt::LeftButton, {}, spin.valueRect().center());
+    MCalculator *calc = spin.calculator();
+    QVERIFY(calc);
+    spin.setButtonState(false);
+    press(calc, {4, MCalculator::Enter});
     QCOMPARE(spin.currentValue(), 0.0);
 }
 
@@ -339,8 +429,8 @@ void TestInputWidgets::checkBoxSwitchesButtons()
     spin.slot_timeout();
     spin.slot_timeout();
     QTest::mouseRelease(&spin, Qt::LeftButton, {}, spin.plusRect().center());
-    QCOMPARE(spy.count(), 2);
-    QCOMPARE(spin.currentValue(), 2.0);
+    QCOMPARE(spy.count(), 3);
+    QCOMPARE(spin.currentValue(), 3.0);
 }
 
 void TestInputWidgets::keypadLayout()
@@ -533,6 +623,62 @@ void TestInputWidgets::keypadPlacement()
     QVERIFY(spin.calculator());
     const QPoint Q = spin.mapToGlobal(spin.valueRect().topLeft());
     QCOMPARE(spin.calculator()->pos(), Q + QPoint(20, -220));
+}
+
+void TestInputWidgets::wheelEditsOnlyFocusedCombos()
+{
+    InputGuard::install();
+    InputGuard::install(); // once is enough
+    QCOMPARE(qApp->findChildren<InputGuard *>().size(), 1);
+    WheelCounter page;
+    auto *combo = new QComboBox(&page);
+    combo->addItems({QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")});
+    combo->setCurrentIndex(1);
+    auto *bar = new QScrollBar(Qt::Vertical, &page);
+    bar->setRange(0, 100);
+    bar->setValue(50);
+    page.resize(300, 200);
+    combo->setGeometry(10, 10, 120, 30);
+    bar->setGeometry(280, 0, 20, 200);
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    QCOMPARE(combo->focusPolicy(), Qt::StrongFocus);
+    combo->clearFocus(); // the window gave it the focus on showing
+    QTRY_VERIFY(!combo->hasFocus());
+
+    wheel(combo, -1);
+    QCOMPARE(combo->currentIndex(), 1);
+    QCOMPARE(page.turns, 1); // passed on to the page
+    QVERIFY(!InputGuard::wheelEdits(combo));
+
+    combo->setFocus(Qt::MouseFocusReason);
+    QTRY_VERIFY(combo->hasFocus());
+    QVERIFY(InputGuard::wheelEdits(combo));
+    wheel(combo, -1);
+    QCOMPARE(combo->currentIndex(), 2);
+    QCOMPARE(page.turns, 1);
+
+    // A scroll bar takes the wheel focused or not.
+    wheel(bar, -1);
+    QVERIFY(bar->value() > 50);
+}
+
+void TestInputWidgets::arrowsOpenAClosedCombo()
+{
+    InputGuard::install();
+    QComboBox combo;
+    combo.addItems({QStringLiteral("T4"), QStringLiteral("T5")});
+    combo.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&combo));
+    combo.setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(combo.hasFocus());
+    QTest::keyClick(&combo, Qt::Key_Down);
+    QCOMPARE(combo.currentIndex(), 0);      // the closed list does not step unseen...
+    QTRY_VERIFY(combo.view()->isVisible()); // ...it opens
+    QTest::keyClick(combo.view(), Qt::Key_Down);
+    QTest::keyClick(combo.view(), Qt::Key_Return);
+    QTRY_VERIFY(!combo.view()->isVisible());
+    QCOMPARE(combo.currentIndex(), 1); // chosen in the open list
 }
 
 QTEST_MAIN(TestInputWidgets)
