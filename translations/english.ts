@@ -153,6 +153,18 @@
         <source>恢复出厂设置</source>
         <translation>Factory Reset</translation>
     </message>
+    <message>
+        <source>帮助</source>
+        <translation>Help</translation>
+    </message>
+    <message>
+        <source>向左滚动页面按钮</source>
+        <translation>Scroll the page buttons left</translation>
+    </message>
+    <message>
+        <source>向右滚动页面按钮</source>
+        <translation>Scroll the page buttons right</translation>
+    </message>
 </context>
 <context>
     <name>ComprehensiveConfig</name>
@@ -327,6 +339,14 @@
     <message>
         <source>App</source>
         <translation>App</translation>
+    </message>
+    <message>
+        <source>HID模式</source>
+        <translation>HID mode</translation>
+    </message>
+    <message>
+        <source>刷新设备信息</source>
+        <translation>Refresh the device information</translation>
     </message>
 </context>
 <context>
@@ -969,6 +989,22 @@
     <message>
         <source>CH%1:</source>
         <translation>CH%1:</translation>
+    </message>
+    <message>
+        <source>左行程</source>
+        <translation>left travel</translation>
+    </message>
+    <message>
+        <source>右行程</source>
+        <translation>right travel</translation>
+    </message>
+    <message>
+        <source>通道映射</source>
+        <translation>channel mapping</translation>
+    </message>
+    <message>
+        <source>无信号值</source>
+        <translation>none value</translation>
     </message>
 </context>
 <context>

@@ -6,6 +6,7 @@
 #include "app/runguard.h"
 #include "data/appfolder.h"
 #include "widgets/inputguard.h"
+#include "widgets/widgetaccessibility.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -40,6 +41,7 @@ int runSelvane(int argc, char *argv[])
     QApplication a(argc, argv);
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/logo/image/logo.svg")));
     InputGuard::install();
+    WidgetAccessibility::install();
 #if QT_VERSION < QT_VERSION_CHECK(6, 0, 0)
     // Qt 6 always takes the locale's 8-bit text as UTF-8; Qt 5 has to be told.
     QTextCodec::setCodecForLocale(QTextCodec::codecForName("utf-8"));

@@ -215,6 +215,7 @@ void ComprehensiveConfig::build()
     // All sections start collapsed.
     for (int s = 0; s < 6; ++s)
         setSectionVisible(s, false);
+    nameControls();
 }
 
 // --- Showing the set --------------------------------------------------------------

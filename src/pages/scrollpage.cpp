@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "scrollpage.h"
 
+#include <QApplication>
 #include <QIcon>
 #include <QImage>
 #include <QMouseEvent>
@@ -15,7 +16,28 @@ const char *const closedIcon = ":/button/image/dropDown.png";
 const char *const openIcon = ":/button/image/takeBack.png";
 } // namespace
 
-ScrollPage::ScrollPage(ParameterSet &data, QWidget *parent) : ParameterPage(parent), m_data(data) {}
+ScrollPage::ScrollPage(ParameterSet &data, QWidget *parent) : ParameterPage(parent), m_data(data)
+{
+    // A control reached with the keyboard comes into view.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
+        if (now && isAncestorOf(now)) scrollToWidget(now);
+    });
+}
+
+void ScrollPage::scrollToWidget(QWidget *w)
+{
+    constexpr int margin = 10;
+    const QRect r(w->mapTo(this, QPoint(0, 0)), w->size());
+    const int before = m_scrollOffset;
+    if (r.top() < margin)
+        m_scrollOffset += r.top() - margin;
+    else if (r.bottom() > height() - margin)
+        m_scrollOffset += qMin(r.bottom() - height() + margin, r.top() - margin);
+    clampOffset();
+    if (m_scrollOffset == before) return;
+    relayout();
+    update();
+}
 
 QPushButton *ScrollPage::sectionHeader(int index) const
 {

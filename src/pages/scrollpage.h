@@ -66,6 +66,8 @@ protected:
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
+    /// Scrolls so that w (a widget on the page) is in view, as when Tab reaches it.
+    void scrollToWidget(QWidget *w);
     void resizeEvent(QResizeEvent *event) override;
 
     ParameterSet &m_data;

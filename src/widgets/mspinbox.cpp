@@ -1,10 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "mspinbox.h"
 
+#include "focusring.h"
 #include "mcalculator.h"
+#include "widgetaccessibility.h"
 #include "widgetpicture.h"
 
+#include <QAccessible>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
@@ -24,6 +28,8 @@ constexpr int kRepeatDelayMs = 400;
 MSpinBox::MSpinBox(QWidget *parent)
     : QWidget(parent), m_penColor(66, 170, 249), m_brush(QColor(150, 150, 150))
 {
+    WidgetAccessibility::install();
+    setFocusPolicy(Qt::StrongFocus);
     m_timer = new QTimer(this);
     m_timer->setInterval(kRepeatDelayMs);
     connect(m_timer, &QTimer::timeout, this, &MSpinBox::slot_timeout);
@@ -92,6 +98,10 @@ void MSpinBox::setCurrentValue(double value)
     if (v == 0.0) v = 0.0; // no "-0.0" on screen
     m_currentValue = v;
     emit currentValueChanged();
+    if (QAccessible::isActive()) {
+        QAccessibleValueChangeEvent e(this, m_currentValue);
+        QAccessible::updateAccessibility(&e);
+    }
     update();
 }
 
@@ -120,6 +130,17 @@ double MSpinBox::step() const
     default:
         return 1.0;
     }
+}
+
+QString MSpinBox::valueText() const
+{
+    return QString::number(m_currentValue, 'f', m_decimal);
+}
+
+void MSpinBox::stepBy(int steps)
+{
+    if (!m_buttonState || steps == 0) return;
+    setCurrentValue(m_currentValue + steps * step());
 }
 
 MCalculator *MSpinBox::calculator() const
@@ -209,7 +230,7 @@ void MSpinBox::paintEvent(QPaintEvent *)
     p.setBrush(m_brush);
     p.drawRect(m_valueRect);
     p.setPen(kLight);
-    p.drawText(m_valueRect, Qt::AlignCenter, QString::number(m_currentValue, 'f', m_decimal));
+    p.drawText(m_valueRect, Qt::AlignCenter, valueText());
 
     p.setPen(Qt::NoPen);
     p.setBrush(kOutline);
@@ -231,6 +252,8 @@ void MSpinBox::paintEvent(QPaintEvent *)
     const int x = m_plusRect.x() + m_plusRect.width() / 2;
     p.drawLine(x, m_plusRect.y() + m_plusRect.height() / 4, x,
                m_plusRect.y() + 3 * m_plusRect.height() / 4);
+    // In the 2 px margin around the parts.
+    FocusRing::paint(p, this, rect(), 4);
 }
 
 void MSpinBox::mousePressEvent(QMouseEvent *event)
@@ -240,8 +263,7 @@ void MSpinBox::mousePressEvent(QMouseEvent *event)
     const QPoint pos = event->pos();
     if (m_checkEnable && m_checkRect.contains(pos)) {
         m_checkPressed = 2;
-        m_checked = !m_checked;
-        m_buttonState = m_checked;
+        toggleCheck();
     }
     if (m_buttonState) {
         if (m_minusRect.contains(pos)) m_minusPressed = 2;
@@ -254,6 +276,64 @@ void MSpinBox::mousePressEvent(QMouseEvent *event)
     // A box its owner locked takes no typed value either.
     if (m_valueRect.contains(pos) && !locked()) openCalculator();
     update();
+}
+
+void MSpinBox::toggleCheck()
+{
+    m_checked = !m_checked;
+    m_buttonState = m_checked;
+    update();
+}
+
+void MSpinBox::keyPressEvent(QKeyEvent *event)
+{
+    switch (event->key()) {
+    case Qt::Key_Up:
+        stepBy(1);
+        return;
+    case Qt::Key_Down:
+        stepBy(-1);
+        return;
+    case Qt::Key_PageUp:
+        stepBy(10);
+        return;
+    case Qt::Key_PageDown:
+        stepBy(-10);
+        return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (!locked()) openCalculator();
+        return;
+    case Qt::Key_Space:
+        // The built-in check box, as a click on it.
+        if (m_checkEnable) {
+            toggleCheck();
+            return;
+        }
+        break;
+    default:
+        // Typing a number starts the keypad with what was typed.
+        const int key = MCalculator::keyFor(event);
+        if (!locked() && key >= 0 && key != MCalculator::Clear && key != MCalculator::Enter) {
+            openCalculator();
+            m_calculator->takeKey(event);
+            return;
+        }
+        break;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void MSpinBox::focusInEvent(QFocusEvent *event)
+{
+    update();
+    QWidget::focusInEvent(event);
+}
+
+void MSpinBox::focusOutEvent(QFocusEvent *event)
+{
+    update();
+    QWidget::focusOutEvent(event);
 }
 
 void MSpinBox::mouseReleaseEvent(QMouseEvent *)

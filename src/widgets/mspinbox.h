@@ -59,6 +59,11 @@ public:
 
     // The step of one repeat tick for the current m_decimal.
     double step() const;
+    // The value as shown.
+    QString valueText() const;
+    // What the keys Up and Down (one step), PageUp and PageDown (ten) do: the buttons'
+    // step, only while the buttons are enabled.
+    void stepBy(int steps);
 
     // Layout rectangles for the current size.
     QRect checkRect() const;
@@ -82,6 +87,9 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
 
 private:
     struct Layout
@@ -92,6 +100,7 @@ private:
     void layoutRects();
     void openCalculator();
     void stepHeld();
+    void toggleCheck();
 
     QColor m_penColor;
     QBrush m_brush;

@@ -5,8 +5,12 @@
 #include "widgets/mcalculator.h"
 #include "widgets/mcheckbox.h"
 #include "widgets/mspinbox.h"
+#include "widgets/phaseswitch.h"
+#include "widgets/sbuschannel.h"
 
 #include <QAbstractItemView>
+#include <QAccessible>
+#include <QAccessibleValueInterface>
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QLineEdit>
@@ -123,6 +127,17 @@ private slots:
 
     void wheelEditsOnlyFocusedCombos();
     void arrowsOpenAClosedCombo();
+
+    void checkBoxKeys_data();
+    void checkBoxKeys();
+    void spinBoxKeys_data();
+    void spinBoxKeys();
+    void spinBoxTypingOpensKeypad();
+    void keypadKeys_data();
+    void keypadKeys();
+    void focusRing_data();
+    void focusRing();
+    void accessibleRoleAndValue();
 };
 
 void TestInputWidgets::checkBoxClick_data()
@@ -679,6 +694,287 @@ void TestInputWidgets::arrowsOpenAClosedCombo()
     QTest::keyClick(combo.view(), Qt::Key_Return);
     QTRY_VERIFY(!combo.view()->isVisible());
     QCOMPARE(combo.currentIndex(), 1); // chosen in the open list
+}
+
+void TestInputWidgets::checkBoxKeys_data()
+{
+    QTest::addColumn<bool>("radio");
+    QTest::addColumn<bool>("enabled");
+    QTest::addColumn<bool>("checked");
+    QTest::addColumn<bool>("after");
+    QTest::addColumn<int>("emitted");
+    QTest::newRow("plain box ticks") << false << true << false << true << 0;
+    QTest::newRow("plain box unticks") << false << true << true << false << 0;
+    QTest::newRow("radio box turns on") << true << true << false << true << 1;
+    QTest::newRow("checked radio box stays") << true << true << true << true << 0;
+    QTest::newRow("disabled box ignores") << false << false << false << false << 0;
+}
+
+void TestInputWidgets::checkBoxKeys()
+{
+    QFETCH(bool, radio);
+    QFETCH(bool, enabled);
+    QFETCH(bool, checked);
+    QFETCH(bool, after);
+    QFETCH(int, emitted);
+    MCheckBox box(nullptr);
+    box.setObjectName(QStringLiteral("gear_1"));
+    box.resize(120, 30);
+    box.setRadio(radio);
+    box.setCheckEnable(enabled);
+    box.setChecked(checked);
+    // Only a box that reacts to clicks is a stop for Tab.
+    QCOMPARE(bool(box.focusPolicy() & Qt::TabFocus), enabled);
+    QSignalSpy spy(&box, &MCheckBox::checkedChange);
+    QTest::keyClick(&box, Qt::Key_Space);
+    QCOMPARE(box.checked(), after);
+    QCOMPARE(spy.count(), emitted);
+    QTest::keyClick(&box, Qt::Key_A); // other keys do nothing
+    QCOMPARE(box.checked(), after);
+}
+
+void TestInputWidgets::spinBoxKeys_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("decimal");
+    QTest::addColumn<double>("start");
+    QTest::addColumn<QString>("lock"); // "", "owner" or "check"
+    QTest::addColumn<double>("expected");
+    // Range -150..150.
+    QTest::newRow("up one step") << int(Qt::Key_Up) << 0 << 5.0 << QString() << 6.0;
+    QTest::newRow("down one step") << int(Qt::Key_Down) << 0 << 5.0 << QString() << 4.0;
+    QTest::newRow("page up ten steps") << int(Qt::Key_PageUp) << 0 << 5.0 << QString() << 15.0;
+    QTest::newRow("page down tenths") << int(Qt::Key_PageDown) << 1 << 2.0 << QString() << 1.0;
+    QTest::newRow("up clamps at the top")
+        << int(Qt::Key_PageUp) << 0 << 145.0 << QString() << 150.0;
+    QTest::newRow("down clamps at the bottom")
+        << int(Qt::Key_Down) << 0 << -150.0 << QString() << -150.0;
+    QTest::newRow("locked box ignores up") << int(Qt::Key_Up) << 0 << 5.0 << "owner" << 5.0;
+    QTest::newRow("locked box ignores page down")
+        << int(Qt::Key_PageDown) << 0 << 5.0 << "owner" << 5.0;
+    QTest::newRow("unticked check box ignores up") << int(Qt::Key_Up) << 0 << 5.0 << "check" << 5.0;
+}
+
+void TestInputWidgets::spinBoxKeys()
+{
+    QFETCH(int, key);
+    QFETCH(int, decimal);
+    QFETCH(double, start);
+    QFETCH(QString, lock);
+    QFETCH(double, expected);
+    MSpinBox spin(nullptr);
+    spin.resize(204, 34);
+    spin.setDecimal(decimal);
+    spin.setMinValue(-150);
+    spin.setMaxValue(150);
+    spin.setCurrentValue(start);
+    if (lock == QLatin1String("owner")) spin.setButtonState(false);
+    if (lock == QLatin1String("check")) spin.setCheckEnable(true);
+    QVERIFY(spin.focusPolicy() & Qt::TabFocus);
+    QSignalSpy spy(&spin, &MSpinBox::currentValueChanged);
+    QTest::keyClick(&spin, Qt::Key(key));
+    QVERIFY2(spin.currentValue() == expected, qPrintable(exact(spin.currentValue())));
+    QCOMPARE(spy.count(), lock.isEmpty() ? 1 : 0);
+
+    // Enter opens the keypad unless the owner locked the box.
+    QTest::keyClick(&spin, Qt::Key_Return);
+    QCOMPARE(spin.calculator() != nullptr, lock != QLatin1String("owner"));
+    delete spin.calculator();
+}
+
+void TestInputWidgets::spinBoxTypingOpensKeypad()
+{
+    MSpinBox spin(nullptr);
+    spin.resize(204, 34);
+    spin.setMaxValue(150);
+    QSignalSpy spy(&spin, &MSpinBox::currentValueChanged);
+    QTest::keyClick(&spin, Qt::Key_7);
+    MCalculator *calc = spin.calculator();
+    QVERIFY(calc);
+    QCOMPARE(calc->displayText(), QStringLiteral("7"));
+    QTest::keyClick(calc, Qt::Key_5);
+    QTest::keyClick(calc, Qt::Key_Minus); // no negative numbers in 0..150
+    QCOMPARE(calc->displayText(), QStringLiteral("75"));
+    QTest::keyClick(calc, Qt::Key_Return);
+    QCOMPARE(spin.currentValue(), 75.0);
+    QCOMPARE(spy.count(), 1);
+
+    // Space ticks the built-in check box, which switches the buttons.
+    spin.setCheckEnable(true);
+    QVERIFY(!spin.buttonState());
+    QTest::keyClick(&spin, Qt::Key_Space);
+    QVERIFY(spin.checked() && spin.buttonState());
+    QTest::keyClick(&spin, Qt::Key_Up);
+    QCOMPARE(spin.currentValue(), 76.0);
+
+    // A locked box takes no typed digit.
+    spin.setCheckEnable(false);
+    spin.setButtonState(false);
+    delete spin.calculator();
+    QTest::keyClick(&spin, Qt::Key_3);
+    QVERIFY(!spin.calculator());
+}
+
+void TestInputWidgets::keypadKeys_data()
+{
+    QTest::addColumn<int>("decimal");
+    QTest::addColumn<double>("min");
+    QTest::addColumn<QString>("typed"); // characters; "<" Backspace, "#" Delete, "!" Escape
+    QTest::addColumn<QString>("display");
+    QTest::addColumn<bool>("entered");
+    QTest::addColumn<double>("value");
+    QTest::newRow("digits and enter") << 0 << 0.0 << "42"
+                                      << "42" << true << 42.0;
+    QTest::newRow("sign, digits, point") << 1 << -125.0 << "-12.3"
+                                         << "-12.3" << true << -12.3;
+    QTest::newRow("comma is the point") << 1 << 0.0 << "4,5"
+                                        << "4.5" << true << 4.5;
+    QTest::newRow("backspace takes the last back") << 0 << 0.0 << "129<"
+                                                   << "12" << true << 12.0;
+    QTest::newRow("backspace over the point allows it again") << 1 << 0.0 << "1.<.5"
+                                                              << "1.5" << true << 1.5;
+    QTest::newRow("delete clears") << 0 << 0.0 << "99#7"
+                                   << "7" << true << 7.0;
+    QTest::newRow("dimmed sign and point") << 0 << 0.0 << "-3.1"
+                                           << "31" << true << 31.0;
+    QTest::newRow("clamped at the range end") << 0 << 0.0 << "999"
+                                              << "999" << true << 150.0;
+    QTest::newRow("escape keeps the value") << 0 << 0.0 << "42!"
+                                            << "42" << false << 0.0;
+}
+
+void TestInputWidgets::keypadKeys()
+{
+    QFETCH(int, decimal);
+    QFETCH(double, min);
+    QFETCH(QString, typed);
+    QFETCH(QString, display);
+    QFETCH(bool, entered);
+    QFETCH(double, value);
+    MSpinBox spin(nullptr);
+    spin.resize(204, 34);
+    spin.setDecimal(decimal);
+    spin.setMinValue(min);
+    spin.setMaxValue(150);
+    QTest::keyClick(&spin, Qt::Key_Return);
+    QPointer<MCalculator> calc = spin.calculator();
+    QVERIFY(calc);
+    for (QChar c : typed) {
+        Qt::Key key = Qt::Key(c.unicode());
+        if (c == QLatin1Char('<')) key = Qt::Key_Backspace;
+        if (c == QLatin1Char('#')) key = Qt::Key_Delete;
+        if (c == QLatin1Char('!')) key = Qt::Key_Escape;
+        QTest::keyClick(calc, key);
+    }
+    if (!entered) {
+        QCOMPARE(calc->displayText(), display);
+        QTRY_VERIFY(!calc); // closed
+        QCOMPARE(spin.currentValue(), 0.0);
+        return;
+    }
+    QCOMPARE(calc->displayText(), display);
+    QSignalSpy spy(&spin, &MSpinBox::currentValueChanged);
+    QTest::keyClick(calc, Qt::Key_Enter);
+    QCOMPARE(spy.count(), 1);
+    QVERIFY2(spin.currentValue() == value, qPrintable(exact(spin.currentValue())));
+    QTRY_VERIFY(!calc);
+}
+
+void TestInputWidgets::focusRing_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("check box") << "check";
+    QTest::newRow("spin box") << "spin";
+    QTest::newRow("phase switch") << "phase";
+}
+
+void TestInputWidgets::focusRing()
+{
+    QFETCH(QString, kind);
+    QWidget window;
+    window.resize(300, 100);
+    QWidget *w = nullptr;
+    QRect ring; // where the ring goes: inside the widget, at its edge
+    if (kind == QLatin1String("check")) {
+        auto *box = new MCheckBox(&window);
+        box->setCheckEnable(true);
+        box->setText(QStringLiteral("SBUS1"));
+        box->setGeometry(10, 10, 120, 30);
+        ring = box->boxRect();
+        w = box;
+    } else if (kind == QLatin1String("spin")) {
+        w = new MSpinBox(&window);
+        w->setGeometry(10, 10, 204, 34);
+        ring = w->rect();
+    } else {
+        w = new PhaseSwitch(&window);
+        w->setGeometry(10, 10, 100, 30);
+        ring = w->rect();
+    }
+    auto *other = new MSpinBox(&window);
+    other->setGeometry(10, 60, 204, 34);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const QSize before = w->size();
+    other->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(other->hasFocus());
+    const QColor accent(66, 170, 249);
+    const QRect edge(ring.left(), ring.top() + ring.height() / 3, 3, ring.height() / 3);
+    const int unfocused = countNear(render(*w), edge, accent);
+
+    QTest::keyClick(other, Qt::Key_Backtab);
+    QTRY_VERIFY(w->hasFocus());
+    QCOMPARE(w->size(), before); // nothing moves
+    const int focused = countNear(render(*w), edge, accent);
+    QVERIFY2(focused > unfocused + edge.height(),
+             qPrintable(QStringLiteral("%1 -> %2").arg(unfocused).arg(focused)));
+}
+
+void TestInputWidgets::accessibleRoleAndValue()
+{
+    MSpinBox spin(nullptr);
+    spin.setMaxValue(150);
+    spin.setAccessibleName(QStringLiteral("Channel 3 travel"));
+    spin.setCurrentValue(100);
+    QAccessibleInterface *a = QAccessible::queryAccessibleInterface(&spin);
+    QVERIFY(a);
+    QCOMPARE(a->role(), QAccessible::SpinBox);
+    QCOMPARE(a->text(QAccessible::Name), QStringLiteral("Channel 3 travel"));
+    QCOMPARE(a->text(QAccessible::Value), QStringLiteral("100"));
+    QAccessibleValueInterface *v = a->valueInterface();
+    QVERIFY(v);
+    QCOMPARE(v->maximumValue().toDouble(), 150.0);
+    v->setCurrentValue(200); // the range holds here too
+    QCOMPARE(spin.currentValue(), 150.0);
+    spin.setButtonState(false);
+    QVERIFY(a->state().readOnly);
+    v->setCurrentValue(3); // locked
+    QCOMPARE(spin.currentValue(), 150.0);
+
+    MCheckBox box(nullptr);
+    box.setText(QStringLiteral("SBUS1"));
+    box.setCheckEnable(true);
+    a = QAccessible::queryAccessibleInterface(&box);
+    QCOMPARE(a->role(), QAccessible::CheckBox);
+    QCOMPARE(a->text(QAccessible::Name), QStringLiteral("SBUS1")); // its caption
+    QVERIFY(!a->state().checked);
+    a->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    QVERIFY(box.checked());
+    QVERIFY(a->state().checked);
+
+    PhaseSwitch phase(nullptr);
+    a = QAccessible::queryAccessibleInterface(&phase);
+    QCOMPARE(a->text(QAccessible::Value), phase.positive());
+    a->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    QCOMPARE(phase.index(), 1);
+    QCOMPARE(a->text(QAccessible::Value), phase.negative());
+
+    SbusChannel bar(nullptr);
+    bar.setVal(-42);
+    a = QAccessible::queryAccessibleInterface(&bar);
+    QCOMPARE(a->role(), QAccessible::ProgressBar);
+    QCOMPARE(a->text(QAccessible::Value), QStringLiteral("-42"));
+    QCOMPARE(a->valueInterface()->currentValue().toInt(), -42);
 }
 
 QTEST_MAIN(TestInputWidgets)
