@@ -81,6 +81,7 @@ void tst_Keyboard::tabVisitsEveryControlInReadingOrder_data()
     QTest::newRow("comprehensive, Alder") << 0 << 1 << "comprehensiveConfig" << QString();
     QTest::newRow("comprehensive, Hazel, english") << 4 << 1 << "comprehensiveConfig"
                                                    << "english";
+    QTest::newRow("radio module") << 0 << 1 << "rfradioConfig" << QString();
 }
 
 void tst_Keyboard::tabVisitsEveryControlInReadingOrder()
