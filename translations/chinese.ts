@@ -98,6 +98,17 @@
         <source>数据长度</source>
         <translation>数据长度</translation>
     </message>
+    <message>
+        <source>CAN帧 %1</source>
+        <translation>CAN帧 %1</translation>
+    </message>
+</context>
+<context>
+    <name>CanProtocolItem</name>
+    <message>
+        <source>删除帧</source>
+        <translation>删除帧</translation>
+    </message>
 </context>
 <context>
     <name>ChannelListenInterface</name>
@@ -434,6 +445,30 @@
     <message>
         <source>校验模式</source>
         <translation>校验模式</translation>
+    </message>
+    <message>
+        <source>添加帧</source>
+        <translation>添加帧</translation>
+    </message>
+    <message>
+        <source>刷新帧</source>
+        <translation>刷新帧</translation>
+    </message>
+    <message>
+        <source>最小值</source>
+        <translation>最小值</translation>
+    </message>
+    <message>
+        <source>最大值</source>
+        <translation>最大值</translation>
+    </message>
+    <message>
+        <source>相位</source>
+        <translation>相位</translation>
+    </message>
+    <message>
+        <source>通道</source>
+        <translation>通道</translation>
     </message>
 </context>
 <context>

@@ -98,6 +98,17 @@
         <source>数据长度</source>
         <translation>Data length</translation>
     </message>
+    <message>
+        <source>CAN帧 %1</source>
+        <translation>CAN frame %1</translation>
+    </message>
+</context>
+<context>
+    <name>CanProtocolItem</name>
+    <message>
+        <source>删除帧</source>
+        <translation>Delete the frame</translation>
+    </message>
 </context>
 <context>
     <name>ChannelListenInterface</name>
@@ -434,6 +445,30 @@
     <message>
         <source>校验模式</source>
         <translation>Check mode</translation>
+    </message>
+    <message>
+        <source>添加帧</source>
+        <translation>Add a frame</translation>
+    </message>
+    <message>
+        <source>刷新帧</source>
+        <translation>Refresh the frames</translation>
+    </message>
+    <message>
+        <source>最小值</source>
+        <translation>minimum</translation>
+    </message>
+    <message>
+        <source>最大值</source>
+        <translation>maximum</translation>
+    </message>
+    <message>
+        <source>相位</source>
+        <translation>phase</translation>
+    </message>
+    <message>
+        <source>通道</source>
+        <translation>channel</translation>
     </message>
 </context>
 <context>

@@ -82,6 +82,12 @@ void tst_Keyboard::tabVisitsEveryControlInReadingOrder_data()
     QTest::newRow("comprehensive, Hazel, english") << 4 << 1 << "comprehensiveConfig"
                                                    << "english";
     QTest::newRow("radio module") << 0 << 1 << "rfradioConfig" << QString();
+    QTest::newRow("buttons, Alder") << 0 << 1 << "buttonConfig" << QString();
+    QTest::newRow("buttons, Maple, english") << 3 << 1 << "buttonConfig"
+                                             << "english";
+    QTest::newRow("accessory output") << 0 << 2 << "customConfig" << QString();
+    QTest::newRow("accessory output, english") << 4 << 2 << "customConfig"
+                                               << "english";
 }
 
 void tst_Keyboard::tabVisitsEveryControlInReadingOrder()
@@ -99,6 +105,11 @@ void tst_Keyboard::tabVisitsEveryControlInReadingOrder()
     ParameterSet data;
     data.modelIndex = model;
     data.m_module = module;
+    for (int i = 0; i < 2; ++i) { // two frame rows on the accessory page
+        data.canFrames.append(CanFrameRecord());
+        data.canFrames.last().index = quint8(i);
+    }
+    data.CANFrameCnt = 2;
     QWidget window;
     window.setStyleSheet(sheet());
     auto *hub = new ChannelListenInterface(data, &window);
@@ -121,6 +132,12 @@ void tst_Keyboard::tabVisitsEveryControlInReadingOrder()
     first->setFocus(Qt::TabFocusReason);
     QTRY_VERIFY(first->hasFocus());
     const QSet<QWidget *> expected = stops(hub);
+    if (page == QLatin1String("customConfig")) { // the frame rows are in the round
+        int rows = 0;
+        for (QWidget *w : expected)
+            rows += w->objectName() == QLatin1String("delFrame");
+        QCOMPARE(rows, 2);
+    }
     QVector<Stop> visited;
     auto *scroll = qobject_cast<ScrollPage *>(shown);
     for (int i = 0; i <= expected.size(); ++i) {
