@@ -568,6 +568,10 @@
         <source>版权信息</source>
         <translation>Copyright</translation>
     </message>
+    <message>
+        <source>帮助目录</source>
+        <translation>Help topics</translation>
+    </message>
 </context>
 <context>
     <name>MDlg</name>
@@ -661,6 +665,10 @@
     <message>
         <source>%1: incomplete data, nothing written!</source>
         <translation>%1: incomplete data, nothing written!</translation>
+    </message>
+    <message>
+        <source>图传模块参数配置</source>
+        <translation>Radio module parameters</translation>
     </message>
 </context>
 <context>
@@ -939,6 +947,22 @@
         <source>请输入完整的IP地址!</source>
         <translation>Please enter a complete IP address!</translation>
     </message>
+    <message>
+        <source>读取：%1</source>
+        <translation>Read: %1</translation>
+    </message>
+    <message>
+        <source>打开：%1</source>
+        <translation>Open: %1</translation>
+    </message>
+    <message>
+        <source>写入：%1</source>
+        <translation>Write: %1</translation>
+    </message>
+    <message>
+        <source>连接或断开模块</source>
+        <translation>Connect to or disconnect from the module</translation>
+    </message>
 </context>
 <context>
     <name>RFRadioConfig</name>
@@ -1136,6 +1160,10 @@
     <message>
         <source>日志文件写入失败: %1</source>
         <translation>Writing the log file failed: %1</translation>
+    </message>
+    <message>
+        <source>连接或断开模块</source>
+        <translation>Connect to or disconnect from the module</translation>
     </message>
 </context>
 <context>

@@ -2,6 +2,7 @@
 #include "canreceive.h"
 
 #include "ui_canreceive.h"
+#include "widgets/accessiblename.h"
 
 #include <QLabel>
 #include <QTextCursor>
@@ -16,6 +17,10 @@ canReceive::canReceive(QWidget *parent) : QDialog(parent), ui(new Ui::canReceive
     auto *note = new QLabel(tr("只显示最新的 %1 帧").arg(MaxFrames), ui->scrollAreaWidgetContents);
     note->setObjectName(QStringLiteral("label_history"));
     ui->verticalLayout_2->addWidget(note);
+    AccessibleName::set(ui->lineEdit, {ui->label_count->text()});
+    ui->textEdit->setAccessibleName(windowTitle());
+    // Only a frame around the text, which scrolls itself.
+    ui->scrollArea->setFocusPolicy(Qt::NoFocus);
 }
 
 canReceive::~canReceive()

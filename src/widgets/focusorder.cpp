@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "focusorder.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QWidget>
 
@@ -13,9 +14,22 @@ struct Item
     QRect rect; // in root's coordinates
 };
 
+// Of a group of exclusive choices, Tab stops at the chosen one; the arrows move on.
+bool isUnchosenChoice(const QWidget *w)
+{
+    const auto *b = qobject_cast<const QAbstractButton *>(w);
+    if (!b || !b->isCheckable() || !b->autoExclusive() || b->isChecked()) return false;
+    for (QObject *o : w->parent()->children()) {
+        const auto *other = qobject_cast<const QAbstractButton *>(o);
+        if (other && other != b && other->autoExclusive() && other->isChecked()) return true;
+    }
+    return false;
+}
+
 bool takesTab(const QWidget *w)
 {
-    return (w->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && w->isEnabled();
+    return (w->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && w->isEnabled() &&
+           !isUnchosenChoice(w);
 }
 
 // Row by row: an item belongs to the row of the item above it when its middle lies
@@ -48,11 +62,11 @@ void collect(const QWidget *root, const QWidget *parent, QList<QWidget *> &out)
     }
     sortRows(items);
     for (const Item &item : qAsConst(items)) {
-        // A control is one stop, whatever it is made of (a combo's list, a spin box's field).
-        if (takesTab(item.widget))
-            out.append(item.widget);
-        else if (item.widget->isEnabled())
-            collect(root, item.widget, out);
+        // A control is one stop, whatever it is made of (a spin box's field is its focus
+        // proxy); a scroll area is a stop and so are the controls in it.
+        if (parent->focusProxy() == item.widget || !item.widget->isEnabled()) continue;
+        if (takesTab(item.widget)) out.append(item.widget);
+        collect(root, item.widget, out);
     }
 }
 } // namespace
