@@ -589,6 +589,13 @@
     </message>
 </context>
 <context>
+    <name>MSpinBox</name>
+    <message>
+        <source>%1 至 %2</source>
+        <translation>%1 至 %2</translation>
+    </message>
+</context>
+<context>
     <name>MainWindow</name>
     <message>
         <source>Remote control unit is connecting...</source>

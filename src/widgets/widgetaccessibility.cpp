@@ -7,6 +7,7 @@
 #include "sbuschannel.h"
 
 #include <QAccessibleWidget>
+#include <QCoreApplication>
 
 namespace {
 class CheckBoxInterface : public QAccessibleWidget
@@ -57,6 +58,10 @@ public:
     QString text(QAccessible::Text t) const override
     {
         if (t == QAccessible::Value) return box()->valueText();
+        if (t == QAccessible::Description && widget()->accessibleDescription().isEmpty())
+            return QCoreApplication::translate("MSpinBox", "%1 至 %2")
+                .arg(QString::number(box()->minValue(), 'f', box()->decimal()),
+                     QString::number(box()->maxValue(), 'f', box()->decimal()));
         return QAccessibleWidget::text(t);
     }
     QAccessible::State state() const override

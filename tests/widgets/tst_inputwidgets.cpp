@@ -941,6 +941,7 @@ void TestInputWidgets::accessibleRoleAndValue()
     QCOMPARE(a->role(), QAccessible::SpinBox);
     QCOMPARE(a->text(QAccessible::Name), QStringLiteral("Channel 3 travel"));
     QCOMPARE(a->text(QAccessible::Value), QStringLiteral("100"));
+    QCOMPARE(a->text(QAccessible::Description), QStringLiteral("0 至 150")); // its range
     QAccessibleValueInterface *v = a->valueInterface();
     QVERIFY(v);
     QCOMPARE(v->maximumValue().toDouble(), 150.0);
