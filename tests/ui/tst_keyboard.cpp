@@ -131,6 +131,23 @@ void checkTabRound(QWidget *root, QWidget *first)
     QTest::keyClick(first, Qt::Key_Backtab);
     QTRY_COMPARE(QApplication::focusWidget(), visited.last().first);
 }
+// A row's catalogue (none for the source texts), in use while it lives.
+class Catalogue
+{
+public:
+    explicit Catalogue(const QString &name)
+    {
+        if (name.isEmpty()) return;
+        m_loaded =
+            m_translator.load(QStringLiteral(SELVANE_BIN_DIR "/translations/%1.qm").arg(name));
+        if (m_loaded) QCoreApplication::installTranslator(&m_translator);
+    }
+    bool loaded() const { return m_loaded; }
+
+private:
+    QTranslator m_translator; // leaves the application when destroyed
+    bool m_loaded = true;
+};
 } // namespace
 
 class tst_Keyboard : public QObject
@@ -180,12 +197,8 @@ void tst_Keyboard::tabVisitsEveryControlInReadingOrder()
     QFETCH(int, module);
     QFETCH(QString, page);
     QFETCH(QString, catalogue);
-    QTranslator translator;
-    if (!catalogue.isEmpty()) {
-        QVERIFY(
-            translator.load(QStringLiteral(SELVANE_BIN_DIR "/translations/%1.qm").arg(catalogue)));
-        QCoreApplication::installTranslator(&translator);
-    }
+    const Catalogue translation(catalogue);
+    QVERIFY(translation.loaded());
     ParameterSet data;
     data.modelIndex = model;
     data.m_module = module;
@@ -219,7 +232,6 @@ void tst_Keyboard::tabVisitsEveryControlInReadingOrder()
     }
     // From the first control: the navigation bar's left scroll button.
     checkTabRound(&window, hub->button(QStringLiteral("leftScaleButton")));
-    if (!catalogue.isEmpty()) QCoreApplication::removeTranslator(&translator);
 }
 
 void tst_Keyboard::windowsTabRound_data()
@@ -238,12 +250,8 @@ void tst_Keyboard::windowsTabRound()
 {
     QFETCH(QString, window);
     QFETCH(QString, catalogue);
-    QTranslator translator;
-    if (!catalogue.isEmpty()) {
-        QVERIFY(
-            translator.load(QStringLiteral(SELVANE_BIN_DIR "/translations/%1.qm").arg(catalogue)));
-        QCoreApplication::installTranslator(&translator);
-    }
+    const Catalogue translation(catalogue);
+    QVERIFY(translation.loaded());
     ParameterSet data;
     CanFrameRecord frame;
     frame.dataLength = 8;
@@ -279,7 +287,6 @@ void tst_Keyboard::windowsTabRound()
     const QList<QWidget *> order = FocusOrder::readingOrder(w.get());
     QVERIFY(!order.isEmpty());
     checkTabRound(w.get(), order.first());
-    if (!catalogue.isEmpty()) QCoreApplication::removeTranslator(&translator);
 }
 
 void tst_Keyboard::shortcutsOnTheirButtons()
