@@ -98,6 +98,17 @@
         <source>数据长度</source>
         <translation>数据长度</translation>
     </message>
+    <message>
+        <source>CAN帧 %1</source>
+        <translation>CAN帧 %1</translation>
+    </message>
+</context>
+<context>
+    <name>CanProtocolItem</name>
+    <message>
+        <source>删除帧</source>
+        <translation>删除帧</translation>
+    </message>
 </context>
 <context>
     <name>ChannelListenInterface</name>
@@ -152,6 +163,18 @@
     <message>
         <source>恢复出厂设置</source>
         <translation>恢复出厂设置</translation>
+    </message>
+    <message>
+        <source>帮助</source>
+        <translation>帮助</translation>
+    </message>
+    <message>
+        <source>向左滚动页面按钮</source>
+        <translation>向左滚动页面按钮</translation>
+    </message>
+    <message>
+        <source>向右滚动页面按钮</source>
+        <translation>向右滚动页面按钮</translation>
     </message>
 </context>
 <context>
@@ -328,6 +351,14 @@
         <source>App</source>
         <translation>App</translation>
     </message>
+    <message>
+        <source>HID模式</source>
+        <translation>HID模式</translation>
+    </message>
+    <message>
+        <source>刷新设备信息</source>
+        <translation>刷新设备信息</translation>
+    </message>
 </context>
 <context>
     <name>CustomConfig</name>
@@ -414,6 +445,30 @@
     <message>
         <source>校验模式</source>
         <translation>校验模式</translation>
+    </message>
+    <message>
+        <source>添加帧</source>
+        <translation>添加帧</translation>
+    </message>
+    <message>
+        <source>刷新帧</source>
+        <translation>刷新帧</translation>
+    </message>
+    <message>
+        <source>最小值</source>
+        <translation>最小值</translation>
+    </message>
+    <message>
+        <source>最大值</source>
+        <translation>最大值</translation>
+    </message>
+    <message>
+        <source>相位</source>
+        <translation>相位</translation>
+    </message>
+    <message>
+        <source>通道</source>
+        <translation>通道</translation>
     </message>
 </context>
 <context>
@@ -513,6 +568,10 @@
         <source>版权信息</source>
         <translation>版权信息</translation>
     </message>
+    <message>
+        <source>帮助目录</source>
+        <translation>帮助目录</translation>
+    </message>
 </context>
 <context>
     <name>MDlg</name>
@@ -527,6 +586,13 @@
     <message>
         <source>否</source>
         <translation>否</translation>
+    </message>
+</context>
+<context>
+    <name>MSpinBox</name>
+    <message>
+        <source>%1 至 %2</source>
+        <translation>%1 至 %2</translation>
     </message>
 </context>
 <context>
@@ -606,6 +672,10 @@
     <message>
         <source>%1: incomplete data, nothing written!</source>
         <translation>%1：数据不完整，未写入任何数据！</translation>
+    </message>
+    <message>
+        <source>图传模块参数配置</source>
+        <translation>图传模块参数配置</translation>
     </message>
 </context>
 <context>
@@ -888,6 +958,22 @@
         <source>请输入正确的IP地址!</source>
         <translation>请输入正确的IP地址!</translation>
     </message>
+    <message>
+        <source>读取：%1</source>
+        <translation>读取：%1</translation>
+    </message>
+    <message>
+        <source>打开：%1</source>
+        <translation>打开：%1</translation>
+    </message>
+    <message>
+        <source>写入：%1</source>
+        <translation>写入：%1</translation>
+    </message>
+    <message>
+        <source>连接或断开模块</source>
+        <translation>连接或断开模块</translation>
+    </message>
 </context>
 <context>
     <name>RFRadioConfig</name>
@@ -973,6 +1059,22 @@
     <message>
         <source>CH%1:</source>
         <translation>CH%1:</translation>
+    </message>
+    <message>
+        <source>左行程</source>
+        <translation>左行程</translation>
+    </message>
+    <message>
+        <source>右行程</source>
+        <translation>右行程</translation>
+    </message>
+    <message>
+        <source>通道映射</source>
+        <translation>通道映射</translation>
+    </message>
+    <message>
+        <source>无信号值</source>
+        <translation>无信号值</translation>
     </message>
 </context>
 <context>
@@ -1069,6 +1171,10 @@
     <message>
         <source>日志文件写入失败: %1</source>
         <translation>日志文件写入失败: %1</translation>
+    </message>
+    <message>
+        <source>连接或断开模块</source>
+        <translation>连接或断开模块</translation>
     </message>
 </context>
 <context>

@@ -98,6 +98,17 @@
         <source>数据长度</source>
         <translation>Data length</translation>
     </message>
+    <message>
+        <source>CAN帧 %1</source>
+        <translation>CAN frame %1</translation>
+    </message>
+</context>
+<context>
+    <name>CanProtocolItem</name>
+    <message>
+        <source>删除帧</source>
+        <translation>Delete the frame</translation>
+    </message>
 </context>
 <context>
     <name>ChannelListenInterface</name>
@@ -152,6 +163,18 @@
     <message>
         <source>恢复出厂设置</source>
         <translation>Factory Reset</translation>
+    </message>
+    <message>
+        <source>帮助</source>
+        <translation>Help</translation>
+    </message>
+    <message>
+        <source>向左滚动页面按钮</source>
+        <translation>Scroll the page buttons left</translation>
+    </message>
+    <message>
+        <source>向右滚动页面按钮</source>
+        <translation>Scroll the page buttons right</translation>
     </message>
 </context>
 <context>
@@ -328,6 +351,14 @@
         <source>App</source>
         <translation>App</translation>
     </message>
+    <message>
+        <source>HID模式</source>
+        <translation>HID mode</translation>
+    </message>
+    <message>
+        <source>刷新设备信息</source>
+        <translation>Refresh the device information</translation>
+    </message>
 </context>
 <context>
     <name>CustomConfig</name>
@@ -414,6 +445,30 @@
     <message>
         <source>校验模式</source>
         <translation>Check mode</translation>
+    </message>
+    <message>
+        <source>添加帧</source>
+        <translation>Add a frame</translation>
+    </message>
+    <message>
+        <source>刷新帧</source>
+        <translation>Refresh the frames</translation>
+    </message>
+    <message>
+        <source>最小值</source>
+        <translation>minimum</translation>
+    </message>
+    <message>
+        <source>最大值</source>
+        <translation>maximum</translation>
+    </message>
+    <message>
+        <source>相位</source>
+        <translation>phase</translation>
+    </message>
+    <message>
+        <source>通道</source>
+        <translation>channel</translation>
     </message>
 </context>
 <context>
@@ -513,6 +568,10 @@
         <source>版权信息</source>
         <translation>Copyright</translation>
     </message>
+    <message>
+        <source>帮助目录</source>
+        <translation>Help topics</translation>
+    </message>
 </context>
 <context>
     <name>MDlg</name>
@@ -527,6 +586,13 @@
     <message>
         <source>否</source>
         <translation>No</translation>
+    </message>
+</context>
+<context>
+    <name>MSpinBox</name>
+    <message>
+        <source>%1 至 %2</source>
+        <translation>%1 to %2</translation>
     </message>
 </context>
 <context>
@@ -606,6 +672,10 @@
     <message>
         <source>%1: incomplete data, nothing written!</source>
         <translation>%1: incomplete data, nothing written!</translation>
+    </message>
+    <message>
+        <source>图传模块参数配置</source>
+        <translation>Radio module parameters</translation>
     </message>
 </context>
 <context>
@@ -888,6 +958,22 @@
         <source>请输入正确的IP地址!</source>
         <translation>Please enter a valid IP address!</translation>
     </message>
+    <message>
+        <source>读取：%1</source>
+        <translation>Read: %1</translation>
+    </message>
+    <message>
+        <source>打开：%1</source>
+        <translation>Open: %1</translation>
+    </message>
+    <message>
+        <source>写入：%1</source>
+        <translation>Write: %1</translation>
+    </message>
+    <message>
+        <source>连接或断开模块</source>
+        <translation>Connect to or disconnect from the module</translation>
+    </message>
 </context>
 <context>
     <name>RFRadioConfig</name>
@@ -973,6 +1059,22 @@
     <message>
         <source>CH%1:</source>
         <translation>CH%1:</translation>
+    </message>
+    <message>
+        <source>左行程</source>
+        <translation>left travel</translation>
+    </message>
+    <message>
+        <source>右行程</source>
+        <translation>right travel</translation>
+    </message>
+    <message>
+        <source>通道映射</source>
+        <translation>channel mapping</translation>
+    </message>
+    <message>
+        <source>无信号值</source>
+        <translation>none value</translation>
     </message>
 </context>
 <context>
@@ -1069,6 +1171,10 @@
     <message>
         <source>日志文件写入失败: %1</source>
         <translation>Writing the log file failed: %1</translation>
+    </message>
+    <message>
+        <source>连接或断开模块</source>
+        <translation>Connect to or disconnect from the module</translation>
     </message>
 </context>
 <context>

@@ -4,6 +4,7 @@
 #include "accessory/datawidget.h"
 #include "data/parameterset.h"
 #include "link/eventwait.h"
+#include "widgets/accessiblename.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -52,6 +53,19 @@ CanFrame::CanFrame(ParameterSet &data, int index, QWidget *parent)
     connect(m_std, &QLineEdit::editingFinished, this, &CanFrame::on_editFinished_Std);
     connect(m_ext, &QLineEdit::editingFinished, this, &CanFrame::on_editFinished_Ext);
     connect(m_dataParse, &QPushButton::clicked, this, &CanFrame::on_buttonClicked_dataPrase);
+    nameControls();
+}
+
+void CanFrame::nameControls()
+{
+    // The frame's number and the column headings it paints.
+    const QString frame = tr("CAN帧 %1").arg(m_index + 1);
+    AccessibleName::set(m_std, {frame, tr("标准标识符")});
+    AccessibleName::set(m_ext, {frame, tr("扩展标识符")});
+    AccessibleName::set(m_idType, {frame, tr("标识符类型")});
+    AccessibleName::set(m_messageType, {frame, tr("消息类型")});
+    m_dataParse->setToolTip(title());
+    m_dataParse->setAccessibleName(title());
 }
 
 CanFrame::~CanFrame()
@@ -76,6 +90,7 @@ QString CanFrame::title() const
 void CanFrame::setIndex(int index)
 {
     m_index = index;
+    nameControls();
     if (m_dataWidget) {
         m_dataWidget->setFrameIndex(index);
         m_dataWidget->setWindowTitle(title());

@@ -48,6 +48,7 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    void nameControls();
     void layoutChildren();
     QString title() const;
 

@@ -11,6 +11,8 @@ CanProtocolItem::CanProtocolItem(ParameterSet &data, int index, QWidget *parent)
 {
     m_delete = new QPushButton(this);
     m_delete->setObjectName(QStringLiteral("delFrame"));
+    m_delete->setToolTip(tr("删除帧"));
+    m_delete->setAccessibleName(m_delete->toolTip());
     m_frame = new CanFrame(data, index, this);
     connect(m_delete, &QPushButton::clicked, this, &CanProtocolItem::on_delButton_clicked);
 }

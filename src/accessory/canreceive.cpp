@@ -3,6 +3,7 @@
 
 #include "link/byteorder.h"
 #include "ui_canreceive.h"
+#include "widgets/accessiblename.h"
 
 #include <QLabel>
 #include <QScrollBar>
@@ -30,6 +31,10 @@ canReceive::canReceive(QWidget *parent) : QDialog(parent), ui(new Ui::canReceive
     });
     m_update.setInterval(UpdateInterval);
     connect(&m_update, &QTimer::timeout, this, &canReceive::showPending);
+    AccessibleName::set(ui->lineEdit, {ui->label_count->text()});
+    ui->textEdit->setAccessibleName(windowTitle());
+    // Only a frame around the text, which scrolls itself.
+    ui->scrollArea->setFocusPolicy(Qt::NoFocus);
 }
 
 canReceive::~canReceive()

@@ -5,6 +5,8 @@
 #include "dialogs/mdlg.h"
 #include "dialogs/prompts.h"
 #include "link/eventwait.h"
+#include "widgets/accessiblename.h"
+#include "widgets/focusorder.h"
 #include "widgets/mcalculator.h" // mspinbox.h needs the complete type
 #include "widgets/mcheckbox.h"
 #include "widgets/mspinbox.h"
@@ -73,6 +75,7 @@ DataWidget::DataWidget(ParameterSet &data, int frameIndex, QWidget *parent, cons
         m_nonlinearBox[k]->setObjectName(QStringLiteral("dataNonlinear_%1").arg(k));
         m_nonlinearBox[k]->setText(tr("非线性"));
         for (MCheckBox *box : {m_linearBox[k], m_nonlinearBox[k]}) {
+            AccessibleName::set(box, {b->text(), box->text()});
             box->setRadio(true);
             box->setCheckEnable(false);
             connect(box, &MCheckBox::checkedChange, this, &DataWidget::slot_checkedChange);
@@ -157,6 +160,10 @@ void DataWidget::createLinear(int k)
     else
         showSource(w.source, r.byteSource[k]);
     w.value->setVisible(w.source->currentText() == noneName);
+    const QString byte = byteButton(k)->text();
+    AccessibleName::set(w.phase, {byte, tr("相位")});
+    AccessibleName::set(w.source, {byte, tr("通道映射")});
+    AccessibleName::set(w.value, {byte, tr("输出值")});
     update();
 }
 
@@ -171,6 +178,9 @@ void DataWidget::createNonlinear(int k)
         if (!w.source) w.source = sourceCombo(m_data.nonlinearNames, this);
         w.phase->setIndex(r.bitPhase[8 * k + j] ? 1 : 0);
         showSource(w.source, r.bitSource[8 * k + j]);
+        const QStringList bit{byteButton(k)->text(), tr("数据位"), QString::number(j)};
+        AccessibleName::set(w.phase, bit + QStringList{tr("相位")});
+        AccessibleName::set(w.source, bit + QStringList{tr("通道映射")});
     }
     update();
 }
@@ -191,6 +201,12 @@ void DataWidget::deleteNonlinear(int k)
         delete w.source;
         w = BitWidgets();
     }
+}
+
+bool DataWidget::focusNextPrevChild(bool next)
+{
+    // The byte tables are made on demand: Tab follows what the window shows, not that.
+    return FocusOrder::moveFocus(this, next, true) || QWidget::focusNextPrevChild(next);
 }
 
 // --- User actions -----------------------------------------------------------------

@@ -8,6 +8,8 @@
 #include "app/windowmemory.h"
 #include "data/appfolder.h"
 #include "dialogs/prompts.h"
+#include "widgets/inputguard.h"
+#include "widgets/widgetaccessibility.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -100,6 +102,8 @@ int runSelvane(int argc, char *argv[])
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/logo/image/logo.svg")));
     // Wayland and the desktops match the window to the installed desktop file by this.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.selvane.Selvane"));
+    InputGuard::install();
+    WidgetAccessibility::install();
 #if QT_VERSION < QT_VERSION_CHECK(6, 0, 0)
     // Qt 6 always takes the locale's 8-bit text as UTF-8; Qt 5 has to be told.
     QTextCodec::setCodecForLocale(QTextCodec::codecForName("utf-8"));

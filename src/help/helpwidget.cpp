@@ -51,6 +51,9 @@ HelpWidget::HelpWidget(const QString &localeName, QWidget *parent)
     for (QTreeWidgetItemIterator it(ui->treeWidget); *it; ++it)
         (*it)->setToolTip(0, (*it)->text(0));
 
+    ui->treeWidget->setAccessibleName(tr("帮助目录"));
+    ui->label->setAccessibleName(windowTitle());
+    ui->scrollArea->setAccessibleName(windowTitle());
     ui->treeWidget->expandAll();
     // The copyright text is the first thing shown.
     ui->treeWidget->setCurrentItem(ui->treeWidget->topLevelItem(1));

@@ -5,6 +5,7 @@
 #include "data/buttoncodec.h"
 #include "data/parameterfile.h"
 #include "data/parameterset.h"
+#include "widgets/accessiblename.h"
 #include "widgets/mcalculator.h" // mspinbox.h needs the complete type
 #include "widgets/mspinbox.h"
 
@@ -164,6 +165,28 @@ ButtonConfig::ButtonConfig(ParameterSet &data, QWidget *parent) : ScrollPage(dat
             combo->addItems(m_data.keyMapNames);
         }
     showParameters();
+    nameControls();
+}
+
+void ButtonConfig::nameControls()
+{
+    // From the table's row and column labels.
+    using AccessibleName::set;
+    for (int k = 0; k < 5; ++k) {
+        const QString key = tr("CKey%1: ").arg(k + 1);
+        set(m_increase[k], {key, tr("增加")});
+        set(m_decrease[k], {key, tr("减少")});
+        set(m_step[k], {key, tr("单步增量")});
+    }
+    for (int k = 0; k < 2; ++k)
+        for (int s = 0; s < 6; ++s) {
+            const QString key = QStringLiteral("SCKey%1").arg(k + 1);
+            const QString button = tr("Button_%1").arg(s + 1);
+            set(m_slotCombo[k][s], {key, button});
+            set(m_output[k][s], {key, button, tr("输出值")});
+        }
+    for (int i = 0; i < 24; ++i)
+        set(m_keyProperty[i], {keyName(i)});
 }
 
 int ButtonConfig::usedKeyProperties() const

@@ -73,6 +73,7 @@ private:
     void showKeyProperties(const int (&keyGear)[24], int count);
     Values widgetValues() const;
     QString keyName(int index) const;
+    void nameControls();
 
     int layoutComboKeys(QPainter &p, int y, bool open);
     int layoutSuperComboKeys(QPainter &p, int y, bool open);

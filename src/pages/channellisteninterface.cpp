@@ -12,9 +12,11 @@
 #include "pages/sbusconfig.h"
 #include "pages/sbushold.h"
 #include "parameterpage.h"
+#include "widgets/focusorder.h"
 
 #include <QCloseEvent>
 #include <QFontMetrics>
+#include <QKeySequence>
 #include <QLoggingCategory>
 #include <QPainter>
 #include <QPushButton>
@@ -56,6 +58,23 @@ const ButtonEntry buttonTable[14] = {
     {"factoryReset", QT_TRANSLATE_NOOP("ChannelListenInterface", "恢复出厂设置")},
 };
 
+// Keys of the action buttons; the write key is not Ctrl+W, which closes windows on
+// some desktops. Each button's tooltip names its key.
+struct ButtonKey
+{
+    int button;
+    QKeySequence key;
+};
+
+QList<ButtonKey> buttonKeys()
+{
+    return {{9, QKeySequence(QStringLiteral("Ctrl+Return"))},
+            {10, QKeySequence(Qt::Key_F5)},
+            {11, QKeySequence(QKeySequence::Save)},
+            {12, QKeySequence(QKeySequence::Open)},
+            {7, QKeySequence(QKeySequence::HelpContents)}};
+}
+
 constexpr int HelpButton = 7;
 constexpr int ReturnButton = 8;
 constexpr int FirstAction = 9;
@@ -96,6 +115,15 @@ void ChannelListenInterface::construct()
         if (buttonTable[i].text) b->setText(tr(buttonTable[i].text));
         m_buttons[i] = b;
     }
+    m_buttons[HelpButton]->setToolTip(tr("帮助"));
+    m_buttons[HelpButton]->setAccessibleName(tr("帮助"));
+    for (const ButtonKey &k : buttonKeys()) {
+        QPushButton *b = m_buttons[k.button];
+        const QKeySequence &key = k.key;
+        b->setShortcut(key);
+        const QString name = b->text().isEmpty() ? b->toolTip() : b->text().simplified();
+        b->setToolTip(QStringLiteral("%1 (%2)").arg(name, key.toString(QKeySequence::NativeText)));
+    }
     if (module != 1) m_buttons[RfRadio]->hide();
     if (module != 2) m_buttons[Custom]->hide();
     connect(m_buttons[Sbus1], &QPushButton::clicked, this,
@@ -122,6 +150,10 @@ void ChannelListenInterface::construct()
     m_leftScaleButton->setObjectName(QStringLiteral("leftScaleButton"));
     m_rightScaleButton = new QPushButton(this);
     m_rightScaleButton->setObjectName(QStringLiteral("rightScaleButton"));
+    m_leftScaleButton->setToolTip(tr("向左滚动页面按钮"));
+    m_leftScaleButton->setAccessibleName(m_leftScaleButton->toolTip());
+    m_rightScaleButton->setToolTip(tr("向右滚动页面按钮"));
+    m_rightScaleButton->setAccessibleName(m_rightScaleButton->toolTip());
     connect(m_leftScaleButton, &QPushButton::clicked, this,
             &ChannelListenInterface::on_leftScaleButton_clicked);
     connect(m_rightScaleButton, &QPushButton::clicked, this,
@@ -370,6 +402,13 @@ void ChannelListenInterface::layoutChildren()
         current->setGeometry(0, band, w, h - 3 * u);
         current->setFont(font());
     }
+}
+
+bool ChannelListenInterface::focusNextPrevChild(bool next)
+{
+    // Navigation bar, the page, the action bar; round again from the end, since the
+    // hub is all the window shows.
+    return FocusOrder::moveFocus(this, next, true) || QWidget::focusNextPrevChild(next);
 }
 
 void ChannelListenInterface::closeEvent(QCloseEvent *event)

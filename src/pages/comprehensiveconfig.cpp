@@ -118,6 +118,8 @@ void ComprehensiveConfig::build()
         selectIndex(m_hidCombos[i], m_data.hidMap[i]);
     }
     m_hidMode = listCombo(this, {tr("无"), tr("HID游戏手柄"), tr("HID通讯模式")});
+    // Measured from its entries in its own font and look, so that the layout can fit it.
+    m_hidMode->setSizeAdjustPolicy(QComboBox::AdjustToContents);
 
     // Throttle hold
     m_throttle = listCombo(this, m_data.holdSwitchNames);
@@ -213,6 +215,7 @@ void ComprehensiveConfig::build()
     // All sections start collapsed.
     for (int s = 0; s < 6; ++s)
         setSectionVisible(s, false);
+    nameControls();
 }
 
 // --- Showing the set --------------------------------------------------------------

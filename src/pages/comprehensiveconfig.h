@@ -111,6 +111,8 @@ private:
     int layoutOutput(QPainter &p, int y);
     int layoutAbout(QPainter &p, int y);
     void setSectionVisible(int section, bool visible);
+    /// Names the controls for screen readers from the labels painted beside them.
+    void nameControls();
     QList<QWidget *> sectionWidgets(int section) const;
 
     QComboBox *m_hidCombos[8] = {};

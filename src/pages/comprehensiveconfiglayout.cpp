@@ -2,6 +2,7 @@
 // ComprehensiveConfig: sections, layout and painting.
 #include "comprehensiveconfig.h"
 
+#include "widgets/accessiblename.h"
 #include "widgets/mcalculator.h" // mspinbox.h needs the complete type
 #include "widgets/mcheckbox.h"
 #include "widgets/mspinbox.h"
@@ -132,6 +133,41 @@ int textWidth(const QPainter &p, const QString &text)
 }
 } // namespace
 
+void ComprehensiveConfig::nameControls()
+{
+    using AccessibleName::set;
+    for (int i = 0; i < 8; ++i)
+        set(m_hidCombos[i], {tr(hidAxisLabels[i])});
+    set(m_hidMode, {tr("HID模式")});
+
+    const QString throttle = tr("  油门保持");
+    set(m_throttle, {throttle, tr("控制开关 : ")});
+    for (int g = 0; g < 3; ++g)
+        set(m_throttleGears[g], {throttle, QString::number(g)});
+    set(m_holdValue, {tr("油门保持值 : ")});
+    set(m_recoverySpeed, {tr("恢复速度(S) : ")});
+    set(m_holdSpeed, {tr("保持速度(S) : ")});
+    set(m_throttleBar, {tr("油门  ")});
+
+    set(m_idleAlarm, {tr("空闲报警 : ")});
+    set(m_lowVoltage, {tr("低压报警 : ")});
+    set(m_baud, {tr("波特率 : ")});
+    m_search->setToolTip(tr("刷新设备信息"));
+    set(m_search, {m_search->toolTip()});
+
+    for (int k = 0; k < 2; ++k) {
+        const QString output = k == 0 ? tr("SBUS1 优先级和协议 : ") : tr("SBUS2 优先级和协议 : ");
+        set(m_priorities[k], {output});
+        for (int v = 0; v < 2; ++v)
+            set(m_versions[k][v], {output, m_versions[k][v]->text()});
+    }
+    set(m_externalInput, {tr("外部Sbus输入 : ")});
+    const QString control = tr("SBUS 控制开关 : ");
+    set(m_control, {control});
+    for (int g = 0; g < 3; ++g)
+        set(m_controlGears[g], {control, QString::number(g)});
+}
+
 int ComprehensiveConfig::layoutContent(QPainter &painter)
 {
     painter.setRenderHint(QPainter::Antialiasing);
@@ -191,7 +227,9 @@ int ComprehensiveConfig::layoutHid(QPainter &p, int y)
             place(m_hidCombos[axis], cell(x + Cell, ry, Cell, 20, 5));
         }
     }
-    const int modeWidth = int(1.25 * textWidth(p, tr("HID游戏手柄 ")));
+    // At least as wide as its longest entry beside the arrow, in either language.
+    const int modeWidth =
+        qMax(int(1.25 * textWidth(p, tr("HID游戏手柄 "))), m_hidMode->sizeHint().width());
     place(m_hidMode, QRect(table.right() + 10, y + 2, modeWidth, RowHeight - 4));
     return table.bottom();
 }

@@ -9,6 +9,7 @@
 #include "data/parameterset.h"
 #include "dialogs/mdlg.h"
 #include "dialogs/prompts.h"
+#include "widgets/accessiblename.h"
 #include "widgets/mcheckbox.h"
 #include "widgets/phaseswitch.h"
 
@@ -149,6 +150,35 @@ void CustomConfig::build()
     for (const QVector<QWidget *> &section : m_sectionWidgets)
         for (QWidget *w : section)
             w->hide();
+    nameControls();
+}
+
+void CustomConfig::nameControls()
+{
+    // From the labels and headings the page paints beside the controls.
+    using AccessibleName::set;
+    for (MCheckBox *box : m_modeBoxes)
+        set(box, {tr("输出模式 : "), box->text()});
+    set(m_canOutput, {tr("  CAN设置"), m_canOutput->text()});
+    set(m_baud, {tr("波特率 : ")});
+    set(m_canFre, {tr("发送频率 :")});
+    m_addFrame->setToolTip(tr("添加帧"));
+    m_flushFrame->setToolTip(tr("刷新帧"));
+    set(m_addFrame, {m_addFrame->toolTip()});
+    set(m_flushFrame, {m_flushFrame->toolTip()});
+    set(m_ttlOutput, {tr("  自定义串口设置"), m_ttlOutput->text()});
+    set(m_ttlMin, {tr("通道数据范围 : "), tr("最小值")});
+    set(m_ttlMax, {tr("通道数据范围 : "), tr("最大值")});
+    set(m_ttlHead, {tr("帧头")});
+    set(m_ttlEnd, {tr("帧尾")});
+    set(m_ttlFre, {tr("频率")});
+    set(m_format, {tr("数据格式")});
+    set(m_checkMode, {tr("校验模式")});
+    for (int i = 0; i < m_slotPhase.size(); ++i) {
+        const QString slot = m_data.accessoryChannelNames.value(i, QString::number(i + 1));
+        set(m_slotPhase[i], {slot, tr("相位")});
+        set(m_slotChannel[i], {slot, tr("通道")});
+    }
 }
 
 // --- Showing the set --------------------------------------------------------------

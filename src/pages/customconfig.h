@@ -68,6 +68,7 @@ protected:
     int layoutContent(QPainter &painter) override;
 
 private:
+    void nameControls();
     void build();
     /// Boxes for mode 1, 2 or 3 (SBUS leaves both outputs off and disabled).
     void showMode(int mode);

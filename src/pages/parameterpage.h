@@ -2,6 +2,7 @@
 #pragma once
 
 #include "link/codeid.h"
+#include "widgets/focusorder.h"
 
 #include <QByteArray>
 #include <QList>
@@ -31,4 +32,12 @@ public:
 public slots:
     /// A reply from the handset; pages act on the identifiers they know.
     virtual void slot_information(CodeID code, QByteArray data) = 0;
+
+protected:
+    /// Tab follows the page's reading order; past its last control the move goes on to
+    /// the window around it (round again when the page is the window).
+    bool focusNextPrevChild(bool next) override
+    {
+        return FocusOrder::moveFocus(this, next, isWindow()) || QWidget::focusNextPrevChild(next);
+    }
 };

@@ -5,6 +5,7 @@
 #include "data/parameterset.h"
 #include "dialogs/mdlg.h"
 #include "dialogs/prompts.h"
+#include "widgets/accessiblename.h"
 #include "widgets/mcalculator.h" // mspinbox.h needs the complete type
 #include "widgets/mcheckbox.h"
 #include "widgets/mspinbox.h"
@@ -85,6 +86,18 @@ RFRadioConfig::RFRadioConfig(ParameterSet &data, QWidget *parent) : ScrollPage(d
             &RFRadioConfig::on_button_moduleAriReset_clicked);
     connect(m_paramSet, &QPushButton::clicked, this,
             &RFRadioConfig::on_button_moduleParamSet_clicked);
+
+    // Named from the row labels the page paints; the picture buttons say what they do.
+    AccessibleName::set(m_power, {tr(labels[0])});
+    AccessibleName::set(m_rom, {tr(labels[0]), m_rom->text()});
+    AccessibleName::set(m_switch, {tr(labels[1])});
+    AccessibleName::set(m_number, {tr(labels[1]), QStringLiteral("2")});
+    QPushButton *const buttons[3] = {m_groundReset, m_airReset, m_paramSet};
+    for (int i = 0; i < 3; ++i) {
+        QPushButton *b = buttons[i];
+        b->setToolTip(AccessibleName::fromLabel(tr(labels[2 + i])));
+        b->setAccessibleName(b->toolTip());
+    }
 }
 
 // --- Replies --------------------------------------------------------------------

@@ -4,6 +4,7 @@
 #include "data/parameterfile.h"
 #include "data/sbuscodec.h"
 #include "widgets/mcalculator.h" // mspinbox.h needs the complete type
+#include "widgets/accessiblename.h"
 #include "widgets/mspinbox.h"
 #include "widgets/phaseswitch.h"
 
@@ -73,6 +74,23 @@ void SbusConfig::build()
     }
     applyFonts();
     loadWidgets();
+    nameControls();
+}
+
+void SbusConfig::nameControls()
+{
+    // The row's label and the column's title, as the table shows them.
+    for (int c = 0; c < 16; ++c) {
+        const Row &r = m_rows[c];
+        const QString channel = tr("CH%1:").arg(c + 1, 2, 10, QLatin1Char('0'));
+        AccessibleName::set(r.phase, {channel, tr("舵机相位")});
+        AccessibleName::set(r.fineTuning, {channel, tr("中点微调")});
+        AccessibleName::set(r.leftTrip, {channel, tr("左行程")});
+        AccessibleName::set(r.rightTrip, {channel, tr("右行程")});
+        AccessibleName::set(r.failsafe, {channel, tr("失控保护")});
+        AccessibleName::set(r.map, {channel, tr("通道映射")});
+        AccessibleName::set(r.noneValue, {channel, tr("无信号值")});
+    }
 }
 
 void SbusConfig::applyFonts()

@@ -73,6 +73,7 @@ private:
     };
 
     void build();
+    void nameControls();
     void applyFonts();
     void loadWidgets();
     void updateNoneBox(int channel);

@@ -4,6 +4,7 @@
 #include "data/holdcodec.h"
 #include "data/parameterfile.h"
 #include "views/channeldecoder.h"
+#include "widgets/accessiblename.h"
 #include "widgets/mcheckbox.h"
 #include "widgets/sbuschannel.h"
 
@@ -74,6 +75,16 @@ void SbusHold::build(int output)
                 &SbusHold::on_sbus2_currentIndexChanged);
         for (MCheckBox *gear : o.gears)
             connect(gear, &MCheckBox::checkedChange, this, &SbusHold::slot_sbus2CheckedChange);
+    }
+
+    // Named from the labels the page paints beside them.
+    const QString title = output == 0 ? tr("SBUS-1") : tr("SBUS-2");
+    AccessibleName::set(o.combo, {title, tr("控制开关：")});
+    for (int g = 0; g < 3; ++g)
+        AccessibleName::set(o.gears[g], {title, tr("保持档位："), QString::number(g)});
+    for (int c = 0; c < 16; ++c) {
+        AccessibleName::set(o.channels[c], {title, o.channels[c]->text()});
+        AccessibleName::set(o.bars[c], {title, o.channels[c]->text()});
     }
 }
 

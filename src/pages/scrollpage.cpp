@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "scrollpage.h"
 
+#include <QApplication>
 #include <QIcon>
 #include <QImage>
 #include <QMouseEvent>
@@ -8,13 +9,35 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QStyleOption>
+#include <QWheelEvent>
 
 namespace {
 const char *const closedIcon = ":/button/image/dropDown.png";
 const char *const openIcon = ":/button/image/takeBack.png";
 } // namespace
 
-ScrollPage::ScrollPage(ParameterSet &data, QWidget *parent) : ParameterPage(parent), m_data(data) {}
+ScrollPage::ScrollPage(ParameterSet &data, QWidget *parent) : ParameterPage(parent), m_data(data)
+{
+    // A control reached with the keyboard comes into view.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
+        if (now && isAncestorOf(now)) scrollToWidget(now);
+    });
+}
+
+void ScrollPage::scrollToWidget(QWidget *w)
+{
+    constexpr int margin = 10;
+    const QRect r(w->mapTo(this, QPoint(0, 0)), w->size());
+    const int before = m_scrollOffset;
+    if (r.top() < margin)
+        m_scrollOffset += r.top() - margin;
+    else if (r.bottom() > height() - margin)
+        m_scrollOffset += qMin(r.bottom() - height() + margin, r.top() - margin);
+    clampOffset();
+    if (m_scrollOffset == before) return;
+    relayout();
+    update();
+}
 
 QPushButton *ScrollPage::sectionHeader(int index) const
 {
@@ -136,6 +159,23 @@ void ScrollPage::mouseReleaseEvent(QMouseEvent *event)
 {
     m_dragging = false;
     ParameterPage::mouseReleaseEvent(event);
+}
+
+void ScrollPage::wheelEvent(QWheelEvent *event)
+{
+    // A touchpad reports pixels, a wheel notches of 120.
+    const int pixels = event->pixelDelta().y();
+    const int delta = pixels != 0 ? pixels : event->angleDelta().y() * WheelStep / 120;
+    const int before = m_scrollOffset;
+    m_scrollOffset -= delta;
+    clampOffset();
+    if (m_scrollOffset == before) {
+        // At an end, or nothing to scroll: the window behind may want it.
+        event->ignore();
+        return;
+    }
+    event->accept();
+    update();
 }
 
 void ScrollPage::resizeEvent(QResizeEvent *event)

@@ -11,7 +11,8 @@ struct ParameterSet;
 
 /// The frame of the long parameter pages (buttons, comprehensive settings,
 /// radio module, accessory output): the page is a vertical stack that the user
-/// scrolls by dragging with the mouse, optionally cut into collapsible sections.
+/// scrolls with the wheel or by dragging with the mouse, optionally cut into
+/// collapsible sections.
 ///
 /// A subclass lays out its children and draws its tables in layoutContent(),
 /// which runs on every paint with the painter already shifted up by the scroll
@@ -37,6 +38,8 @@ public:
     /// x = 10, 30 px high.
     static constexpr int HeaderX = 10;
     static constexpr int HeaderHeight = 30;
+    /// Pixels scrolled by one notch of the wheel.
+    static constexpr int WheelStep = 60;
 
 protected:
     /// Adds a collapsed section header (text translated by the caller). The
@@ -62,6 +65,9 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
+    /// Scrolls so that w (a widget on the page) is in view, as when Tab reaches it.
+    void scrollToWidget(QWidget *w);
     void resizeEvent(QResizeEvent *event) override;
 
     ParameterSet &m_data;

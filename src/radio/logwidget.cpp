@@ -6,6 +6,7 @@
 #include "radio/log_item.h"
 #include "radio/log_title.h"
 #include "ui_logwidget.h"
+#include "widgets/accessiblename.h"
 
 #include <QButtonGroup>
 #include <QCloseEvent>
@@ -32,6 +33,10 @@ logWidget::logWidget(QWidget *parent) : QWidget(parent), ui(new Ui::logWidget)
     ui->setupUi(this);
     resize(700, 600);
     ui->link->setProperty("urgent", false);
+    AccessibleName::set(ui->lineEdit_ip, {ui->label->text()});
+    ui->link->setToolTip(tr("连接或断开模块"));
+    ui->link->setAccessibleName(ui->link->toolTip());
+    ui->scrollArea->setAccessibleName(windowTitle());
 
     m_socket = new QTcpSocket(this);
     connect(m_socket, &QTcpSocket::readyRead, this, &logWidget::ReadData);

@@ -8,6 +8,7 @@
 #include "radio/logwidget.h"
 #include "radio/radiolog.h"
 #include "ui_rfparaconfig.h"
+#include "widgets/accessiblename.h"
 
 #include <QCloseEvent>
 #include <QFile>
@@ -70,6 +71,58 @@ RFParaConfig::RFParaConfig(QWidget *parent)
         if (m_probing && m_socket->state() != QAbstractSocket::ConnectedState) probeFinished(false);
     });
     setLinkImage();
+    nameControls();
+}
+
+void RFParaConfig::nameControls()
+{
+    // Each row's controls are named by the row's title; its two picture buttons read
+    // and write what the row shows.
+    using AccessibleName::set;
+    const struct
+    {
+        QLabel *title;
+        QList<QWidget *> fields;
+        QPushButton *read;
+        QPushButton *write;
+    } rows[] = {
+        {ui->label, {ui->lineEdit_ip}, nullptr, nullptr},
+        {ui->label_2, {ui->device_switch}, ui->device_switch_flush, ui->device_switch_config},
+        {ui->label_3, {}, ui->device_restart_flush, ui->device_restart_config},
+        {ui->label_4, {}, ui->band_flush, ui->band_config},
+        {ui->label_5, {ui->passwd}, ui->passwd_flush, ui->passwd_config},
+        {ui->label_6, {ui->mode}, ui->mode_flush, ui->mode_config},
+        {ui->label_7, {ui->ip_1, ui->ip_2, ui->ip_3, ui->ip_4}, ui->ip_flush, ui->ip_config},
+        {ui->fit_center, {ui->hopping}, ui->hopping_flush, ui->hopping_config},
+        {ui->fit_center_2, {ui->dstc}, ui->dstc_flush, ui->dstc_config},
+        {ui->fit_access, {ui->dssmtp}, ui->dssmtp_flush, ui->dssmtp_config},
+        {ui->label_9, {ui->baud}, nullptr, nullptr},
+        {ui->label_10, {ui->power}, nullptr, nullptr},
+        {ui->label_12, {ui->fre_point}, nullptr, nullptr},
+        {ui->label_8, {}, ui->group_flush, ui->group_config},
+        {ui->label_11, {ui->dsonscap_mode}, ui->dsonscap_flush, ui->dsonscap_config},
+        {ui->label_13, {}, nullptr, ui->drpr_log_create},
+        {ui->label_15, {ui->atCmd}, nullptr, nullptr},
+    };
+    for (const auto &row : rows) {
+        const QString title = AccessibleName::fromLabel(row.title->text());
+        for (int i = 0; i < row.fields.size(); ++i)
+            set(row.fields.at(i),
+                {title, row.fields.size() > 1 ? QString::number(i + 1) : QString()});
+        if (row.read) row.read->setToolTip(tr("读取：%1").arg(title));
+        if (row.write)
+            row.write->setToolTip(row.write == ui->drpr_log_create ? tr("打开：%1").arg(title)
+                                                                   : tr("写入：%1").arg(title));
+        for (QPushButton *b : {row.read, row.write})
+            if (b) b->setAccessibleName(b->toolTip());
+    }
+    set(ui->atCmd_config, {ui->label_15->text(), ui->atCmd_config->text()});
+    ui->link->setToolTip(tr("连接或断开模块"));
+    ui->link->setAccessibleName(ui->link->toolTip());
+    ui->passwd_show->setAccessibleName(ui->passwd_show->toolTip());
+    // The form's frame: its controls are the stops, and the frame scrolls to them.
+    ui->scrollArea->setFocusPolicy(Qt::NoFocus);
+    set(ui->scrollArea_2, {ui->label_14->text()});
 }
 
 RFParaConfig::~RFParaConfig()

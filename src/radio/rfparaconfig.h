@@ -97,6 +97,7 @@ private:
     void showNodeType(const QVector<int> &values);
     void showKey();
     void setLinkImage();
+    void nameControls();
 
     void setRowEnabled(std::initializer_list<QWidget *> widgets, bool enabled);
     void clickQueued(QPushButton *button);

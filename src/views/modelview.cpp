@@ -98,6 +98,8 @@ ModelView::ModelView(const HeaderLayout &layout, const QString &calibrationMessa
         for (int k = 0; k < 16; ++k) {
             auto *b = new SbusChannel(this);
             b->setObjectName(QStringLiteral("sbus%1_%2").arg(output + 1).arg(k + 1));
+            b->setAccessibleName(
+                QStringLiteral("SBUS%1 CH%2").arg(output + 1).arg(k + 1, 2, 10, QLatin1Char('0')));
             b->setHost(this);
             m_bars[output][k] = b;
         }

@@ -4,6 +4,7 @@
 #include "widgetpicture.h"
 
 #include <QEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
@@ -201,6 +202,54 @@ void MCalculator::mouseReleaseEvent(QMouseEvent *event)
     m_pressedHighlight = false;
     if (key >= 0 && m_keys[key].contains(event->pos())) act(key);
     update();
+}
+
+int MCalculator::keyFor(const QKeyEvent *event)
+{
+    const int key = event->key();
+    if (key >= Qt::Key_0 && key <= Qt::Key_9) return key - Qt::Key_0;
+    switch (key) {
+    case Qt::Key_Minus:
+        return Sign;
+    case Qt::Key_Period:
+    case Qt::Key_Comma:
+        return Point;
+    case Qt::Key_Delete:
+    case Qt::Key_C:
+        return Clear;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return Enter;
+    default:
+        return -1;
+    }
+}
+
+bool MCalculator::takeKey(const QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        reject();
+        return true;
+    }
+    if (event->key() == Qt::Key_Backspace) {
+        QString text = m_display->text();
+        if (!text.isEmpty()) {
+            if (text.endsWith(QLatin1Char('.'))) m_pointEntered = false;
+            text.chop(1);
+            m_display->setText(text);
+        }
+        return true;
+    }
+    const int key = keyFor(event);
+    if (key < 0) return false;
+    if (keyEnabled(key)) act(key);
+    update();
+    return true;
+}
+
+void MCalculator::keyPressEvent(QKeyEvent *event)
+{
+    if (!takeKey(event)) QDialog::keyPressEvent(event);
 }
 
 void MCalculator::act(int key)

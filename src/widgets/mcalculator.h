@@ -4,6 +4,7 @@
 #include <QDialog>
 #include <QRect>
 
+class QKeyEvent;
 class QLineEdit;
 
 // The pop-up keypad of MSpinBox. It deletes itself after enter or when it loses the focus;
@@ -35,6 +36,14 @@ public:
     // The key under the pressed pointer, -1 for none.
     int pressedKey() const { return m_pressedKey; }
 
+    // The keypad key a key of the keyboard stands for (digits, "-" for the sign, "." or ","
+    // for the point, Delete for "C", Enter), -1 for none.
+    static int keyFor(const QKeyEvent *event);
+    // Acts on a key of the keyboard as on a click on its keypad key (a dimmed key does
+    // nothing); Backspace takes the last character back, Escape closes without the value.
+    // Returns whether the key was one of the keypad's.
+    bool takeKey(const QKeyEvent *event);
+
 signals:
     void signal_calculatorMsg(double value);
 
@@ -48,6 +57,7 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
     bool event(QEvent *event) override;
     void changeEvent(QEvent *event) override;

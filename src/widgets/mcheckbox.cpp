@@ -1,7 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "mcheckbox.h"
 
+#include "focusring.h"
+#include "widgetaccessibility.h"
 #include "widgetpicture.h"
+
+#include <QAccessible>
+#include <QKeyEvent>
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -12,7 +17,12 @@ const QColor kLight(210, 210, 210);
 const QColor kValueGrey(150, 150, 150);
 } // namespace
 
-MCheckBox::MCheckBox(QWidget *parent) : QWidget(parent), m_penColor(66, 170, 249) {}
+MCheckBox::MCheckBox(QWidget *parent) : QWidget(parent), m_penColor(66, 170, 249)
+{
+    WidgetAccessibility::install();
+    // A disabled box is no stop for Tab (see setCheckEnable).
+    setFocusPolicy(Qt::NoFocus);
+}
 
 void MCheckBox::setPenColor(const QColor &color)
 {
@@ -25,6 +35,7 @@ void MCheckBox::setCheckEnable(bool on)
 {
     if (m_checkEnable == on) return;
     m_checkEnable = on;
+    setFocusPolicy(on ? Qt::StrongFocus : Qt::NoFocus);
     update();
 }
 
@@ -82,16 +93,50 @@ void MCheckBox::paintEvent(QPaintEvent *)
 
     p.setPen(m_checkEnable ? QColor(Qt::white) : kValueGrey);
     p.drawText(textRect(), Qt::AlignLeft | Qt::AlignVCenter, m_text);
+    FocusRing::paint(p, this, B, 5);
 }
 
 void MCheckBox::mousePressEvent(QMouseEvent *event)
 {
-    if (!m_checkEnable || !boxRect().contains(event->pos())) return;
+    if (boxRect().contains(event->pos())) toggle();
+}
+
+void MCheckBox::toggle()
+{
+    if (!m_checkEnable) return;
+    const bool before = m_checked;
     if (!m_radio) {
         m_checked = !m_checked;
     } else if (!m_checked) {
         m_checked = true;
         emit checkedChange(objectName());
     }
+    if (m_checked != before && QAccessible::isActive()) {
+        QAccessible::State changed;
+        changed.checked = true;
+        QAccessibleStateChangeEvent e(this, changed);
+        QAccessible::updateAccessibility(&e);
+    }
     update();
+}
+
+void MCheckBox::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Space || event->key() == Qt::Key_Select) {
+        toggle();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void MCheckBox::focusInEvent(QFocusEvent *event)
+{
+    update();
+    QWidget::focusInEvent(event);
+}
+
+void MCheckBox::focusOutEvent(QFocusEvent *event)
+{
+    update();
+    QWidget::focusOutEvent(event);
 }

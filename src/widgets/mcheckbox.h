@@ -32,6 +32,9 @@ public:
     bool radio() const { return m_radio; }
     void setRadio(bool on);
 
+    // What a click on the box does (nothing while disabled); Space does the same.
+    void toggle();
+
     // The box square, (0, 0, h, h).
     QRect boxRect() const;
     QRect textRect() const;
@@ -43,6 +46,9 @@ signals:
 protected:
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
 
 private:
     QColor m_penColor;

@@ -1,10 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "mspinbox.h"
 
+#include "focusring.h"
 #include "mcalculator.h"
+#include "widgetaccessibility.h"
 #include "widgetpicture.h"
 
+#include <QAccessible>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
@@ -17,16 +21,21 @@ const QColor kOutline(180, 180, 180);
 const QColor kLight(210, 210, 210);
 const QColor kSignPressed(127, 127, 127);
 constexpr int kRepeatMs = 50;
+// A held button starts repeating after this pause, so a click takes exactly one step.
+constexpr int kRepeatDelayMs = 400;
 } // namespace
 
 MSpinBox::MSpinBox(QWidget *parent)
     : QWidget(parent), m_penColor(66, 170, 249), m_brush(QColor(150, 150, 150))
 {
+    WidgetAccessibility::install();
+    setFocusPolicy(Qt::StrongFocus);
     m_timer = new QTimer(this);
-    m_timer->setInterval(kRepeatMs);
+    m_timer->setInterval(kRepeatDelayMs);
     connect(m_timer, &QTimer::timeout, this, &MSpinBox::slot_timeout);
     // The repeat timer only runs while minus or plus is held, so a page full of
-    // boxes costs nothing while idle; a hold of n ticks still takes n steps.
+    // boxes costs nothing while idle. The press takes the first step itself: a
+    // click that ends before the first tick must not be lost.
     layoutRects();
 }
 
@@ -89,6 +98,10 @@ void MSpinBox::setCurrentValue(double value)
     if (v == 0.0) v = 0.0; // no "-0.0" on screen
     m_currentValue = v;
     emit currentValueChanged();
+    if (QAccessible::isActive()) {
+        QAccessibleValueChangeEvent e(this, m_currentValue);
+        QAccessible::updateAccessibility(&e);
+    }
     update();
 }
 
@@ -117,6 +130,17 @@ double MSpinBox::step() const
     default:
         return 1.0;
     }
+}
+
+QString MSpinBox::valueText() const
+{
+    return QString::number(m_currentValue, 'f', m_decimal);
+}
+
+void MSpinBox::stepBy(int steps)
+{
+    if (!m_buttonState || steps == 0) return;
+    setCurrentValue(m_currentValue + steps * step());
 }
 
 MCalculator *MSpinBox::calculator() const
@@ -206,7 +230,7 @@ void MSpinBox::paintEvent(QPaintEvent *)
     p.setBrush(m_brush);
     p.drawRect(m_valueRect);
     p.setPen(kLight);
-    p.drawText(m_valueRect, Qt::AlignCenter, QString::number(m_currentValue, 'f', m_decimal));
+    p.drawText(m_valueRect, Qt::AlignCenter, valueText());
 
     p.setPen(Qt::NoPen);
     p.setBrush(kOutline);
@@ -228,6 +252,8 @@ void MSpinBox::paintEvent(QPaintEvent *)
     const int x = m_plusRect.x() + m_plusRect.width() / 2;
     p.drawLine(x, m_plusRect.y() + m_plusRect.height() / 4, x,
                m_plusRect.y() + 3 * m_plusRect.height() / 4);
+    // In the 2 px margin around the parts.
+    FocusRing::paint(p, this, rect(), 4);
 }
 
 void MSpinBox::mousePressEvent(QMouseEvent *event)
@@ -237,17 +263,77 @@ void MSpinBox::mousePressEvent(QMouseEvent *event)
     const QPoint pos = event->pos();
     if (m_checkEnable && m_checkRect.contains(pos)) {
         m_checkPressed = 2;
-        m_checked = !m_checked;
-        m_buttonState = m_checked;
+        toggleCheck();
     }
     if (m_buttonState) {
         if (m_minusRect.contains(pos)) m_minusPressed = 2;
         if (m_plusRect.contains(pos)) m_plusPressed = 2;
-        if (m_minusPressed || m_plusPressed)
-            m_timer->start();
+        if (m_minusPressed || m_plusPressed) {
+            stepHeld();
+            m_timer->start(kRepeatDelayMs);
+        }
     }
-    if (m_valueRect.contains(pos)) openCalculator();
+    // A box its owner locked takes no typed value either.
+    if (m_valueRect.contains(pos) && !locked()) openCalculator();
     update();
+}
+
+void MSpinBox::toggleCheck()
+{
+    m_checked = !m_checked;
+    m_buttonState = m_checked;
+    update();
+}
+
+void MSpinBox::keyPressEvent(QKeyEvent *event)
+{
+    switch (event->key()) {
+    case Qt::Key_Up:
+        stepBy(1);
+        return;
+    case Qt::Key_Down:
+        stepBy(-1);
+        return;
+    case Qt::Key_PageUp:
+        stepBy(10);
+        return;
+    case Qt::Key_PageDown:
+        stepBy(-10);
+        return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (!locked()) openCalculator();
+        return;
+    case Qt::Key_Space:
+        // The built-in check box, as a click on it.
+        if (m_checkEnable) {
+            toggleCheck();
+            return;
+        }
+        break;
+    default:
+        // Typing a number starts the keypad with what was typed.
+        const int key = MCalculator::keyFor(event);
+        if (!locked() && key >= 0 && key != MCalculator::Clear && key != MCalculator::Enter) {
+            openCalculator();
+            m_calculator->takeKey(event);
+            return;
+        }
+        break;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void MSpinBox::focusInEvent(QFocusEvent *event)
+{
+    update();
+    QWidget::focusInEvent(event);
+}
+
+void MSpinBox::focusOutEvent(QFocusEvent *event)
+{
+    update();
+    QWidget::focusOutEvent(event);
 }
 
 void MSpinBox::mouseReleaseEvent(QMouseEvent *)
@@ -273,12 +359,20 @@ void MSpinBox::mouseMoveEvent(QMouseEvent *event)
 
 void MSpinBox::slot_calculatorMsg(double value)
 {
+    // Locked while the keypad was open: the typed value is not taken.
+    if (locked()) return;
     setCurrentValue(value);
 }
 
 void MSpinBox::slot_timeout()
 {
-    // A step per tick while held; the press itself takes none.
+    // After the first pause, a step per tick while held.
+    if (m_timer->isActive() && m_timer->interval() != kRepeatMs) m_timer->setInterval(kRepeatMs);
+    stepHeld();
+}
+
+void MSpinBox::stepHeld()
+{
     if (m_plusPressed)
         setCurrentValue(m_currentValue + step());
     else if (m_minusPressed)

@@ -10,9 +10,9 @@
 class MCalculator;
 class QTimer;
 
-// A numeric field with minus and plus buttons that repeat while held (one step per 50 ms
-// tick), an optional check box that enables the buttons, and a pop-up keypad opened by a
-// press on the value field.
+// A numeric field with minus and plus buttons (a press takes one step; held, they repeat
+// every 50 ms after a short pause), an optional check box that enables the buttons, and a
+// pop-up keypad opened by a press on the value field.
 class MSpinBox : public QWidget
 {
     Q_OBJECT
@@ -53,9 +53,17 @@ public:
     void setDecimal(int decimal);
     bool buttonState() const { return m_buttonState; }
     void setButtonState(bool on);
+    // The owner turned the buttons off (no built-in check box does it): the value
+    // cannot be changed by the user at all, not even on the keypad.
+    bool locked() const { return !m_buttonState && !m_checkEnable; }
 
     // The step of one repeat tick for the current m_decimal.
     double step() const;
+    // The value as shown.
+    QString valueText() const;
+    // What the keys Up and Down (one step), PageUp and PageDown (ten) do: the buttons'
+    // step, only while the buttons are enabled.
+    void stepBy(int steps);
 
     // Layout rectangles for the current size.
     QRect checkRect() const;
@@ -79,6 +87,9 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
 
 private:
     struct Layout
@@ -88,6 +99,8 @@ private:
     Layout layoutFor(const QSize &size) const;
     void layoutRects();
     void openCalculator();
+    void stepHeld();
+    void toggleCheck();
 
     QColor m_penColor;
     QBrush m_brush;

@@ -1,6 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "phaseswitch.h"
 
+#include "focusring.h"
+#include "widgetaccessibility.h"
+
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -11,7 +15,10 @@ const QColor kDarkBlue(37, 89, 134);
 
 PhaseSwitch::PhaseSwitch(QWidget *parent)
     : QWidget(parent), m_penColor(155, 155, 155), m_positive(tr("正")), m_negative(tr("负"))
-{}
+{
+    WidgetAccessibility::install();
+    setFocusPolicy(Qt::StrongFocus);
+}
 
 void PhaseSwitch::setPenColor(const QColor &color)
 {
@@ -75,6 +82,7 @@ void PhaseSwitch::paintEvent(QPaintEvent *)
     p.drawRect(lit);
     p.setPen(Qt::white);
     p.drawText(lit, Qt::AlignCenter, first ? m_positive : m_negative);
+    FocusRing::paint(p, this, rect(), 2);
 }
 
 void PhaseSwitch::mousePressEvent(QMouseEvent *event)
@@ -85,4 +93,31 @@ void PhaseSwitch::mousePressEvent(QMouseEvent *event)
         m_index = 0;
     update();
     QWidget::mousePressEvent(event);
+}
+
+void PhaseSwitch::toggle()
+{
+    m_index = m_index == 0 ? 1 : 0;
+    update();
+}
+
+void PhaseSwitch::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Space || event->key() == Qt::Key_Select) {
+        toggle();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void PhaseSwitch::focusInEvent(QFocusEvent *event)
+{
+    update();
+    QWidget::focusInEvent(event);
+}
+
+void PhaseSwitch::focusOutEvent(QFocusEvent *event)
+{
+    update();
+    QWidget::focusOutEvent(event);
 }

@@ -29,9 +29,15 @@ public:
     QString negative() const { return m_negative; }
     void setNegative(const QString &text);
 
+    // Flips the phase, as a click on the lit half does; Space does the same.
+    void toggle();
+
 protected:
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
 
 private:
     QRect leftHalf() const;

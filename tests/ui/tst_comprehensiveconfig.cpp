@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "data/parameterfile.h"
 #include "pages/comprehensiveconfig.h"
+#include "widgets/inputguard.h"
 #include "widgets/mcalculator.h"
 #include "widgets/mcheckbox.h"
 #include "widgets/mspinbox.h"
@@ -10,6 +11,9 @@
 #include <QComboBox>
 #include <QListView>
 #include <QPushButton>
+#include <QStyleOptionComboBox>
+#include <QTranslator>
+#include <QWheelEvent>
 #include <QtTest>
 
 namespace {
@@ -49,6 +53,23 @@ void tick(MCheckBox *box)
 {
     QTest::mouseClick(box, Qt::LeftButton, {}, box->boxRect().center());
 }
+
+// One notch of the wheel over w (down for a negative notch).
+bool wheel(QWidget *w, int notches)
+{
+    const QPointF pos = QRectF(w->rect()).center();
+    QWheelEvent event(pos, QPointF(w->mapToGlobal(pos.toPoint())), QPoint(),
+                      QPoint(0, 120 * notches), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase,
+                      false);
+    QCoreApplication::sendEvent(w, &event);
+    return event.isAccepted();
+}
+
+QString sheetText()
+{
+    QFile qss(QStringLiteral(SELVANE_BIN_DIR "/config/StyleSheets.qss"));
+    return qss.open(QIODevice::ReadOnly) ? QString::fromUtf8(qss.readAll()) : QString();
+}
 } // namespace
 
 class tst_ComprehensiveConfig : public QObject
@@ -71,6 +92,10 @@ private slots:
     void throttleBarFollowsStream();
     void versionsAndControlSwitch();
     void fileSectionRoundTrip();
+    void wheelLeavesUnfocusedCombos();
+    void lockedHoldValueTakesNoKeypad();
+    void hidModeShowsItsText_data();
+    void hidModeShowsItsText();
 
 private:
     ParameterSet *m_set = nullptr;
@@ -548,6 +573,109 @@ void tst_ComprehensiveConfig::fileSectionRoundTrip()
     const QList<QByteArray> written = page.writeList();
     QCOMPARE(written, full);
     QCOMPARE(written, m_page->writeList());
+}
+
+void tst_ComprehensiveConfig::wheelLeavesUnfocusedCombos()
+{
+    InputGuard::install(); // as the application does
+    openAll();
+    m_page->resize(1200, 400); // the open sections do not fit: the page scrolls
+    m_page->grab();
+    QVERIFY(m_page->contentHeight() > 800);
+    QComboBox *hid = m_page->hidCombo(6);
+    const int before = hid->currentIndex();
+    QVERIFY(hid->focusPolicy() != Qt::WheelFocus); // the wheel does not give it the focus
+    QCOMPARE(m_page->scrollOffset(), 0);
+
+    // Unfocused, the notch goes to the page: it scrolls and the choice stays.
+    QVERIFY(wheel(hid, -1));
+    QCOMPARE(hid->currentIndex(), before);
+    QCOMPARE(m_page->scrollOffset(), ScrollPage::WheelStep);
+    QVERIFY(wheel(m_page->baudCombo(), 1));
+    QCOMPARE(m_page->scrollOffset(), 0);
+    QCOMPARE(m_page->baudCombo()->currentText(), QStringLiteral("57600"));
+    // The write sends what was there before.
+    QCOMPARE(m_page->writeList().at(0).toHex(), QByteArray("0001020304000102"));
+
+    // Focused on purpose, it takes the wheel.
+    m_page->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_page));
+    hid->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(hid->hasFocus());
+    wheel(hid, -1);
+    QCOMPARE(hid->currentIndex(), before + 1);
+    QCOMPARE(m_page->scrollOffset(), 0);
+}
+
+void tst_ComprehensiveConfig::lockedHoldValueTakesNoKeypad()
+{
+    openAll();
+    QCOMPARE(m_page->throttleCombo()->currentIndex(), 0); // no throttle switch
+    MSpinBox *hold = m_page->holdValueBox();
+    QVERIFY(hold->locked());
+    QTest::mouseClick(hold, Qt::LeftButton, {}, hold->valueRect().center());
+    QVERIFY(!hold->calculator());
+
+    // With a switch the value can be typed.
+    m_page->throttleCombo()->setCurrentIndex(2);
+    QTest::mouseClick(hold, Qt::LeftButton, {}, hold->valueRect().center());
+    QVERIFY(hold->calculator());
+    delete hold->calculator();
+    QCOMPARE(m_page->writeList().at(2).left(2).toHex(), QByteArray("0001"));
+}
+
+void tst_ComprehensiveConfig::hidModeShowsItsText_data()
+{
+    QTest::addColumn<QString>("catalogue");
+    QTest::addColumn<bool>("styled");
+    QTest::newRow("source texts, plain") << QString() << false;
+    QTest::newRow("source texts, styled") << QString() << true;
+    QTest::newRow("english, styled") << QStringLiteral("english") << true;
+}
+
+void tst_ComprehensiveConfig::hidModeShowsItsText()
+{
+    QFETCH(QString, catalogue);
+    QFETCH(bool, styled);
+    QTranslator translator;
+    if (!catalogue.isEmpty()) {
+        QVERIFY(
+            translator.load(QStringLiteral(SELVANE_BIN_DIR "/translations/%1.qm").arg(catalogue)));
+        QCoreApplication::installTranslator(&translator);
+    }
+    QWidget window;
+    if (styled) window.setStyleSheet(sheetText());
+    ParameterSet set;
+    fill(set, 0);
+    auto *page = new ComprehensiveConfig(set, &window);
+    window.resize(1200, 700);
+    page->resize(1200, 700);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    page->sectionHeader(ComprehensiveConfig::Hid)->click();
+    page->grab();
+
+    QComboBox *mode = page->hidModeCombo();
+    QStyleOptionComboBox option;
+    option.initFrom(mode);
+    option.editable = false;
+    option.frame = true;
+    const QRect field = mode->style()->subControlRect(QStyle::CC_ComboBox, &option,
+                                                      QStyle::SC_ComboBoxEditField, mode);
+    const QRect arrow =
+        mode->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxArrow, mode);
+    const QFontMetrics metrics(mode->font());
+    for (int i = 0; i < mode->count(); ++i) {
+        const int needed = metrics.horizontalAdvance(mode->itemText(i));
+        QVERIFY2(field.width() >= needed, qPrintable(QStringLiteral("%1: %2 < %3")
+                                                         .arg(mode->itemText(i))
+                                                         .arg(field.width())
+                                                         .arg(needed)));
+    }
+    QVERIFY(!field.intersects(arrow));
+    // Still right of the table, on its first row.
+    QVERIFY(mode->x() >= 830);
+    if (!catalogue.isEmpty()) QCoreApplication::removeTranslator(&translator);
 }
 
 QTEST_MAIN(tst_ComprehensiveConfig)

@@ -7,6 +7,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QWheelEvent>
 #include <QtTest>
 
 namespace {
@@ -55,6 +56,16 @@ void drag(QWidget *w, int from, const QVector<int> &moves)
         mouse(w, QEvent::MouseMove, y);
     mouse(w, QEvent::MouseButtonRelease, moves.isEmpty() ? from : moves.last());
 }
+// A wheel turn of angle (120 a notch, positive away from the user) or a touchpad
+// swipe of pixels over the page; returns whether the page took it.
+bool wheel(QWidget *w, int angle, int pixels = 0)
+{
+    const QPointF pos(50, 50);
+    QWheelEvent event(pos, QPointF(w->mapToGlobal(pos.toPoint())), QPoint(0, pixels),
+                      QPoint(0, angle), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(w, &event);
+    return event.isAccepted();
+}
 } // namespace
 
 class tst_ScrollPage : public QObject
@@ -65,6 +76,8 @@ private slots:
     void dragScrolling();
     void offsetReturnsWhenContentFits();
     void sectionToggling();
+    void wheelScrolling_data();
+    void wheelScrolling();
 };
 
 void tst_ScrollPage::dragScrolling_data()
@@ -166,6 +179,53 @@ void tst_ScrollPage::sectionToggling()
         QCOMPARE(page.isSectionOpen(0), expect);
         QCOMPARE(icon(), expect ? open : closed);
         QCOMPARE(page.header->font().bold(), expect);
+    }
+}
+
+void tst_ScrollPage::wheelScrolling_data()
+{
+    QTest::addColumn<int>("content");
+    QTest::addColumn<QVector<int>>("angles");
+    QTest::addColumn<int>("pixels");
+    QTest::addColumn<int>("offset");
+    QTest::addColumn<bool>("lastTaken");
+    const int notch = ScrollPage::WheelStep;
+    // The page is 300 px high.
+    QTest::newRow("two notches down") << 1000 << QVector<int>{-120, -120} << 0 << 2 * notch << true;
+    QTest::newRow("down, then up") << 1000 << QVector<int>{-240, 120} << 0 << notch << true;
+    QTest::newRow("up at the top is passed on") << 1000 << QVector<int>{120} << 0 << 0 << false;
+    QTest::newRow("stops at content - page") << 1000 << QVector<int>{-12000} << 0 << 700 << true;
+    QTest::newRow("past the end is passed on")
+        << 1000 << QVector<int>{-12000, -120} << 0 << 700 << false;
+    QTest::newRow("content that fits does not scroll")
+        << 250 << QVector<int>{-120} << 0 << 0 << false;
+    QTest::newRow("touchpad pixels") << 1000 << QVector<int>{-120} << -37 << 37 << true;
+}
+
+void tst_ScrollPage::wheelScrolling()
+{
+    QFETCH(int, content);
+    QFETCH(QVector<int>, angles);
+    QFETCH(int, pixels);
+    QFETCH(int, offset);
+    QFETCH(bool, lastTaken);
+    ParameterSet data;
+    TallPage page(data);
+    page.resize(400, 300);
+    page.content = content;
+    page.relayout();
+
+    bool taken = false;
+    for (int angle : angles)
+        taken = wheel(&page, angle, pixels);
+    QCOMPARE(page.scrollOffset(), offset);
+    QCOMPARE(taken, lastTaken);
+    page.relayout();
+    QCOMPARE(page.header->y(), 20 - offset);
+    // Dragging still works beside it.
+    if (content > 300) {
+        drag(&page, 100, {150});
+        QCOMPARE(page.scrollOffset(), qMax(0, offset - 50));
     }
 }
 

@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 
+#include <QAccessible>
 #include <QtTest>
 
 class tst_Startup : public QObject
@@ -34,6 +35,7 @@ private slots:
     void construction();
     void portFileMissingWarns();
     void tempEmptiedAtExit();
+    void startScreenControlsAreNamed();
 
 private:
     QScopedPointer<TempAppFolder> m_dir;
@@ -189,6 +191,23 @@ void tst_Startup::tempEmptiedAtExit()
     QCOMPARE(QDir(temp).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
              QStringList());
     QVERIFY(QFile::exists(m_dir->path() + QStringLiteral("/config")));
+}
+
+void tst_Startup::startScreenControlsAreNamed()
+{
+    // The start screen's picture button says what it does; whatever Tab stops at is named.
+    MainWindow w;
+    auto *button = w.findChild<QPushButton *>(QStringLiteral("pushButton"));
+    QVERIFY(button);
+    QVERIFY(!button->toolTip().isEmpty());
+    int stops = 0;
+    for (QWidget *c : w.findChildren<QWidget *>()) {
+        if (!c->isVisibleTo(&w) || !(c->focusPolicy() & Qt::TabFocus)) continue;
+        ++stops;
+        QAccessibleInterface *a = QAccessible::queryAccessibleInterface(c);
+        QVERIFY2(a && !a->text(QAccessible::Name).isEmpty(), qPrintable(c->objectName()));
+    }
+    QVERIFY(stops >= 1);
 }
 
 QTEST_MAIN(tst_Startup)

@@ -1,14 +1,23 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The input widgets: check box clicks, spin box repeat and layout, and the keypad.
 #include "data/appfolder.h"
+#include "widgets/inputguard.h"
 #include "widgets/mcalculator.h"
 #include "widgets/mcheckbox.h"
 #include "widgets/mspinbox.h"
+#include "widgets/phaseswitch.h"
+#include "widgets/sbuschannel.h"
 
+#include <QAbstractItemView>
+#include <QAccessible>
+#include <QAccessibleValueInterface>
+#include <QComboBox>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QScreen>
+#include <QScrollBar>
 #include <QSignalSpy>
+#include <QWheelEvent>
 #include <QtTest>
 
 #include <cmath>
@@ -51,6 +60,28 @@ int countNear(const QImage &image, const QRect &rect, const QColor &c)
     return n;
 }
 
+// A parent that counts the wheel turns passed on to it.
+class WheelCounter : public QWidget
+{
+public:
+    int turns = 0;
+
+protected:
+    void wheelEvent(QWheelEvent *event) override
+    {
+        ++turns;
+        event->accept();
+    }
+};
+
+void wheel(QWidget *w, int notches)
+{
+    const QPoint pos = w->rect().center();
+    QWheelEvent event(pos, w->mapToGlobal(pos), QPoint(), QPoint(0, 120 * notches), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(w, &event);
+}
+
 QString exact(double v)
 {
     return QString::number(v, 'g', 17);
@@ -76,7 +107,10 @@ private slots:
     void heldButtonStepsPerTick_data();
     void heldButtonStepsPerTick();
     void repeatTimerRunsWhileHeld();
-    void shortClickTakesNoStep();
+    void quickClicksStepOnceEach();
+    void repeatWaitsBeforeTheFirstTick();
+    void lockedBoxOpensNoKeypad_data();
+    void lockedBoxOpensNoKeypad();
     void pointerFollowsValueField();
     void checkBoxSwitchesButtons();
 
@@ -90,6 +124,20 @@ private slots:
     void movingBackOntoKeyActs();
     void focusLossDiscardsEntry();
     void keypadPlacement();
+
+    void wheelEditsOnlyFocusedCombos();
+    void arrowsOpenAClosedCombo();
+
+    void checkBoxKeys_data();
+    void checkBoxKeys();
+    void spinBoxKeys_data();
+    void spinBoxKeys();
+    void spinBoxTypingOpensKeypad();
+    void keypadKeys_data();
+    void keypadKeys();
+    void focusRing_data();
+    void focusRing();
+    void accessibleRoleAndValue();
 };
 
 void TestInputWidgets::checkBoxClick_data()
@@ -231,11 +279,12 @@ void TestInputWidgets::heldButtonStepsPerTick_data()
     QTest::addColumn<bool>("plus");
     QTest::addColumn<int>("ticks");
     QTest::addColumn<double>("expected");
-    QTest::newRow("plus ten ticks") << 0 << 0.0 << true << 10 << 10.0;
+    // The press takes one step, each tick while held one more.
+    QTest::newRow("plus ten ticks") << 0 << 0.0 << true << 10 << 11.0;
     // Summing 0.1 ten times gives 0.9999999999999999; the box keeps what it shows.
-    QTest::newRow("tenths do not drift") << 1 << 0.0 << true << 10 << 1.0;
-    QTest::newRow("three tenths exactly") << 1 << 0.0 << true << 3 << 0.3;
-    QTest::newRow("hundredths down") << 2 << -1.0 << false << 7 << -0.07;
+    QTest::newRow("tenths do not drift") << 1 << 0.0 << true << 9 << 1.0;
+    QTest::newRow("three tenths exactly") << 1 << 0.0 << true << 2 << 0.3;
+    QTest::newRow("hundredths down") << 2 << -1.0 << false << 6 << -0.07;
     QTest::newRow("minus stops at the minimum") << 0 << 0.0 << false << 3 << 0.0;
 }
 
@@ -256,12 +305,12 @@ void TestInputWidgets::heldButtonStepsPerTick()
     // The ticks are delivered by hand: no event loop runs in between, so the repeat timer
     // cannot add any of its own, and a loaded machine cannot merge two ticks into one wait.
     QTest::mousePress(&spin, Qt::LeftButton, {}, at);
-    QCOMPARE(spy.count(), 0); // the press itself takes no step
+    QCOMPARE(spy.count(), 1); // the press itself takes the first step
     for (int i = 0; i < ticks; ++i)
         spin.slot_timeout();
     QTest::mouseRelease(&spin, Qt::LeftButton, {}, at);
     spin.slot_timeout(); // released: a later tick does nothing
-    QCOMPARE(spy.count(), ticks);
+    QCOMPARE(spy.count(), ticks + 1);
     QVERIFY2(spin.currentValue() == expected, qPrintable(exact(spin.currentValue())));
 }
 
@@ -283,13 +332,69 @@ void TestInputWidgets::repeatTimerRunsWhileHeld()
     QCOMPARE(spy.count(), held);
 }
 
-void TestInputWidgets::shortClickTakesNoStep()
+void TestInputWidgets::quickClicksStepOnceEach()
 {
     MSpinBox spin(nullptr);
     spin.resize(204, 34);
     QSignalSpy spy(&spin, &MSpinBox::currentValueChanged);
-    QTest::mouseClick(&spin, Qt::LeftButton, {}, spin.plusRect().center());
-    QVERIFY(!spy.wait(120));
+    for (int i = 0; i < 3; ++i)
+        QTest::mouseClick(&spin, Qt::LeftButton, {}, spin.plusRect().center());
+    QCOMPARE(spin.currentValue(), 3.0);
+    QTest::mouseClick(&spin, Qt::LeftButton, {}, spin.minusRect().center());
+    QCOMPARE(spin.currentValue(), 2.0);
+    QVERIFY(!spy.wait(120)); // nothing repeats after a release
+    QCOMPARE(spy.count(), 4);
+}
+
+void TestInputWidgets::repeatWaitsBeforeTheFirstTick()
+{
+    MSpinBox spin(nullptr);
+    spin.resize(204, 34);
+    auto *timer = spin.findChild<QTimer *>();
+    QTest::mousePress(&spin, Qt::LeftButton, {}, spin.plusRect().center());
+    QVERIFY(timer->isActive());
+    QVERIFY2(timer->interval() >= 300, qPrintable(QString::number(timer->interval())));
+    spin.slot_timeout();
+    QCOMPARE(timer->interval(), 50);
+    QTest::mouseRelease(&spin, Qt::LeftButton, {}, spin.plusRect().center());
+    QCOMPARE(spin.currentValue(), 2.0);
+    // A new press pauses again before repeating.
+    QTest::mousePress(&spin, Qt::LeftButton, {}, spin.plusRect().center());
+    QVERIFY(timer->interval() >= 300);
+    QTest::mouseRelease(&spin, Qt::LeftButton, {}, spin.plusRect().center());
+}
+
+void TestInputWidgets::lockedBoxOpensNoKeypad_data()
+{
+    QTest::addColumn<bool>("checkEnable");
+    QTest::addColumn<bool>("keypad");
+    // Buttons turned off by the owner: the box is locked.
+    QTest::newRow("locked by the owner") << false << false;
+    // Buttons off by the unticked built-in box: the value can still be typed.
+    QTest::newRow("unticked check box") << true << true;
+}
+
+void TestInputWidgets::lockedBoxOpensNoKeypad()
+{
+    QFETCH(bool, checkEnable);
+    QFETCH(bool, keypad);
+    MSpinBox spin(nullptr);
+    spin.resize(204, 34);
+    spin.setCheckEnable(checkEnable);
+    spin.setButtonState(false);
+    QCOMPARE(spin.locked(), !keypad);
+    QTest::mouseClick(&spin, Qt::LeftButton, {}, spin.valueRect().center());
+    QCOMPARE(spin.calculator() != nullptr, keypad);
+    delete spin.calculator();
+
+    // Locked while its keypad is open: the typed value is not taken.
+    spin.setButtonState(true);
+    spin.setCheckEnable(false);
+    QTest::mouseClick(&spin, Qt::LeftButton, {}, spin.valueRect().center());
+    MCalculator *calc = spin.calculator();
+    QVERIFY(calc);
+    spin.setButtonState(false);
+    press(calc, {4, MCalculator::Enter});
     QCOMPARE(spin.currentValue(), 0.0);
 }
 
@@ -339,8 +444,8 @@ void TestInputWidgets::checkBoxSwitchesButtons()
     spin.slot_timeout();
     spin.slot_timeout();
     QTest::mouseRelease(&spin, Qt::LeftButton, {}, spin.plusRect().center());
-    QCOMPARE(spy.count(), 2);
-    QCOMPARE(spin.currentValue(), 2.0);
+    QCOMPARE(spy.count(), 3);
+    QCOMPARE(spin.currentValue(), 3.0);
 }
 
 void TestInputWidgets::keypadLayout()
@@ -533,6 +638,344 @@ void TestInputWidgets::keypadPlacement()
     QVERIFY(spin.calculator());
     const QPoint Q = spin.mapToGlobal(spin.valueRect().topLeft());
     QCOMPARE(spin.calculator()->pos(), Q + QPoint(20, -220));
+}
+
+void TestInputWidgets::wheelEditsOnlyFocusedCombos()
+{
+    InputGuard::install();
+    InputGuard::install(); // once is enough
+    QCOMPARE(qApp->findChildren<InputGuard *>().size(), 1);
+    WheelCounter page;
+    auto *combo = new QComboBox(&page);
+    combo->addItems({QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")});
+    combo->setCurrentIndex(1);
+    auto *bar = new QScrollBar(Qt::Vertical, &page);
+    bar->setRange(0, 100);
+    bar->setValue(50);
+    page.resize(300, 200);
+    combo->setGeometry(10, 10, 120, 30);
+    bar->setGeometry(280, 0, 20, 200);
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    QCOMPARE(combo->focusPolicy(), Qt::StrongFocus);
+    combo->clearFocus(); // the window gave it the focus on showing
+    QTRY_VERIFY(!combo->hasFocus());
+
+    wheel(combo, -1);
+    QCOMPARE(combo->currentIndex(), 1);
+    QCOMPARE(page.turns, 1); // passed on to the page
+    QVERIFY(!InputGuard::wheelEdits(combo));
+
+    combo->setFocus(Qt::MouseFocusReason);
+    QTRY_VERIFY(combo->hasFocus());
+    QVERIFY(InputGuard::wheelEdits(combo));
+    wheel(combo, -1);
+    QCOMPARE(combo->currentIndex(), 2);
+    QCOMPARE(page.turns, 1);
+
+    // A scroll bar takes the wheel focused or not.
+    wheel(bar, -1);
+    QVERIFY(bar->value() > 50);
+}
+
+void TestInputWidgets::arrowsOpenAClosedCombo()
+{
+    InputGuard::install();
+    QComboBox combo;
+    combo.addItems({QStringLiteral("T4"), QStringLiteral("T5")});
+    combo.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&combo));
+    combo.setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(combo.hasFocus());
+    QTest::keyClick(&combo, Qt::Key_Down);
+    QCOMPARE(combo.currentIndex(), 0);      // the closed list does not step unseen...
+    QTRY_VERIFY(combo.view()->isVisible()); // ...it opens
+    QTest::keyClick(combo.view(), Qt::Key_Down);
+    QTest::keyClick(combo.view(), Qt::Key_Return);
+    QTRY_VERIFY(!combo.view()->isVisible());
+    QCOMPARE(combo.currentIndex(), 1); // chosen in the open list
+}
+
+void TestInputWidgets::checkBoxKeys_data()
+{
+    QTest::addColumn<bool>("radio");
+    QTest::addColumn<bool>("enabled");
+    QTest::addColumn<bool>("checked");
+    QTest::addColumn<bool>("after");
+    QTest::addColumn<int>("emitted");
+    QTest::newRow("plain box ticks") << false << true << false << true << 0;
+    QTest::newRow("plain box unticks") << false << true << true << false << 0;
+    QTest::newRow("radio box turns on") << true << true << false << true << 1;
+    QTest::newRow("checked radio box stays") << true << true << true << true << 0;
+    QTest::newRow("disabled box ignores") << false << false << false << false << 0;
+}
+
+void TestInputWidgets::checkBoxKeys()
+{
+    QFETCH(bool, radio);
+    QFETCH(bool, enabled);
+    QFETCH(bool, checked);
+    QFETCH(bool, after);
+    QFETCH(int, emitted);
+    MCheckBox box(nullptr);
+    box.setObjectName(QStringLiteral("gear_1"));
+    box.resize(120, 30);
+    box.setRadio(radio);
+    box.setCheckEnable(enabled);
+    box.setChecked(checked);
+    // Only a box that reacts to clicks is a stop for Tab.
+    QCOMPARE(bool(box.focusPolicy() & Qt::TabFocus), enabled);
+    QSignalSpy spy(&box, &MCheckBox::checkedChange);
+    QTest::keyClick(&box, Qt::Key_Space);
+    QCOMPARE(box.checked(), after);
+    QCOMPARE(spy.count(), emitted);
+    QTest::keyClick(&box, Qt::Key_A); // other keys do nothing
+    QCOMPARE(box.checked(), after);
+}
+
+void TestInputWidgets::spinBoxKeys_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("decimal");
+    QTest::addColumn<double>("start");
+    QTest::addColumn<QString>("lock"); // "", "owner" or "check"
+    QTest::addColumn<double>("expected");
+    // Range -150..150.
+    QTest::newRow("up one step") << int(Qt::Key_Up) << 0 << 5.0 << QString() << 6.0;
+    QTest::newRow("down one step") << int(Qt::Key_Down) << 0 << 5.0 << QString() << 4.0;
+    QTest::newRow("page up ten steps") << int(Qt::Key_PageUp) << 0 << 5.0 << QString() << 15.0;
+    QTest::newRow("page down tenths") << int(Qt::Key_PageDown) << 1 << 2.0 << QString() << 1.0;
+    QTest::newRow("up clamps at the top")
+        << int(Qt::Key_PageUp) << 0 << 145.0 << QString() << 150.0;
+    QTest::newRow("down clamps at the bottom")
+        << int(Qt::Key_Down) << 0 << -150.0 << QString() << -150.0;
+    QTest::newRow("locked box ignores up") << int(Qt::Key_Up) << 0 << 5.0 << "owner" << 5.0;
+    QTest::newRow("locked box ignores page down")
+        << int(Qt::Key_PageDown) << 0 << 5.0 << "owner" << 5.0;
+    QTest::newRow("unticked check box ignores up") << int(Qt::Key_Up) << 0 << 5.0 << "check" << 5.0;
+}
+
+void TestInputWidgets::spinBoxKeys()
+{
+    QFETCH(int, key);
+    QFETCH(int, decimal);
+    QFETCH(double, start);
+    QFETCH(QString, lock);
+    QFETCH(double, expected);
+    MSpinBox spin(nullptr);
+    spin.resize(204, 34);
+    spin.setDecimal(decimal);
+    spin.setMinValue(-150);
+    spin.setMaxValue(150);
+    spin.setCurrentValue(start);
+    if (lock == QLatin1String("owner")) spin.setButtonState(false);
+    if (lock == QLatin1String("check")) spin.setCheckEnable(true);
+    QVERIFY(spin.focusPolicy() & Qt::TabFocus);
+    QSignalSpy spy(&spin, &MSpinBox::currentValueChanged);
+    QTest::keyClick(&spin, Qt::Key(key));
+    QVERIFY2(spin.currentValue() == expected, qPrintable(exact(spin.currentValue())));
+    QCOMPARE(spy.count(), lock.isEmpty() ? 1 : 0);
+
+    // Enter opens the keypad unless the owner locked the box.
+    QTest::keyClick(&spin, Qt::Key_Return);
+    QCOMPARE(spin.calculator() != nullptr, lock != QLatin1String("owner"));
+    delete spin.calculator();
+}
+
+void TestInputWidgets::spinBoxTypingOpensKeypad()
+{
+    MSpinBox spin(nullptr);
+    spin.resize(204, 34);
+    spin.setMaxValue(150);
+    QSignalSpy spy(&spin, &MSpinBox::currentValueChanged);
+    QTest::keyClick(&spin, Qt::Key_7);
+    MCalculator *calc = spin.calculator();
+    QVERIFY(calc);
+    QCOMPARE(calc->displayText(), QStringLiteral("7"));
+    QTest::keyClick(calc, Qt::Key_5);
+    QTest::keyClick(calc, Qt::Key_Minus); // no negative numbers in 0..150
+    QCOMPARE(calc->displayText(), QStringLiteral("75"));
+    QTest::keyClick(calc, Qt::Key_Return);
+    QCOMPARE(spin.currentValue(), 75.0);
+    QCOMPARE(spy.count(), 1);
+
+    // Space ticks the built-in check box, which switches the buttons.
+    spin.setCheckEnable(true);
+    QVERIFY(!spin.buttonState());
+    QTest::keyClick(&spin, Qt::Key_Space);
+    QVERIFY(spin.checked() && spin.buttonState());
+    QTest::keyClick(&spin, Qt::Key_Up);
+    QCOMPARE(spin.currentValue(), 76.0);
+
+    // A locked box takes no typed digit.
+    spin.setCheckEnable(false);
+    spin.setButtonState(false);
+    delete spin.calculator();
+    QTest::keyClick(&spin, Qt::Key_3);
+    QVERIFY(!spin.calculator());
+}
+
+void TestInputWidgets::keypadKeys_data()
+{
+    QTest::addColumn<int>("decimal");
+    QTest::addColumn<double>("min");
+    QTest::addColumn<QString>("typed"); // characters; "<" Backspace, "#" Delete, "!" Escape
+    QTest::addColumn<QString>("display");
+    QTest::addColumn<bool>("entered");
+    QTest::addColumn<double>("value");
+    QTest::newRow("digits and enter") << 0 << 0.0 << "42"
+                                      << "42" << true << 42.0;
+    QTest::newRow("sign, digits, point") << 1 << -125.0 << "-12.3"
+                                         << "-12.3" << true << -12.3;
+    QTest::newRow("comma is the point") << 1 << 0.0 << "4,5"
+                                        << "4.5" << true << 4.5;
+    QTest::newRow("backspace takes the last back") << 0 << 0.0 << "129<"
+                                                   << "12" << true << 12.0;
+    QTest::newRow("backspace over the point allows it again") << 1 << 0.0 << "1.<.5"
+                                                              << "1.5" << true << 1.5;
+    QTest::newRow("delete clears") << 0 << 0.0 << "99#7"
+                                   << "7" << true << 7.0;
+    QTest::newRow("dimmed sign and point") << 0 << 0.0 << "-3.1"
+                                           << "31" << true << 31.0;
+    QTest::newRow("clamped at the range end") << 0 << 0.0 << "999"
+                                              << "999" << true << 150.0;
+    QTest::newRow("escape keeps the value") << 0 << 0.0 << "42!"
+                                            << "42" << false << 0.0;
+}
+
+void TestInputWidgets::keypadKeys()
+{
+    QFETCH(int, decimal);
+    QFETCH(double, min);
+    QFETCH(QString, typed);
+    QFETCH(QString, display);
+    QFETCH(bool, entered);
+    QFETCH(double, value);
+    MSpinBox spin(nullptr);
+    spin.resize(204, 34);
+    spin.setDecimal(decimal);
+    spin.setMinValue(min);
+    spin.setMaxValue(150);
+    QTest::keyClick(&spin, Qt::Key_Return);
+    QPointer<MCalculator> calc = spin.calculator();
+    QVERIFY(calc);
+    for (QChar c : typed) {
+        Qt::Key key = Qt::Key(c.unicode());
+        if (c == QLatin1Char('<')) key = Qt::Key_Backspace;
+        if (c == QLatin1Char('#')) key = Qt::Key_Delete;
+        if (c == QLatin1Char('!')) key = Qt::Key_Escape;
+        QTest::keyClick(calc, key);
+    }
+    if (!entered) {
+        QCOMPARE(calc->displayText(), display);
+        QTRY_VERIFY(!calc); // closed
+        QCOMPARE(spin.currentValue(), 0.0);
+        return;
+    }
+    QCOMPARE(calc->displayText(), display);
+    QSignalSpy spy(&spin, &MSpinBox::currentValueChanged);
+    QTest::keyClick(calc, Qt::Key_Enter);
+    QCOMPARE(spy.count(), 1);
+    QVERIFY2(spin.currentValue() == value, qPrintable(exact(spin.currentValue())));
+    QTRY_VERIFY(!calc);
+}
+
+void TestInputWidgets::focusRing_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("check box") << "check";
+    QTest::newRow("spin box") << "spin";
+    QTest::newRow("phase switch") << "phase";
+}
+
+void TestInputWidgets::focusRing()
+{
+    QFETCH(QString, kind);
+    QWidget window;
+    window.resize(300, 100);
+    QWidget *w = nullptr;
+    QRect ring; // where the ring goes: inside the widget, at its edge
+    if (kind == QLatin1String("check")) {
+        auto *box = new MCheckBox(&window);
+        box->setCheckEnable(true);
+        box->setText(QStringLiteral("SBUS1"));
+        box->setGeometry(10, 10, 120, 30);
+        ring = box->boxRect();
+        w = box;
+    } else if (kind == QLatin1String("spin")) {
+        w = new MSpinBox(&window);
+        w->setGeometry(10, 10, 204, 34);
+        ring = w->rect();
+    } else {
+        w = new PhaseSwitch(&window);
+        w->setGeometry(10, 10, 100, 30);
+        ring = w->rect();
+    }
+    auto *other = new MSpinBox(&window);
+    other->setGeometry(10, 60, 204, 34);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const QSize before = w->size();
+    other->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(other->hasFocus());
+    const QColor accent(66, 170, 249);
+    const QRect edge(ring.left(), ring.top() + ring.height() / 3, 3, ring.height() / 3);
+    const int unfocused = countNear(render(*w), edge, accent);
+
+    QTest::keyClick(other, Qt::Key_Backtab);
+    QTRY_VERIFY(w->hasFocus());
+    QCOMPARE(w->size(), before); // nothing moves
+    const int focused = countNear(render(*w), edge, accent);
+    QVERIFY2(focused > unfocused + edge.height(),
+             qPrintable(QStringLiteral("%1 -> %2").arg(unfocused).arg(focused)));
+}
+
+void TestInputWidgets::accessibleRoleAndValue()
+{
+    MSpinBox spin(nullptr);
+    spin.setMaxValue(150);
+    spin.setAccessibleName(QStringLiteral("Channel 3 travel"));
+    spin.setCurrentValue(100);
+    QAccessibleInterface *a = QAccessible::queryAccessibleInterface(&spin);
+    QVERIFY(a);
+    QCOMPARE(a->role(), QAccessible::SpinBox);
+    QCOMPARE(a->text(QAccessible::Name), QStringLiteral("Channel 3 travel"));
+    QCOMPARE(a->text(QAccessible::Value), QStringLiteral("100"));
+    QCOMPARE(a->text(QAccessible::Description), QStringLiteral("0 至 150")); // its range
+    QAccessibleValueInterface *v = a->valueInterface();
+    QVERIFY(v);
+    QCOMPARE(v->maximumValue().toDouble(), 150.0);
+    v->setCurrentValue(200); // the range holds here too
+    QCOMPARE(spin.currentValue(), 150.0);
+    spin.setButtonState(false);
+    QVERIFY(a->state().readOnly);
+    v->setCurrentValue(3); // locked
+    QCOMPARE(spin.currentValue(), 150.0);
+
+    MCheckBox box(nullptr);
+    box.setText(QStringLiteral("SBUS1"));
+    box.setCheckEnable(true);
+    a = QAccessible::queryAccessibleInterface(&box);
+    QCOMPARE(a->role(), QAccessible::CheckBox);
+    QCOMPARE(a->text(QAccessible::Name), QStringLiteral("SBUS1")); // its caption
+    QVERIFY(!a->state().checked);
+    a->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    QVERIFY(box.checked());
+    QVERIFY(a->state().checked);
+
+    PhaseSwitch phase(nullptr);
+    a = QAccessible::queryAccessibleInterface(&phase);
+    QCOMPARE(a->text(QAccessible::Value), phase.positive());
+    a->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    QCOMPARE(phase.index(), 1);
+    QCOMPARE(a->text(QAccessible::Value), phase.negative());
+
+    SbusChannel bar(nullptr);
+    bar.setVal(-42);
+    a = QAccessible::queryAccessibleInterface(&bar);
+    QCOMPARE(a->role(), QAccessible::ProgressBar);
+    QCOMPARE(a->text(QAccessible::Value), QStringLiteral("-42"));
+    QCOMPARE(a->valueInterface()->currentValue().toInt(), -42);
 }
 
 QTEST_MAIN(TestInputWidgets)
