@@ -3,8 +3,8 @@
 // order, each control has a name, the shortcuts sit on their buttons.
 #include "accessory/canreceive.h"
 #include "accessory/datawidget.h"
-#include "app/mdlg.h"
-#include "app/prompts.h"
+#include "dialogs/mdlg.h"
+#include "dialogs/prompts.h"
 #include "data/appfolder.h"
 #include "data/parameterset.h"
 #include "help/helpwidget.h"
