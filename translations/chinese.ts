@@ -607,6 +607,10 @@
         <source>%1: incomplete data, nothing written!</source>
         <translation>%1：数据不完整，未写入任何数据！</translation>
     </message>
+    <message>
+        <source>refresh the CAN frames first, nothing written!</source>
+        <translation>请先刷新CAN帧，未写入任何数据！</translation>
+    </message>
 </context>
 <context>
     <name>ModelView</name>

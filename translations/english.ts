@@ -607,6 +607,10 @@
         <source>%1: incomplete data, nothing written!</source>
         <translation>%1: incomplete data, nothing written!</translation>
     </message>
+    <message>
+        <source>refresh the CAN frames first, nothing written!</source>
+        <translation>refresh the CAN frames first, nothing written!</translation>
+    </message>
 </context>
 <context>
     <name>ModelView</name>

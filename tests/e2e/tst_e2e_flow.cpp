@@ -37,6 +37,7 @@ public:
         return items;
     }
     QString fileSection() override { return QString(); }
+    void storeShown(ParameterSet &) override {}
     void showParameters() override {}
     void slot_information(CodeID, QByteArray) override {}
 
