@@ -765,18 +765,11 @@ QByteArray row16(int first, int rest = 0)
 
 QByteArray sbusSection(int row, int value)
 {
-    static const char *const rows[8] = {"phase",
-                                        "fineTuning",
-                                        "leftTrip",
-                                        "rightTrip",
-                                        "safeProtectionState",
-                                        "safeProtectionValue",
-                                        "channelMap",
-                                        "noneValue"};
     QByteArray s = "<sbus1Default>";
-    for (int i = 0; i < 8; ++i)
-        s += QByteArray("<") + rows[i] + ">" + (i == row ? row16(value) : row16(0)) + "</" +
-             rows[i] + ">";
+    for (int i = 0; i < ParameterSet::SbusRowCount; ++i) {
+        const QByteArray name = ParameterSet::sbusRowNames[i];
+        s += "<" + name + ">" + (i == row ? row16(value) : row16(0)) + "</" + name + ">";
+    }
     return s + "</sbus1Default>";
 }
 
