@@ -50,10 +50,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         const int n = ButtonCodec::decodeKeyProperties(p, model, gear);
         const int wire = ButtonCodec::keyPropertySize(model);
         if (model == ButtonCodec::MapleModel) {
-            check(n == 24);
-            QByteArray padded = p.left(24);
-            padded.append(QByteArray(24 - padded.size(), '\0'));
-            check(ButtonCodec::encodeKeyProperties(gear, model) == padded);
+            // Exactly 24 bytes or nothing: the rest cannot be placed.
+            check(n == (p.size() == wire ? 24 : 0));
+            if (n) {
+                check(ButtonCodec::encodeKeyProperties(gear, model) == p);
+            } else {
+                for (int g : gear)
+                    check(g == -1);
+            }
         } else {
             check(n == qMin(int(p.size()), 24));
             for (int i = n; i < 24; ++i)

@@ -677,6 +677,14 @@
         <source>图传模块参数配置</source>
         <translation>图传模块参数配置</translation>
     </message>
+    <message>
+        <source>refresh the CAN frames first, nothing written!</source>
+        <translation>请先刷新CAN帧，未写入任何数据！</translation>
+    </message>
+    <message>
+        <source>文件中有 %1 个数值超出范围，已改为页面能显示的值。</source>
+        <translation>文件中有 %1 个数值超出范围，已改为页面能显示的值。</translation>
+    </message>
 </context>
 <context>
     <name>ModelView</name>

@@ -677,6 +677,14 @@
         <source>图传模块参数配置</source>
         <translation>Radio module parameters</translation>
     </message>
+    <message>
+        <source>refresh the CAN frames first, nothing written!</source>
+        <translation>refresh the CAN frames first, nothing written!</translation>
+    </message>
+    <message>
+        <source>文件中有 %1 个数值超出范围，已改为页面能显示的值。</source>
+        <translation>%1 values of the file were out of range and were adjusted.</translation>
+    </message>
 </context>
 <context>
     <name>ModelView</name>

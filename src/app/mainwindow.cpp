@@ -4,6 +4,7 @@
 #include "accessory/canreceive.h"
 #include "app/applog.h"
 #include "app/windowmemory.h"
+#include "data/accessorycodec.h"
 #include "data/appfolder.h"
 #include "dialogs/mdlg.h"
 #include "dialogs/prompts.h"
@@ -436,7 +437,9 @@ void MainWindow::slot_saveData()
     if (save)
         save->setEnabled(false);
     const int page = m_hub->pageIndex();
-    if (page >= 0 && page <= 6
+    if (page == 6 && !AccessoryCodec::framesFetched(m_data)) {
+        Prompts::warning(this, tr("写入数据"), tr("refresh the CAN frames first, nothing written!"));
+    } else if (page >= 0 && page <= 6
         && confirm(tr("写入数据"), tr("确认要写入数据吗!"))) {
         ParameterPage *p = m_hub->page(page);
         const QList<QByteArray> items = p ? p->writeList() : QList<QByteArray>();
@@ -521,6 +524,13 @@ void MainWindow::writeAll(const std::function<ParameterPage *(int)> &pageOf)
         if (!p) {
             qCDebug(lcApp) << "write-all: no page" << part.page << "on this handset";
             continue;
+        }
+        if (part.page == 6 && !AccessoryCodec::framesFetched(m_data)) {
+            qCWarning(lcApp) << "write-all stopped:" << m_data.CANFrameCnt << "frames reported,"
+                             << m_data.canFrames.size() << "fetched";
+            Prompts::warning(this, tr("写入配置文件"),
+                             tr("refresh the CAN frames first, nothing written!"));
+            return;
         }
         part.items = p->fullWriteList();
         if (part.items.size() != part.length) {

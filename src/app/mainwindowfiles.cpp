@@ -14,7 +14,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
-#include <QSet>
 
 void MainWindow::slot_saveConfigFile()
 {
@@ -65,9 +64,25 @@ void MainWindow::slot_loadConfigFile()
         Prompts::openFileName(this, tr("OpenFile"), m_lastPath, tr("Config File(*.cfg)"));
     if (name.isEmpty()) return;
 
+    // Asked for again after the question: the hub may have gone meanwhile.
+    auto pages = [this] {
+        QList<ParameterPage *> list;
+        for (int i = 0; m_hub && i <= 6; ++i) {
+            ParameterPage *page = m_hub->page(i);
+            if (page && !list.contains(page)) list.append(page);
+        }
+        return list;
+    };
+    // The file is read into a copy of what the pages show: the set and the
+    // pages take it only once the user agreed, and a value the file lacks or
+    // holds out of range stays as shown.
+    ParameterSet loaded = m_data;
+    for (ParameterPage *page : pages())
+        page->storeShown(loaded);
+    int fitted = 0;
     // The reader commits only a complete document: a file that cannot be
     // read leaves the set as it was and nothing goes to the handset.
-    switch (ParameterFile::readFile(name, m_data)) {
+    switch (ParameterFile::readFile(name, loaded, &fitted)) {
     case ParameterFile::ReadStatus::Ok:
         break;
     case ParameterFile::ReadStatus::OpenFailed:
@@ -77,17 +92,16 @@ void MainWindow::slot_loadConfigFile()
         Prompts::warning(this, QFileInfo(name).fileName(), tr("file format error!"));
         return;
     }
+    QString question = tr("确认要写入配置文件参数吗！");
+    if (fitted > 0)
+        question += QLatin1Char('\n') +
+                    tr("文件中有 %1 个数值超出范围，已改为页面能显示的值。").arg(fitted);
+    if (!confirm(tr("写入配置文件"), question)) return;
+
     // The pages show what was loaded, so that a later write of one page sends
     // the file's values and not the ones shown before.
-    if (m_hub) {
-        QSet<ParameterPage *> shown;
-        for (int i = 0; i <= 6; ++i) {
-            ParameterPage *page = m_hub->page(i);
-            if (page && !shown.contains(page)) {
-                shown.insert(page);
-                page->showParameters();
-            }
-        }
-    }
-    if (confirm(tr("写入配置文件"), tr("确认要写入配置文件参数吗！"))) writeAll();
+    m_data = loaded;
+    for (ParameterPage *page : pages())
+        page->showParameters();
+    writeAll();
 }

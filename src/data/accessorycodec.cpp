@@ -306,6 +306,11 @@ QByteArray AccessoryCodec::encodeBaud(const ParameterSet &d)
     return QByteArray(1, char(qMax(0, baudIndex(d.canBaudText))));
 }
 
+bool AccessoryCodec::framesFetched(const ParameterSet &d)
+{
+    return d.canFrames.size() >= int(d.CANFrameCnt);
+}
+
 QList<QByteArray> AccessoryCodec::writeList(const ParameterSet &d)
 {
     const int n = d.canFrames.size();

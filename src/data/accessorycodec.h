@@ -71,6 +71,11 @@ QByteArray encodeFrameValues(const ParameterSet &d, int i);
 /// which is also what the page shows before any baud is known.
 QByteArray encodeBaud(const ParameterSet &d);
 
+/// False while the handset has reported more frames (CANFrameCnt) than
+/// records were fetched: a write would tell it that it has only the fetched
+/// ones and erase the others, so nothing may be written before a refresh.
+bool framesFetched(const ParameterSet &d);
+
 /// The module's write list in sending order: mode, outputs, CAN frequency,
 /// the N frame headers (or the single byte 0 without frames), serial stream,
 /// slot channels, N frame data, N bit sources, N byte sources, N fixed values,

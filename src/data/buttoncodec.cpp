@@ -79,9 +79,12 @@ bool ButtonCodec::decodeSuperComboKeys(const QByteArray &payload, int (&sckeyMap
 int ButtonCodec::decodeKeyProperties(const QByteArray &payload, int modelIndex, int (&keyGear)[24])
 {
     if (modelIndex == MapleModel) {
+        // The Maple's bytes come in another order than the combos: a reply of
+        // any other length cannot be placed, and reading it as zeros would
+        // reset every property on the next write.
+        if (payload.size() != keyPropertySize(modelIndex)) return 0;
         for (int i = 0; i < KeyPropertyCount; ++i)
-            keyGear[keyPropertyCombo(modelIndex, i)] =
-                i < payload.size() ? quint8(payload.at(i)) : 0;
+            keyGear[keyPropertyCombo(modelIndex, i)] = quint8(payload.at(i));
         return KeyPropertyCount;
     }
     const int n = qMin(int(payload.size()), int(KeyPropertyCount));

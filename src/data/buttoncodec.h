@@ -40,8 +40,9 @@ bool decodeComboKeys(const QByteArray &payload, int (&ckeyMap)[5][3]);
 /// A 0xC2 reply with signed output values; false (nothing stored) unless 36 bytes.
 bool decodeSuperComboKeys(const QByteArray &payload, int (&sckeyMap)[2][12]);
 /// A 0xCA reply into the combos it covers; returns how many combos were set.
-/// On the Maple all 24 are set, missing bytes reading as 0; on the other
-/// models the first min(size, 24), so an empty reply sets nothing.
+/// On the Maple all 24 are set from a 24-byte reply and a reply of another
+/// length sets nothing; on the other models the first min(size, 24), so an
+/// empty reply sets nothing.
 int decodeKeyProperties(const QByteArray &payload, int modelIndex, int (&keyGear)[24]);
 
 } // namespace ButtonCodec

@@ -2,6 +2,7 @@
 #include "parameterfile.h"
 
 #include "data/accessorycodec.h"
+#include "data/comprehensivecodec.h"
 
 #include <QFile>
 #include <QLoggingCategory>
@@ -9,6 +10,7 @@
 #include <QXmlStreamReader>
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <cstring>
 #include <iterator>
 
@@ -97,16 +99,67 @@ qint64 itemValue(const QString &item)
     return ok ? v : 0;
 }
 
+// The values a selection offers: first..last, one more value where the list
+// has it (a NONE entry written as 254 or 255, an identifier type 4), and the
+// value of the list's NONE entry, which stands in for anything else. Without
+// a NONE entry anything else leaves the field as it was.
+struct Choices
+{
+    qint64 first = 0;
+    qint64 last = 0;
+    qint64 extra = -1;
+    qint64 none = -1;
+
+    bool offers(qint64 v) const { return (v >= first && v <= last) || (extra >= 0 && v == extra); }
+};
+
+// Names the pages offer before a model file is loaded are not known: then
+// any byte is taken.
+constexpr qint64 AnyByte = 255;
+
+// Entry 0 is NONE, sent as 255; entry i stands for i - 1 (switch lists).
+Choices noneFirst(const QStringList &names)
+{
+    return {0, names.isEmpty() ? AnyByte : names.size() - 2, 255, 255};
+}
+
+// The last entry is NONE, sent as code (channel and button sources).
+Choices noneLast(const QStringList &names, qint64 code)
+{
+    return {0, names.isEmpty() ? AnyByte : names.size() - 2, code, code};
+}
+
+// Entry i stands for i; the entry named NONE, if any, takes what the list lacks.
+Choices indexed(const QStringList &names)
+{
+    return {0, names.isEmpty() ? AnyByte : names.size() - 1, -1,
+            names.indexOf(QStringLiteral("NONE"))};
+}
+
+Choices fixedList(qint64 first, qint64 last, qint64 extra = -1)
+{
+    return {first, last, extra, -1};
+}
+
 class Reader
 {
 public:
     Reader(const QByteArray &text, ParameterSet &data) : m_xml(text), m_d(data) {}
 
+    /// Values of the file that their fields could not take as they were.
+    int fitted() const { return m_fitted; }
+
     bool run()
     {
         while (!m_xml.atEnd()) {
             m_xml.readNext();
-            if (m_xml.isStartElement()) handle(m_xml.name().toString());
+            if (!m_xml.isStartElement()) continue;
+            const QString name = m_xml.name().toString();
+            const int before = m_fitted;
+            handle(name);
+            if (m_fitted != before)
+                qCDebug(lcFile).noquote()
+                    << "parameter file:" << m_fitted - before << "values of" << name << "fitted";
         }
         if (m_xml.hasError()) {
             qCWarning(lcFile).noquote()
@@ -124,79 +177,150 @@ private:
     void canFrame(const QString &text);
     void ttlStream(const QString &text);
 
+    // One rule for every value the file gives: a number is clamped to its
+    // field's range, a selection outside its list becomes the list's NONE
+    // entry or, without one, leaves the field as it was (what the page
+    // shows), so that no value a page cannot show reaches the handset.
+    template <typename T> void number(qint64 v, qint64 lo, qint64 hi, T &field)
+    {
+        if (v < lo || v > hi) ++m_fitted;
+        field = T(qBound(lo, v, hi));
+    }
+    void real(double v, double lo, double hi, double &field)
+    {
+        if (std::isnan(v)) {
+            ++m_fitted;
+            return;
+        }
+        if (v < lo || v > hi) ++m_fitted;
+        field = qBound(lo, v, hi);
+    }
+    template <typename T> void choice(qint64 v, const Choices &c, T &field)
+    {
+        if (c.offers(v)) {
+            field = T(v);
+            return;
+        }
+        ++m_fitted;
+        if (c.none >= 0) field = T(c.none);
+    }
+    // Rows of n values as the fixed patterns give them (the others stay).
+    int scan(const QString &text, const QString &fmt, double *out, int n);
+    void sbusRow(int row, int k, const QString &text);
+    void sbusVersion(qint64 v);
+
     QXmlStreamReader m_xml;
     ParameterSet &m_d;
+    int m_fitted = 0;
 };
+
+int Reader::scan(const QString &text, const QString &fmt, double *out, int n)
+{
+    return ParameterFile::scanFields(text, fmt.toLatin1().constData(), out, n);
+}
 
 void Reader::handle(const QString &name)
 {
     ParameterSet &d = m_d;
+    double f[64];
     if (name == QLatin1String("sbus1Default") || name == QLatin1String("sbus2Default")) {
         sbusSection(name.at(4) == QLatin1Char('1') ? 0 : 1);
     } else if (name == QLatin1String("sbusHoldSwitch")) {
-        scanInto(text(), pattern(2), d.sbusHoldSwitch, 2);
+        const int got = scan(text(), pattern(2), f, 2);
+        for (int k = 0; k < got; ++k)
+            choice(qint64(f[k]), noneFirst(d.holdSwitchNames), d.sbusHoldSwitch[k]);
     } else if (name.size() == 7 && name.startsWith(QLatin1String("sbus")) &&
                (name.at(4) == QLatin1Char('1') || name.at(4) == QLatin1Char('2')) &&
                name.at(5) == QLatin1Char('-') && name.at(6) >= QLatin1Char('0') &&
                name.at(6) <= QLatin1Char('2')) {
+        // Check boxes: any value but 0 is ticked.
         const int k = name.at(4).unicode() - '1';
         const int g = name.at(6).unicode() - '0';
         scanInto(text(), pattern(16), d.sbusHold[k][g], 16);
     } else if (name == QLatin1String("ckeyMap")) {
         const QString group = pattern(3);
-        scanInto(text(), group + group + group + group + group, &d.ckeyMap[0][0], 15);
+        const int got = scan(text(), group + group + group + group + group, f, 15);
+        for (int i = 0; i < got; ++i) {
+            int &field = d.ckeyMap[i / 3][i % 3];
+            if (i % 3 == 2)
+                number(qint64(f[i]), 0, 100, field);
+            else
+                choice(qint64(f[i]), noneLast(d.keyMapNames, 255), field);
+        }
     } else if (name == QLatin1String("sckeyMap")) {
-        scanInto(text(), pattern(12) + pattern(12), &d.sckeyMap[0][0], 24);
+        const int got = scan(text(), pattern(12) + pattern(12), f, 24);
+        for (int i = 0; i < got; ++i) {
+            int &field = d.sckeyMap[i / 12][i % 12];
+            if (i % 12 < 6)
+                choice(qint64(f[i]), noneLast(d.keyMapNames, 255), field);
+            else
+                number(qint64(f[i]), -150, 150, field);
+        }
     } else if (name == QLatin1String("keyGear")) {
-        scanInto(text(), pattern(24), d.keyGear, 24);
+        const int got = scan(text(), pattern(24), f, 24);
+        for (int i = 0; i < got; ++i)
+            choice(qint64(f[i]), fixedList(0, 2), d.keyGear[i]);
     } else if (name == QLatin1String("hidMap")) {
-        scanInto(text(), pattern(8), d.hidMap, 8);
+        const int got = scan(text(), pattern(8), f, 8);
+        for (int i = 0; i < got; ++i)
+            choice(qint64(f[i]), indexed(d.hidMapNames), d.hidMap[i]);
     } else if (name == QLatin1String("hidOutput")) {
-        d.hidOutput = wholeInt(text());
+        choice(wholeInt(text()), fixedList(0, 2), d.hidOutput);
     } else if (name == QLatin1String("throttleHoldSwitch")) {
         const QString t = text();
-        d.throttleIndex = wholeInt(t);
+        choice(wholeInt(t), noneFirst(d.holdSwitchNames), d.throttleIndex);
         qCDebug(lcFile).noquote() << "throttle : " << t;
         qCDebug(lcFile) << "m_data.throttleIndex : " << d.throttleIndex;
     } else if (name == QLatin1String("throttleData")) {
-        double f[4];
         const int got = ParameterFile::scanFields(text(), "%d,%lg,%lg,%lg;", f, 4);
-        if (got > 0) d.throttleGear = int(f[0]);
-        for (int i = 1; i < got; ++i)
-            d.throttleData[i - 1] = f[i];
+        if (got > 0) choice(qint64(f[0]), fixedList(0, 2), d.throttleGear);
+        if (got > 1) real(f[1], -150, 150, d.throttleData[0]);
+        for (int i = 2; i < got; ++i)
+            real(f[i], 0, 30, d.throttleData[i - 1]);
     } else if (name == QLatin1String("freeWarning")) {
-        d.freeWarning = wholeInt(text());
+        number(wholeInt(text()), 0, 120, d.freeWarning);
     } else if (name == QLatin1String("lowVoltage")) {
         bool ok = false;
         const double v = text().trimmed().toDouble(&ok);
-        d.lowVoltage = ok ? v : 0;
+        // The model's battery range, or the page's own without a model file.
+        const bool known = d.minVolt < d.maxVolt;
+        real(ok ? v : 0, known ? d.minVolt : 4.2, known ? d.maxVolt : 16.8, d.lowVoltage);
     } else if (name == QLatin1String("baud")) {
-        d.baud = wholeInt(text());
+        const int baud = wholeInt(text());
+        if (baud >= 0 && ComprehensiveCodec::baudRates().contains(quint32(baud)))
+            d.baud = baud;
+        else
+            ++m_fitted;
     } else if (name == QLatin1String("externalInput")) {
-        d.externalInput = wholeInt(text());
+        choice(wholeInt(text()), fixedList(0, 1), d.externalInput);
     } else if (name == QLatin1String("sbusOutput")) {
-        scanInto(text(), pattern(2), d.sbusOutput, 2);
+        scanInto(text(), pattern(2), d.sbusOutput, 2); // check boxes
     } else if (name == QLatin1String("sbusPriority")) {
-        d.sbusPriority = quint8(wholeInt(text()));
+        number(wholeInt(text()), 0, 255, d.sbusPriority);
     } else if (name == QLatin1String("sbusVersion")) {
-        d.sbusVersion = quint8(wholeInt(text()));
+        sbusVersion(wholeInt(text()));
     } else if (name == QLatin1String("sbusControlSwitch")) {
-        d.sbusControlSwitch = wholeInt(text());
+        choice(wholeInt(text()), noneFirst(d.sbusControlNames), d.sbusControlSwitch);
     } else if (name.size() == 13 && name.startsWith(QLatin1String("sbusControl-")) &&
                name.at(12) >= QLatin1Char('0') && name.at(12) <= QLatin1Char('2')) {
-        scanInto(text(), pattern(4), d.sbusControl[name.at(12).unicode() - '0'], 4);
+        scanInto(text(), pattern(4), d.sbusControl[name.at(12).unicode() - '0'], 4); // check boxes
     } else if (name == QLatin1String("modulePowerState")) {
-        scanInto(text(), pattern(2, "%d", ""), d.modulePowerState, 2);
+        const int got = scan(text(), pattern(2, "%d", ""), f, 2);
+        if (got > 0) choice(qint64(f[0]), fixedList(0, 1), d.modulePowerState[0]);
+        if (got > 1) d.modulePowerState[1] = int(f[1]); // a check box
     } else if (name == QLatin1String("modulePhysicalCtl")) {
-        scanInto(text(), pattern(2, "%d", ""), d.modulePhysicalCtl, 2);
+        const int got = scan(text(), pattern(2, "%d", ""), f, 2);
+        if (got > 0) choice(qint64(f[0]), noneFirst(d.sbusControlNames), d.modulePhysicalCtl[0]);
+        if (got > 1) number(qint64(f[1]), 1, 10, d.modulePhysicalCtl[1]);
     } else if (name == QLatin1String("TernGOutputMode")) {
-        d.TernGOutputMode = wholeInt(text());
+        // 0 is a mode not known yet, as a file saved before the page was read holds it.
+        choice(wholeInt(text()), fixedList(0, 3), d.TernGOutputMode);
     } else if (name == QLatin1String("TTLEnable")) {
         d.TTLEnable = wholeInt(text()) == 1 ? 1 : 0;
     } else if (name == QLatin1String("CANEnable")) {
         d.CANEnable = wholeInt(text()) == 1 ? 1 : 0;
     } else if (name == QLatin1String("CANFrequency")) {
-        d.CANFrequency = quint8(wholeInt(text()));
+        number(wholeInt(text()), 10, 200, d.CANFrequency);
     } else if (name == QLatin1String("CANBaud")) {
         // Kept when it is one the module knows, so that write-all sends the
         // file's baud and a saved file reads back as it was written.
@@ -207,11 +331,73 @@ void Reader::handle(const QString &name)
         // no number is not taken for 0 here).
         bool ok = false;
         const int n = text().trimmed().toInt(&ok);
-        if (ok && n >= 0 && n <= AccessoryCodec::MaxFrames) d.resizeCanFrames(n);
+        if (ok && n >= 0 && n <= AccessoryCodec::MaxFrames)
+            d.resizeCanFrames(n);
+        else
+            ++m_fitted;
     } else if (name == QLatin1String("CANFrame")) {
         canFrame(text());
     } else if (name == QLatin1String("TTLStream")) {
         ttlStream(text());
+    }
+}
+
+// Per output one of its two bits (V1.0, V2.0); the low four bits are unused.
+// An output without exactly one keeps the version shown.
+void Reader::sbusVersion(qint64 v)
+{
+    if (v < 0 || v > 255 || (v & 0x0F) != 0) {
+        ++m_fitted;
+        return;
+    }
+    quint8 version = m_d.sbusVersion;
+    bool fitted = false;
+    for (int k = 0; k < 2; ++k) {
+        const int shift = 4 + 2 * k;
+        const int bits = int(v >> shift) & 3;
+        if (bits == 1 || bits == 2)
+            version = quint8((version & ~(3 << shift)) | (bits << shift));
+        else
+            fitted = true;
+    }
+    if (fitted) ++m_fitted;
+    m_d.sbusVersion = quint8(version & 0xF0);
+}
+
+void Reader::sbusRow(int row, int k, const QString &text)
+{
+    double f[16];
+    const int got = scan(text, pattern(16), f, 16);
+    int(&fields)[16] = m_d.sbusRow(row)[k];
+    for (int c = 0; c < got; ++c) {
+        const qint64 v = qint64(f[c]);
+        switch (row) {
+        case 0: // phase
+            choice(v, fixedList(0, 1), fields[c]);
+            break;
+        case 1: // fineTuning
+            number(v, -125, 125, fields[c]);
+            break;
+        case 2: // leftTrip
+        case 3: // rightTrip
+            number(v, 0, 150, fields[c]);
+            break;
+        case 4: // safeProtectionState: the failsafe value's sign
+            choice(v, fixedList(0, 1), fields[c]);
+            break;
+        case 5: // safeProtectionValue: its magnitude, 255 without failsafe
+            if (v == 255)
+                fields[c] = 255;
+            else
+                number(v, 0, 150, fields[c]);
+            break;
+        case 6: // channelMap
+            choice(v, noneLast(m_d.channelMapNames, 254), fields[c]);
+            break;
+        default: // noneValue
+            number(v, -100, 100, fields[c]);
+            break;
+        }
     }
 }
 
@@ -227,7 +413,8 @@ void Reader::sbusSection(int k)
             --depth;
         } else if (m_xml.isStartElement()) {
             const QString name = m_xml.name().toString();
-            const bool known = std::any_of(std::begin(ParameterSet::sbusRowNames), std::end(ParameterSet::sbusRowNames),
+            const bool known = std::any_of(std::begin(ParameterSet::sbusRowNames),
+                                           std::end(ParameterSet::sbusRowNames),
                                            [&](const char *r) { return name == QLatin1String(r); });
             if (known)
                 rows.append(text()); // consumes the end tag too
@@ -240,7 +427,7 @@ void Reader::sbusSection(int k)
         return;
     }
     for (int i = 0; i < ParameterSet::SbusRowCount; ++i)
-        scanInto(rows.at(i), pattern(16), m_d.sbusRow(i)[k], 16);
+        sbusRow(i, k, rows.at(i));
 }
 
 // A short element stores the items it has; the rest of the record stays.
@@ -251,35 +438,37 @@ void Reader::canFrame(const QString &text)
     const qint64 index = itemValue(items.at(0));
     if (index < 0 || index >= 10 || index >= m_d.canFrames.size()) return;
     CanFrameRecord &r = m_d.canFrames[int(index)];
+    const Choices bitSources = indexed(m_d.nonlinearNames);
+    const Choices byteSources = noneLast(m_d.linearNames, 254);
     const int n = qMin(items.size(), 160);
     for (int i = 0; i < n; ++i) {
         const qint64 v = itemValue(items.at(i));
         if (i == 0)
             r.index = quint8(v);
         else if (i == 1)
-            r.standardId = quint16(v);
+            number(v, 0, 0xFFFF, r.standardId);
         else if (i == 2)
-            r.extendedId = quint32(v);
+            number(v, 0, 0xFFFFFFFFLL, r.extendedId);
         else if (i == 3)
-            r.idType = quint8(v);
+            choice(v, fixedList(0, 0, 4), r.idType);
         else if (i == 4)
-            r.messageType = quint8(v);
+            choice(v, fixedList(0, 0, 2), r.messageType);
         else if (i == 5)
-            r.dataLength = quint8(v);
+            number(v, 0, 8, r.dataLength);
         else if (i == 6)
-            r.configuredBytes = quint8(v);
+            number(v, 0, 255, r.configuredBytes);
         else if (i == 7)
-            r.nonlinearBytes = quint8(v);
+            number(v, 0, 255, r.nonlinearBytes);
         else if (i < 136 && i % 2 == 0)
-            r.bitPhase[(i - 8) / 2] = quint8(v);
+            choice(v, fixedList(0, 1), r.bitPhase[(i - 8) / 2]);
         else if (i < 136)
-            r.bitSource[(i - 8) / 2] = quint8(v);
+            choice(v, bitSources, r.bitSource[(i - 8) / 2]);
         else if ((i - 136) % 3 == 0)
-            r.bytePhase[(i - 136) / 3] = quint8(v);
+            choice(v, fixedList(0, 1), r.bytePhase[(i - 136) / 3]);
         else if ((i - 136) % 3 == 1)
-            r.byteSource[(i - 136) / 3] = quint8(v);
+            choice(v, byteSources, r.byteSource[(i - 136) / 3]);
         else
-            r.byteValue[(i - 136) / 3] = qint8(quint8(v));
+            number(v, -127, 127, r.byteValue[(i - 136) / 3]);
     }
 }
 
@@ -287,36 +476,37 @@ void Reader::ttlStream(const QString &text)
 {
     const QStringList items = text.split(QLatin1Char(','));
     qCDebug(lcFile) << "TTLStream" << items;
+    const Choices channels = indexed(m_d.accessoryChannelNames);
     const int n = qMin(items.size(), 87);
     for (int i = 0; i < n; ++i) {
         const qint64 v = itemValue(items.at(i));
         switch (i) {
         case 0:
-            m_d.ttlFrameHead = quint8(v);
+            number(v, 0, 255, m_d.ttlFrameHead);
             break;
         case 1:
-            m_d.ttlFrameEnd = quint8(v);
+            number(v, 0, 255, m_d.ttlFrameEnd);
             break;
         case 2:
-            m_d.ttlFrequency = quint8(v);
+            number(v, 10, 200, m_d.ttlFrequency);
             break;
         case 3:
-            m_d.ttlDataFormat = quint8(v);
+            choice(v, fixedList(0, 1), m_d.ttlDataFormat);
             break;
         case 4:
-            m_d.ttlRangeMin = qint16(quint16(v));
+            number(v, -10000, 10000, m_d.ttlRangeMin);
             break;
         case 5:
-            m_d.ttlRangeMax = qint16(quint16(v));
+            number(v, -10000, 10000, m_d.ttlRangeMax);
             break;
         case 86:
-            m_d.ttlCheckMode = quint8(v);
+            choice(v, fixedList(0, 3), m_d.ttlCheckMode);
             break;
         default:
             if (i < 46)
-                m_d.ttlSlotPhase[i - 6] = quint8(v);
+                choice(v, fixedList(0, 1), m_d.ttlSlotPhase[i - 6]);
             else
-                m_d.ttlSlotChannel[i - 46] = quint8(v);
+                choice(v, channels, m_d.ttlSlotChannel[i - 46]);
         }
     }
 }
@@ -448,23 +638,29 @@ QString ParameterFile::document(const ParameterSet &data)
 
 // --- Reading ------------------------------------------------------------------
 
-ParameterFile::ReadStatus ParameterFile::read(const QByteArray &text, ParameterSet &data)
+ParameterFile::ReadStatus ParameterFile::read(const QByteArray &text, ParameterSet &data,
+                                              int *fitted)
 {
     // Parse into a copy and commit only a complete, well-formed document.
     ParameterSet copy = data;
-    if (!Reader(text, copy).run()) return ReadStatus::FormatError;
+    Reader reader(text, copy);
+    if (!reader.run()) return ReadStatus::FormatError;
     data = copy;
+    if (fitted) *fitted = reader.fitted();
+    if (reader.fitted() > 0)
+        qCInfo(lcFile) << "parameter file:" << reader.fitted() << "values out of range";
     return ReadStatus::Ok;
 }
 
-ParameterFile::ReadStatus ParameterFile::readFile(const QString &path, ParameterSet &data)
+ParameterFile::ReadStatus ParameterFile::readFile(const QString &path, ParameterSet &data,
+                                                  int *fitted)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         qCWarning(lcFile).noquote() << "parameter file:" << path << file.errorString();
         return ReadStatus::OpenFailed;
     }
-    return read(file.readAll(), data);
+    return read(file.readAll(), data, fitted);
 }
 
 int ParameterFile::scanFields(const QString &text, const char *pattern, double *fields, int max)

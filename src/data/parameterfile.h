@@ -47,9 +47,16 @@ enum class ReadStatus
 /// Reads a parameter file's text into data. Elements are found by name at any
 /// depth; fields without an element keep their values. Unless the result is
 /// Ok, data is left exactly as it was: a half-read file never reaches the set.
-ReadStatus read(const QByteArray &text, ParameterSet &data);
+///
+/// Every value must be one its page can show: a number outside its field's
+/// range is clamped to it; a selection its list does not offer (switches,
+/// sources, gears, baud rates, modes) becomes the list's NONE entry where the
+/// list has one and otherwise leaves the field as data held it. Check boxes
+/// take any value (not 0 is ticked). Lists of names that data does not hold
+/// yet take any byte. fitted, when given, gets how many values were changed so.
+ReadStatus read(const QByteArray &text, ParameterSet &data, int *fitted = nullptr);
 /// The same for a file on disk.
-ReadStatus readFile(const QString &path, ParameterSet &data);
+ReadStatus readFile(const QString &path, ParameterSet &data, int *fitted = nullptr);
 
 /// Matches text from its start against a scanf-like pattern of "%d", "%lg"
 /// and literal characters (a space matches any run of white space) and

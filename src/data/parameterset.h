@@ -67,8 +67,8 @@ struct ParameterSet
     int hidMap[8] = {};
     int throttleIndex = 0;
     int hidOutput = 0;
-    int throttleGear = 0;         ///< switch position in which throttle hold is active
-    double throttleData[3] = {};  ///< hold value, recovery speed, hold speed
+    int throttleGear = 0;        ///< switch position in which throttle hold is active
+    double throttleData[3] = {}; ///< hold value, recovery speed, hold speed
     int freeWarning = 0;
     int baud = 0;
 
@@ -82,7 +82,9 @@ struct ParameterSet
 
     // Radio module
     int modulePowerState[2] = {};
-    int modulePhysicalCtl[2] = {};
+    /// Switch (255 none) and number (1 … 10), as the page starts: a file saved
+    /// without the radio module page carries values that page can show.
+    int modulePhysicalCtl[2] = {255, 3};
 
     // Accessory output module
     int TernGOutputMode = 0;

@@ -296,12 +296,17 @@ void ButtonConfig::slot_information(CodeID code, QByteArray data)
     }
 }
 
-QList<QByteArray> ButtonConfig::writeList()
+void ButtonConfig::storeShown(ParameterSet &set)
 {
     const Values v = widgetValues();
-    std::memcpy(m_data.ckeyMap, v.ckeyMap, sizeof v.ckeyMap);
-    std::memcpy(m_data.sckeyMap, v.sckeyMap, sizeof v.sckeyMap);
-    std::memcpy(m_data.keyGear, v.keyGear, sizeof v.keyGear);
+    std::memcpy(set.ckeyMap, v.ckeyMap, sizeof v.ckeyMap);
+    std::memcpy(set.sckeyMap, v.sckeyMap, sizeof v.sckeyMap);
+    std::memcpy(set.keyGear, v.keyGear, sizeof v.keyGear);
+}
+
+QList<QByteArray> ButtonConfig::writeList()
+{
+    storeShown(m_data);
     return ButtonCodec::encodeAll(m_data);
 }
 
@@ -312,11 +317,8 @@ QList<QByteArray> ButtonConfig::fullWriteList()
 
 QString ButtonConfig::fileSection()
 {
-    const Values v = widgetValues();
-    ParameterSet shown;
-    std::memcpy(shown.ckeyMap, v.ckeyMap, sizeof v.ckeyMap);
-    std::memcpy(shown.sckeyMap, v.sckeyMap, sizeof v.sckeyMap);
-    std::memcpy(shown.keyGear, v.keyGear, sizeof v.keyGear);
+    ParameterSet shown = m_data;
+    storeShown(shown);
     return ParameterFile::buttonSection(shown);
 }
 

@@ -35,6 +35,7 @@ public:
     QList<QByteArray> fullWriteList() override;
     /// `ckeyMap`, `sckeyMap`, `keyGear` from the widgets.
     QString fileSection() override;
+    void storeShown(ParameterSet &set) override;
 
     /// Combination key k (0..4): its increase and decrease combos and step box.
     QComboBox *increaseCombo(int key) const { return m_increase[key]; }

@@ -512,9 +512,8 @@ void ComprehensiveConfig::showDeviceInfo(const QByteArray &data)
 
 // --- Write lists and file -------------------------------------------------------------------
 
-void ComprehensiveConfig::storeWidgets()
+void ComprehensiveConfig::storeShown(ParameterSet &d)
 {
-    ParameterSet &d = m_data;
     for (int i = 0; i < 8; ++i)
         d.hidMap[i] = shownIndex(m_hidCombos[i]);
     d.hidOutput = shownIndex(m_hidMode);
@@ -544,14 +543,18 @@ void ComprehensiveConfig::storeWidgets()
     }
     d.sbusVersion = version;
     d.sbusControlSwitch = controlSwitch();
-    const int gear = tickedGear(m_controlGears);
-    for (int f = 0; f < 4; ++f)
-        d.sbusControl[gear][f] = m_controlFlags[f]->checked() ? 1 : 0;
+    // Without a control switch no gear is being edited: the boxes are locked
+    // and empty, and the stored flags stay as they are.
+    if (m_control->currentIndex() != 0) {
+        const int gear = tickedGear(m_controlGears);
+        for (int f = 0; f < 4; ++f)
+            d.sbusControl[gear][f] = m_controlFlags[f]->checked() ? 1 : 0;
+    }
 }
 
 QList<QByteArray> ComprehensiveConfig::writeList()
 {
-    storeWidgets();
+    storeShown(m_data);
     return Codec::writeList(m_data);
 }
 
@@ -562,19 +565,7 @@ QList<QByteArray> ComprehensiveConfig::fullWriteList()
 
 QString ComprehensiveConfig::fileSection()
 {
-    // The elements the file takes from the screen; the rest come from the set.
     ParameterSet shown = m_data;
-    for (int i = 0; i < 8; ++i)
-        shown.hidMap[i] = shownIndex(m_hidCombos[i]);
-    shown.hidOutput = shownIndex(m_hidMode);
-    shown.throttleData[0] = m_holdValue->currentValue();
-    shown.throttleData[1] = m_recoverySpeed->currentValue();
-    shown.throttleData[2] = m_holdSpeed->currentValue();
-    shown.freeWarning = int(m_idleAlarm->currentValue());
-    shown.lowVoltage = m_lowVoltage->currentValue();
-    shown.baud = m_baud->currentText().toInt();
-    shown.externalInput = m_externalInput->index();
-    for (int k = 0; k < 2; ++k)
-        shown.sbusOutput[k] = m_outputs[k]->checked() ? 1 : 0;
+    storeShown(shown);
     return ParameterFile::comprehensiveSection(shown);
 }

@@ -38,6 +38,7 @@ public:
     QList<QByteArray> fullWriteList() override;
     /// `hidMap` … `sbusControl-2` with the values on screen.
     QString fileSection() override;
+    void storeShown(ParameterSet &set) override;
     void showParameters() override;
 
     // Widgets, for tests and the help.
@@ -98,8 +99,6 @@ private:
     int controlSwitch() const;
     /// The gear the first ticked of boxes 0 and 1 names, else 2.
     static int tickedGear(MCheckBox *const (&boxes)[3]);
-    /// Copies what the widgets show into the set.
-    void storeWidgets();
     void showDeviceInfo(const QByteArray &data);
 
     /// Lays out an open section below y; returns where it ends.

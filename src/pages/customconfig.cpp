@@ -24,6 +24,9 @@
 #include <QRegularExpressionValidator>
 #include <QTimer>
 
+#include <algorithm>
+#include <iterator>
+
 Q_LOGGING_CATEGORY(lcCustomPage, "selvane.pages.accessory")
 
 namespace {
@@ -287,7 +290,9 @@ void CustomConfig::on_addFrameButton_clicked()
     CanFrameRecord r;
     r.index = quint8(m_data.canFrames.size());
     m_data.canFrames.append(r);
-    m_data.CANFrameCnt = quint8(m_data.canFrames.size());
+    // The count the handset reported stays until its frames are fetched, so
+    // that a frame added before that cannot stand in for them on a write.
+    m_data.CANFrameCnt = quint8(qMax(int(m_data.CANFrameCnt), m_data.canFrames.size()));
     addRow();
     update();
 }
@@ -491,11 +496,42 @@ QList<QByteArray> CustomConfig::fullWriteList()
     return AccessoryCodec::writeList(m_data);
 }
 
+void CustomConfig::storeShown(ParameterSet &set)
+{
+    if (&set == &m_data) {
+        storeWidgets();
+        return;
+    }
+    // The edit handlers confirm typed text into the page's own set (the frame
+    // editors too); the set gets its values back once the shown ones are copied.
+    const ParameterSet kept = m_data;
+    storeWidgets();
+    set.TernGOutputMode = m_data.TernGOutputMode;
+    set.CANEnable = m_data.CANEnable;
+    set.TTLEnable = m_data.TTLEnable;
+    set.CANFrequency = m_data.CANFrequency;
+    set.CANFrameCnt = m_data.CANFrameCnt;
+    set.canBaudText = m_data.canBaudText;
+    set.canFrames = m_data.canFrames;
+    set.ttlFrameHead = m_data.ttlFrameHead;
+    set.ttlFrameEnd = m_data.ttlFrameEnd;
+    set.ttlFrequency = m_data.ttlFrequency;
+    set.ttlDataFormat = m_data.ttlDataFormat;
+    set.ttlRangeMin = m_data.ttlRangeMin;
+    set.ttlRangeMax = m_data.ttlRangeMax;
+    std::copy(std::begin(m_data.ttlSlotPhase), std::end(m_data.ttlSlotPhase), set.ttlSlotPhase);
+    std::copy(std::begin(m_data.ttlSlotChannel), std::end(m_data.ttlSlotChannel),
+              set.ttlSlotChannel);
+    set.ttlCheckMode = m_data.ttlCheckMode;
+    m_data = kept;
+}
+
 QString CustomConfig::fileSection()
 {
     // The file holds what the page shows, as a write would send it.
-    storeWidgets();
-    return ParameterFile::accessorySection(m_data);
+    ParameterSet shown = m_data;
+    storeShown(shown);
+    return ParameterFile::accessorySection(shown);
 }
 
 // --- Layout -----------------------------------------------------------------------

@@ -27,6 +27,7 @@ public:
     QList<QByteArray> writeList() override;
     QList<QByteArray> fullWriteList() override;
     QString fileSection() override;
+    void storeShown(ParameterSet &set) override;
     void showParameters() override;
 
     // Widgets, for the main window's look-ups, tests and help.

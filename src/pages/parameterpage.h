@@ -4,6 +4,8 @@
 #include "link/codeid.h"
 #include "widgets/focusorder.h"
 
+struct ParameterSet;
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -23,8 +25,13 @@ public:
     virtual QList<QByteArray> writeList() = 0;
     /// The same payloads built from the parameter set alone (write-all after a load).
     virtual QList<QByteArray> fullWriteList() = 0;
-    /// The page's elements of a parameter file, lines ending in CR LF.
+    /// The page's elements of a parameter file, lines ending in CR LF: what
+    /// the page shows (storeShown() on a copy of the set), the set unchanged.
     virtual QString fileSection() = 0;
+    /// Stores what the page shows into set: the fields this page edits, the
+    /// others left as they are. The page write list does this on the page's
+    /// own set; a save or a load does it on a copy.
+    virtual void storeShown(ParameterSet &set) = 0;
     /// Shows the parameter set's values again (after a parameter file was
     /// loaded), so that a later write sends what the user sees.
     virtual void showParameters() = 0;

@@ -157,32 +157,26 @@ void RFRadioConfig::showParameters()
 
 // --- Writing ----------------------------------------------------------------------
 
-QByteArray RFRadioConfig::powerPayload()
+void RFRadioConfig::storeShown(ParameterSet &d)
 {
-    m_data.modulePowerState[0] = m_power->index();
-    m_data.modulePowerState[1] = m_rom->checked() ? 1 : 0;
-    return lowBytes(m_data.modulePowerState);
-}
-
-QByteArray RFRadioConfig::switchPayload()
-{
+    d.modulePowerState[0] = m_power->index();
+    d.modulePowerState[1] = m_rom->checked() ? 1 : 0;
     const int index = m_switch->currentIndex();
     if (index == 0)
-        m_data.modulePhysicalCtl[0] = NoSwitch;
+        d.modulePhysicalCtl[0] = NoSwitch;
     else if (index > 0)
-        m_data.modulePhysicalCtl[0] = index - 1;
+        d.modulePhysicalCtl[0] = index - 1;
     else if (m_unlistedSwitch >= 0)
-        m_data.modulePhysicalCtl[0] = m_unlistedSwitch;
+        d.modulePhysicalCtl[0] = m_unlistedSwitch;
     else
-        m_data.modulePhysicalCtl[0] = NoSwitch; // an empty list offers no switch
-    m_data.modulePhysicalCtl[1] = int(m_number->currentValue());
-    return lowBytes(m_data.modulePhysicalCtl);
+        d.modulePhysicalCtl[0] = NoSwitch; // an empty list offers no switch
+    d.modulePhysicalCtl[1] = int(m_number->currentValue());
 }
 
 QList<QByteArray> RFRadioConfig::writeList()
 {
-    const QByteArray power = powerPayload();
-    return {power, switchPayload()};
+    storeShown(m_data);
+    return fullWriteList();
 }
 
 QList<QByteArray> RFRadioConfig::fullWriteList()
@@ -193,15 +187,8 @@ QList<QByteArray> RFRadioConfig::fullWriteList()
 QString RFRadioConfig::fileSection()
 {
     // What the widgets show, without touching the set: saving is not writing.
-    ParameterSet shown;
-    shown.modulePowerState[0] = m_power->index();
-    shown.modulePowerState[1] = m_rom->checked() ? 1 : 0;
-    const int index = m_switch->currentIndex();
-    shown.modulePhysicalCtl[0] = index == 0              ? NoSwitch
-                                 : index > 0             ? index - 1
-                                 : m_unlistedSwitch >= 0 ? m_unlistedSwitch
-                                                         : NoSwitch;
-    shown.modulePhysicalCtl[1] = int(m_number->currentValue());
+    ParameterSet shown = m_data;
+    storeShown(shown);
     return ParameterFile::radioModuleSection(shown);
 }
 

@@ -27,6 +27,7 @@ public:
     QList<QByteArray> fullWriteList() override;
     /// modulePowerState and modulePhysicalCtl, from the widgets.
     QString fileSection() override;
+    void storeShown(ParameterSet &set) override;
     void showParameters() override;
 
     PhaseSwitch *powerSwitch() const { return m_power; }
@@ -56,8 +57,6 @@ private:
     void showMessage(const QString &text);
     void setBusy(QPushButton *button, bool busy);
     QString styleSheetForDialogs() const;
-    QByteArray powerPayload();
-    QByteArray switchPayload();
 
     PhaseSwitch *m_power = nullptr;
     MCheckBox *m_rom = nullptr;

@@ -167,31 +167,38 @@ void SbusConfig::slot_information(CodeID code, QByteArray data)
     update();
 }
 
-QList<QByteArray> SbusConfig::writeList()
+void SbusConfig::storeShown(ParameterSet &d)
 {
+    // The other output shows what the set holds: switching outputs reloads it.
     const int k = m_output;
     for (int c = 0; c < 16; ++c) {
         const Row &r = m_rows[c];
-        m_data.fineTuning[k][c] = whole(r.fineTuning->currentValue());
-        m_data.leftTrip[k][c] = whole(r.leftTrip->currentValue());
-        m_data.rightTrip[k][c] = whole(r.rightTrip->currentValue());
+        d.fineTuning[k][c] = whole(r.fineTuning->currentValue());
+        d.leftTrip[k][c] = whole(r.leftTrip->currentValue());
+        d.rightTrip[k][c] = whole(r.rightTrip->currentValue());
         if (r.failsafe->checked()) {
             const int x = whole(r.failsafe->currentValue());
-            m_data.safeProtectionState[k][c] = x < 0 ? 1 : 0;
-            m_data.safeProtectionValue[k][c] = x < 0 ? -x : x;
+            d.safeProtectionState[k][c] = x < 0 ? 1 : 0;
+            d.safeProtectionValue[k][c] = x < 0 ? -x : x;
         } else {
-            m_data.safeProtectionState[k][c] = 0;
-            m_data.safeProtectionValue[k][c] = SbusCodec::FailsafeOff;
+            d.safeProtectionState[k][c] = 0;
+            d.safeProtectionValue[k][c] = SbusCodec::FailsafeOff;
         }
-        m_data.phase[k][c] = r.phase->index() != 0 ? 1 : 0;
+        d.phase[k][c] = r.phase->index() != 0 ? 1 : 0;
         // A combo without a current entry shows a source this list does not name; the
         // handset's value stays as it came rather than going out as 0xFF.
         const int index = r.map->currentIndex();
         if (index >= 0)
-            m_data.channelMap[k][c] = index == r.map->count() - 1 ? SbusCodec::MapNone : index;
-        m_data.noneValue[k][c] = whole(r.noneValue->currentValue());
+            d.channelMap[k][c] = index == r.map->count() - 1 ? SbusCodec::MapNone : index;
+        d.noneValue[k][c] = whole(r.noneValue->currentValue());
     }
-    return {SbusCodec::encodeTuning(m_data, k), SbusCodec::encodeNoneValues(m_data, k)};
+}
+
+QList<QByteArray> SbusConfig::writeList()
+{
+    storeShown(m_data);
+    return {SbusCodec::encodeTuning(m_data, m_output),
+            SbusCodec::encodeNoneValues(m_data, m_output)};
 }
 
 QList<QByteArray> SbusConfig::fullWriteList()
@@ -202,7 +209,9 @@ QList<QByteArray> SbusConfig::fullWriteList()
 
 QString SbusConfig::fileSection()
 {
-    return ParameterFile::sbusSection(m_data);
+    ParameterSet shown = m_data;
+    storeShown(shown);
+    return ParameterFile::sbusSection(shown);
 }
 
 // --- Table ----------------------------------------------------------------------

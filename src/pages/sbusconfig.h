@@ -32,6 +32,7 @@ public:
     /// 0xA4, 0xA8 of SBUS1 and then of SBUS2, from the parameter set.
     QList<QByteArray> fullWriteList() override;
     QString fileSection() override;
+    void storeShown(ParameterSet &set) override;
 
     /// The seven editors of one channel row (0 = CH01), for tests and help.
     PhaseSwitch *phaseSwitch(int channel) const { return m_rows[channel].phase; }

@@ -222,14 +222,14 @@ void SbusHold::showChannels(const QByteArray &data)
 
 // --- Writing ----------------------------------------------------------------------
 
-void SbusHold::storeOutput(int output)
+void SbusHold::storeOutput(ParameterSet &d, int output) const
 {
     const Output &o = m_out[output];
     const int index = o.combo->currentIndex();
     if (o.combo->currentText() == QLatin1String("NONE"))
-        m_data.sbusHoldSwitch[output] = HoldCodec::NoSwitch;
+        d.sbusHoldSwitch[output] = HoldCodec::NoSwitch;
     else if (index >= 0)
-        m_data.sbusHoldSwitch[output] = index - 1;
+        d.sbusHoldSwitch[output] = index - 1;
     // Without an entry the combo stands for the stored switch, which stays.
 
     // Without a switch no gear is being edited: the boxes are locked and
@@ -237,13 +237,18 @@ void SbusHold::storeOutput(int output)
     const int gear = editedGear(output);
     if (gear < 0) return;
     for (int c = 0; c < 16; ++c)
-        m_data.sbusHold[output][gear][c] = o.channels[c]->checked() ? 1 : 0;
+        d.sbusHold[output][gear][c] = o.channels[c]->checked() ? 1 : 0;
+}
+
+void SbusHold::storeShown(ParameterSet &set)
+{
+    storeOutput(set, 0);
+    storeOutput(set, 1);
 }
 
 QList<QByteArray> SbusHold::writeList()
 {
-    storeOutput(0);
-    storeOutput(1);
+    storeShown(m_data);
     return {HoldCodec::encode(m_data)};
 }
 
@@ -254,7 +259,9 @@ QList<QByteArray> SbusHold::fullWriteList()
 
 QString SbusHold::fileSection()
 {
-    return ParameterFile::holdSection(m_data);
+    ParameterSet shown = m_data;
+    storeShown(shown);
+    return ParameterFile::holdSection(shown);
 }
 
 // --- Layout -----------------------------------------------------------------------

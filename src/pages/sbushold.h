@@ -24,6 +24,7 @@ public:
     /// The 0xB5 payload from the parameter set alone.
     QList<QByteArray> fullWriteList() override;
     QString fileSection() override;
+    void storeShown(ParameterSet &set) override;
     void showParameters() override;
 
     /// The widgets of output 0 (SBUS1) or 1 (SBUS2), for tests and help.
@@ -89,7 +90,7 @@ private:
     void showSwitch(int output);
     void refresh(int output, int gear);
     void gearChosen(int output, const QString &name);
-    void storeOutput(int output);
+    void storeOutput(ParameterSet &d, int output) const;
     void showChannels(const QByteArray &data);
     Geometry geometry() const;
     void layoutChildren();

@@ -152,15 +152,16 @@ void tst_ButtonCodec::keyPropertyRepliesOfOtherLengths_data()
     QTest::newRow("Alder, 3 bytes: F1..F3")
         << 0 << QByteArray::fromHex("020100") << 3 << row({2, 1, 0}, 9);
     QTest::newRow("Alder, 30 bytes: all 24") << 0 << QByteArray(30, '\1') << 24 << row({}, 1);
-    // Maple: bytes 0..8 are S1..OK (combos 16..24), missing bytes read as 0.
+    // Maple: only a reply of exactly 24 bytes is placed; bytes 0..8 are S1..OK.
+    QTest::newRow("Maple, 2 bytes: dropped") << 3 << QByteArray::fromHex("0201") << 0 << row({}, 9);
+    QTest::newRow("Maple, empty: dropped") << 3 << QByteArray() << 0 << row({}, 9);
+    QTest::newRow("Maple, 23 bytes: dropped") << 3 << QByteArray(23, '\1') << 0 << row({}, 9);
+    QTest::newRow("Maple, 26 bytes: dropped") << 3 << QByteArray(26, '\1') << 0 << row({}, 9);
     QVector<int> maple = row({}, 0);
     maple[15] = 2;
     maple[16] = 1;
-    QTest::newRow("Maple, 2 bytes: S1, S2, the rest 0")
-        << 3 << QByteArray::fromHex("0201") << 24 << maple;
-    QTest::newRow("Maple, empty: all 0") << 3 << QByteArray() << 24 << row({}, 0);
-    QVector<int> mapleLong = row({}, 1);
-    QTest::newRow("Maple, 26 bytes: the first 24") << 3 << QByteArray(26, '\1') << 24 << mapleLong;
+    QTest::newRow("Maple, 24 bytes: S1, S2 first")
+        << 3 << QByteArray::fromHex("0201").append(QByteArray(22, '\0')) << 24 << maple;
 }
 
 void tst_ButtonCodec::keyPropertyRepliesOfOtherLengths()

@@ -7,6 +7,7 @@
 #include <QtTest>
 #include <climits>
 #include <cstring>
+#include <functional>
 
 using ParameterFile::ReadStatus;
 
@@ -34,6 +35,8 @@ private slots:
     void shortCanFrameAndStream();
     void scanFields_data();
     void scanFields();
+    void valuesFitTheirFields_data();
+    void valuesFitTheirFields();
 };
 
 Q_DECLARE_METATYPE(ReadStatus)
@@ -74,7 +77,7 @@ ParameterSet knownSet()
     d.ckeyMap[4][1] = 255;
     for (int s = 0; s < 2; ++s)
         for (int i = 0; i < 12; ++i)
-            d.sckeyMap[s][i] = s * 12 + i - 5;
+            d.sckeyMap[s][i] = i < 6 ? s * 6 + i : s * 12 + i - 5;
     for (int i = 0; i < 24; ++i)
         d.keyGear[i] = i % 3;
     for (int i = 0; i < 8; ++i)
@@ -86,12 +89,12 @@ ParameterSet knownSet()
     d.throttleData[1] = 1.5;
     d.throttleData[2] = 30;
     d.freeWarning = 15;
-    d.lowVoltage = 3.7;
+    d.lowVoltage = 7.4;
     d.baud = 115200;
     d.externalInput = 1;
     d.sbusOutput[0] = 1;
     d.sbusPriority = 0x21;
-    d.sbusVersion = 0x30;
+    d.sbusVersion = 0x90;
     d.sbusControlSwitch = 4;
     for (int g = 0; g < 3; ++g)
         for (int i = 0; i < 4; ++i)
@@ -238,14 +241,18 @@ void tst_ParameterFile::readerFillsFixtureSet()
         ParameterSet d;
         d.m_module = module;
         d.canBaudText = QStringLiteral("500K & more"); // a baud the module lacks is not taken
-        d.channelMapNames = QStringList{QStringLiteral("T1"), QStringLiteral("NONE")};
+        QStringList names;
+        for (int i = 1; i <= 12; ++i)
+            names << QStringLiteral("T%1").arg(i);
+        names << QStringLiteral("NONE");
+        d.channelMapNames = names;
         QCOMPARE(ParameterFile::read(fixture("known.cfg"), d), ReadStatus::Ok);
         ParameterSet expected = knownSet();
         expected.m_module = module;
         QCOMPARE(difference(d, expected), QString());
         QCOMPARE(d.canBaudText, QStringLiteral("500K & more"));
         // Name lists belong to the connected model, never to a file.
-        QCOMPARE(d.channelMapNames, (QStringList{QStringLiteral("T1"), QStringLiteral("NONE")}));
+        QCOMPARE(d.channelMapNames, names);
         QCOMPARE(d.m_module, module);
     }
 }
@@ -286,7 +293,8 @@ void tst_ParameterFile::roundTrip()
         QCOMPARE(y.ttlFrameHead, quint8(0));
         QCOMPARE(y.modulePhysicalCtl[1], 5);
     } else {
-        QCOMPARE(y.modulePhysicalCtl[1], 0); // not in an accessory file
+        QCOMPARE(y.modulePhysicalCtl[1],
+                 ParameterSet().modulePhysicalCtl[1]); // not in an accessory file
     }
     // Make the fields that this file does not carry equal, then compare all.
     ParameterSet expected = x;
@@ -414,15 +422,16 @@ void tst_ParameterFile::sbusSectionByPosition()
                                   "channelMap",
                                   "noneValue"};
     // Rows in another order are taken by position: the first row is the phase.
+    const int byPosition[8] = {1, -7, 6, 5, 1, 3, 2, -1};
     QByteArray section = "<sbus2Default>\r\n";
     for (int i = 7; i >= 0; --i)
-        section += sbusLine(names[i], i == 0 ? 1 : -(i + 1));
+        section += sbusLine(names[i], byPosition[7 - i]);
     section += "</sbus2Default>\r\n";
     ParameterSet d;
     QCOMPARE(ParameterFile::read(body(section), d), ReadStatus::Ok);
-    QCOMPARE(d.phase[1][0], -8);     // from the noneValue row, written first
-    QCOMPARE(d.noneValue[1][15], 1); // from the phase row, written last
-    QCOMPARE(d.fineTuning[1][3], -7);
+    QCOMPARE(d.phase[1][0], 1);       // from the noneValue row, written first
+    QCOMPARE(d.noneValue[1][15], -1); // from the phase row, written last
+    QCOMPARE(d.fineTuning[1][3], -7); // from the channelMap row
     QCOMPARE(d.phase[0][0], 0);
 
     // Seven rows (noneValue missing): the section is ignored entirely, the
@@ -430,11 +439,11 @@ void tst_ParameterFile::sbusSectionByPosition()
     QByteArray seven = "<sbus1Default>\r\n";
     for (int i = 0; i < 7; ++i)
         seven += sbusLine(names[i], 9);
-    seven += "</sbus1Default>\r\n<hidOutput>4</hidOutput>\r\n";
+    seven += "</sbus1Default>\r\n<hidOutput>2</hidOutput>\r\n";
     ParameterSet e = knownSet();
     QCOMPARE(ParameterFile::read(body(seven), e), ReadStatus::Ok);
     ParameterSet expected = knownSet();
-    expected.hidOutput = 4;
+    expected.hidOutput = 2;
     QCOMPARE(difference(e, expected), QString());
 
     // Nine rows are not trusted either; unknown children do not count.
@@ -522,15 +531,17 @@ void tst_ParameterFile::singleValues()
                                       "<CANBaud>1M</CANBaud>"),
                                  d),
              ReadStatus::Ok);
+    // Out of range: the low voltage (no model range: the page's 4.2 to 16.8),
+    // the baud, priority, version and CAN frequency.
     QCOMPARE(d.hidOutput, 0);
     QCOMPARE(d.freeWarning, 30);
-    QCOMPARE(d.lowVoltage, 3.85);
-    QCOMPARE(d.baud, 0);
-    QCOMPARE(d.sbusPriority, quint8(44));
-    QCOMPARE(d.sbusVersion, quint8(255));
+    QCOMPARE(d.lowVoltage, 4.2);
+    QCOMPARE(d.baud, 115200);
+    QCOMPARE(d.sbusPriority, quint8(255));
+    QCOMPARE(d.sbusVersion, quint8(0x90));
     QCOMPARE(d.TTLEnable, quint8(0));
     QCOMPARE(d.CANEnable, quint8(1));
-    QCOMPARE(d.CANFrequency, quint8(10));
+    QCOMPARE(d.CANFrequency, quint8(200));
     QCOMPARE(d.throttleIndex, 4);
     QCOMPARE(d.canBaudText, QStringLiteral("1M")); // a known baud is read back
 }
@@ -540,7 +551,7 @@ void tst_ParameterFile::canFrames()
     auto frame = [](int index, int standardId) {
         QByteArray items = QByteArray::number(index) + "," + QByteArray::number(standardId);
         for (int i = 2; i < 160; ++i)
-            items += "," + QByteArray::number(i == 159 ? -3 : i % 7);
+            items += "," + QByteArray::number(i == 159 ? -3 : i == 2 ? 2 : i == 3 ? 4 : i % 2);
         return "<CANFrame>" + items + "</CANFrame>\r\n";
     };
     ParameterSet d;
@@ -554,9 +565,10 @@ void tst_ParameterFile::canFrames()
         QCOMPARE(int(d.canFrames[i].index), i);
         QCOMPARE(int(d.canFrames[i].standardId), 10 + i);
         QCOMPARE(d.canFrames[i].extendedId, 2u);
-        QCOMPARE(int(d.canFrames[i].bitPhase[0]), 8 % 7);
-        QCOMPARE(int(d.canFrames[i].bitSource[63]), 135 % 7);
-        QCOMPARE(int(d.canFrames[i].bytePhase[7]), 157 % 7);
+        QCOMPARE(int(d.canFrames[i].idType), 4);
+        QCOMPARE(int(d.canFrames[i].bitPhase[0]), 0);
+        QCOMPARE(int(d.canFrames[i].bitSource[63]), 1);
+        QCOMPARE(int(d.canFrames[i].bytePhase[7]), 1);
         QCOMPARE(int(d.canFrames[i].byteValue[7]), -3);
     }
 
@@ -590,10 +602,10 @@ void tst_ParameterFile::shortCanFrameAndStream()
     ParameterSet expected = knownSet();
     expected.canFrames[1].standardId = 100;
     expected.canFrames[1].extendedId = 0; // an empty item is 0
-    expected.canFrames[1].idType = 9;
+    expected.canFrames[1].idType = 0;     // 9 is no type: kept
     expected.ttlFrameHead = 1;
     expected.ttlFrameEnd = 2;
-    expected.ttlFrequency = 3;
+    expected.ttlFrequency = 10; // the lowest there is
     QCOMPARE(difference(d, expected), QString());
     QCOMPARE(d.canFrames[1].dataLength, quint8(3)); // kept
     QCOMPARE(d.ttlRangeMin, qint16(-10000));        // kept
@@ -614,6 +626,7 @@ void tst_ParameterFile::accessoryRoundTrip()
     QFETCH(int, frames);
     ParameterSet x;
     x.m_module = 2;
+    x.lowVoltage = 7.4;
     x.TernGOutputMode = 3;
     x.TTLEnable = 1;
     x.CANFrequency = 200;
@@ -690,6 +703,304 @@ void tst_ParameterFile::scanFields()
     double out[8] = {};
     const int n = ParameterFile::scanFields(text, pattern.toLatin1().constData(), out, 8);
     QCOMPARE(QList<double>(out, out + n), fields);
+}
+
+namespace {
+QStringList names(const char *first, int count, const char *prefix, const char *last = nullptr)
+{
+    QStringList list;
+    if (first) list << QLatin1String(first);
+    for (int i = 1; i <= count; ++i)
+        list << QLatin1String(prefix) + QString::number(i);
+    if (last) list << QLatin1String(last);
+    return list;
+}
+
+// A set as a model file and the pages leave it before a load: name lists,
+// the battery range and values that differ from every fitted one below.
+ParameterSet shownSet()
+{
+    ParameterSet d;
+    d.m_module = 2;
+    d.channelMapNames = names(nullptr, 4, "T", "NONE"); // 0..3, NONE 254
+    d.holdSwitchNames = names("NONE", 4, "F");          // NONE 255, 0..3
+    d.keyMapNames = names(nullptr, 4, "F", "NONE");     // 0..3, NONE 255
+    d.hidMapNames = names(nullptr, 4, "T", "NONE");     // 0..4, NONE is 4
+    d.sbusControlNames = names("NONE", 4, "F");         // NONE 255, 0..3
+    d.linearNames = names(nullptr, 2, "T", "NONE");     // 0..1, NONE 254
+    d.nonlinearNames = names("NONE", 2, "F");           // 0..2, NONE is 0
+    d.accessoryChannelNames = names(nullptr, 4, "T");   // 0..3
+    d.minVolt = 6.0;
+    d.maxVolt = 8.4;
+    d.lowVoltage = 7.0;
+    d.baud = 57600;
+    d.keyGear[3] = 1;
+    d.hidOutput = 1;
+    d.throttleIndex = 1;
+    d.throttleGear = 1;
+    d.throttleData[2] = 5;
+    d.externalInput = 1;
+    d.sbusVersion = 0x90;
+    d.sbusControlSwitch = 2;
+    d.phase[0][0] = 1;
+    d.safeProtectionState[0][0] = 1;
+    d.modulePowerState[0] = 1;
+    d.TernGOutputMode = 2;
+    d.resizeCanFrames(1);
+    d.canFrames[0].idType = 4;
+    d.canFrames[0].bitPhase[0] = 1;
+    d.ttlDataFormat = 1;
+    d.ttlCheckMode = 2;
+    d.ttlSlotChannel[0] = 2;
+    return d;
+}
+
+QByteArray row16(int first, int rest = 0)
+{
+    QByteArray r = QByteArray::number(first);
+    for (int c = 1; c < 16; ++c)
+        r += "," + QByteArray::number(rest);
+    return r + ";";
+}
+
+QByteArray sbusSection(int row, int value)
+{
+    QByteArray s = "<sbus1Default>";
+    for (int i = 0; i < ParameterSet::SbusRowCount; ++i) {
+        const QByteArray name = ParameterSet::sbusRowNames[i];
+        s += "<" + name + ">" + (i == row ? row16(value) : row16(0)) + "</" + name + ">";
+    }
+    return s + "</sbus1Default>";
+}
+
+QByteArray canFrame(int item, qint64 value)
+{
+    QByteArray items = "0";
+    for (int i = 1; i < 160; ++i)
+        items += "," + QByteArray::number(i == item ? value : 0);
+    return "<CANFrameCnt>1</CANFrameCnt><CANFrame>" + items + "</CANFrame>";
+}
+
+QByteArray ttlStream(int item, qint64 value)
+{
+    QByteArray items;
+    for (int i = 0; i < 87; ++i)
+        items += (i ? "," : "") + QByteArray::number(i == item ? value : i == 2 ? 50 : 0);
+    return "<TTLStream>" + items + "</TTLStream>";
+}
+
+using Field = std::function<double(const ParameterSet &)>;
+} // namespace
+Q_DECLARE_METATYPE(Field)
+
+void tst_ParameterFile::valuesFitTheirFields_data()
+{
+    // One rule for every value a file gives: a number is clamped to its
+    // field's range; a selection outside its list becomes the list's NONE
+    // entry, or keeps what the page showed where the list has none.
+    QTest::addColumn<QByteArray>("elements");
+    QTest::addColumn<Field>("field");
+    QTest::addColumn<double>("expected");
+    QTest::addColumn<int>("fitted");
+    const auto row = [](const char *name, const QByteArray &elements, Field field, double expected,
+                        int fitted) {
+        QTest::newRow(name) << elements << field << expected << fitted;
+    };
+    using S = const ParameterSet &;
+    // SBUS channel settings, CH1 of SBUS1.
+    row(
+        "phase 0", sbusSection(0, 0), [](S d) { return d.phase[0][0]; }, 0, 0);
+    row(
+        "phase 2 keeps", sbusSection(0, 2), [](S d) { return d.phase[0][0]; }, 1, 1);
+    row(
+        "fine tuning 130", sbusSection(1, 130), [](S d) { return d.fineTuning[0][0]; }, 125, 1);
+    row(
+        "fine tuning -125", sbusSection(1, -125), [](S d) { return d.fineTuning[0][0]; }, -125, 0);
+    row(
+        "left trip -1", sbusSection(2, -1), [](S d) { return d.leftTrip[0][0]; }, 0, 1);
+    row(
+        "right trip 151", sbusSection(3, 151), [](S d) { return d.rightTrip[0][0]; }, 150, 1);
+    row(
+        "failsafe sign 2 keeps", sbusSection(4, 2), [](S d) { return d.safeProtectionState[0][0]; },
+        1, 1);
+    row(
+        "failsafe 200", sbusSection(5, 200), [](S d) { return d.safeProtectionValue[0][0]; }, 150,
+        1);
+    row(
+        "failsafe off", sbusSection(5, 255), [](S d) { return d.safeProtectionValue[0][0]; }, 255,
+        0);
+    row(
+        "channel map 3", sbusSection(6, 3), [](S d) { return d.channelMap[0][0]; }, 3, 0);
+    row(
+        "channel map NONE", sbusSection(6, 254), [](S d) { return d.channelMap[0][0]; }, 254, 0);
+    row(
+        "channel map 300 is NONE", sbusSection(6, 300), [](S d) { return d.channelMap[0][0]; }, 254,
+        1);
+    row(
+        "channel map 4 (the NONE entry) is NONE", sbusSection(6, 4),
+        [](S d) { return d.channelMap[0][0]; }, 254, 1);
+    row(
+        "none value -120", sbusSection(7, -120), [](S d) { return d.noneValue[0][0]; }, -100, 1);
+    // Channel hold.
+    row(
+        "hold switch 999 is NONE", "<sbusHoldSwitch>999,3;</sbusHoldSwitch>",
+        [](S d) { return d.sbusHoldSwitch[0]; }, 255, 1);
+    row(
+        "hold switch 258 is NONE", "<sbusHoldSwitch>3,258;</sbusHoldSwitch>",
+        [](S d) { return d.sbusHoldSwitch[1]; }, 255, 1);
+    row(
+        "hold flags are check boxes", "<sbus1-0>" + row16(7) + "</sbus1-0>",
+        [](S d) { return d.sbusHold[0][0][0]; }, 7, 0);
+    // Buttons.
+    row(
+        "CKey step 500", "<ckeyMap>1,2,500;</ckeyMap>", [](S d) { return d.ckeyMap[0][2]; }, 100,
+        1);
+    row(
+        "CKey button 258 is NONE", "<ckeyMap>258,2,5;</ckeyMap>",
+        [](S d) { return d.ckeyMap[0][0]; }, 255, 1);
+    row(
+        "CKey button NONE", "<ckeyMap>1,255,5;</ckeyMap>", [](S d) { return d.ckeyMap[0][1]; }, 255,
+        0);
+    row(
+        "SCKey output 300", "<sckeyMap>0,0,0,0,0,0,300,0,0,0,0,0;</sckeyMap>",
+        [](S d) { return d.sckeyMap[0][6]; }, 150, 1);
+    row(
+        "SCKey output -300", "<sckeyMap>0,0,0,0,0,0,0,-300,0,0,0,0;</sckeyMap>",
+        [](S d) { return d.sckeyMap[0][7]; }, -150, 1);
+    row(
+        "SCKey button 4 is NONE", "<sckeyMap>4,0,0,0,0,0,0,0,0,0,0,0;</sckeyMap>",
+        [](S d) { return d.sckeyMap[0][0]; }, 255, 1);
+    row(
+        "keyGear 7 keeps", "<keyGear>0,0,0,7;</keyGear>", [](S d) { return d.keyGear[3]; }, 1, 1);
+    row(
+        "keyGear 2", "<keyGear>0,0,0,2;</keyGear>", [](S d) { return d.keyGear[3]; }, 2, 0);
+    // HID and throttle hold.
+    row(
+        "HID map 300 is NONE", "<hidMap>300;</hidMap>", [](S d) { return d.hidMap[0]; }, 4, 1);
+    row(
+        "HID map 3", "<hidMap>3;</hidMap>", [](S d) { return d.hidMap[0]; }, 3, 0);
+    row(
+        "HID mode 3 keeps", "<hidOutput>3</hidOutput>", [](S d) { return d.hidOutput; }, 1, 1);
+    row(
+        "throttle switch 999 is NONE", "<throttleHoldSwitch>999</throttleHoldSwitch>",
+        [](S d) { return d.throttleIndex; }, 255, 1);
+    row(
+        "throttle gear 5 keeps", "<throttleData>5,0,0,0;</throttleData>",
+        [](S d) { return d.throttleGear; }, 1, 1);
+    row(
+        "throttle hold -200", "<throttleData>0,-200,0,0;</throttleData>",
+        [](S d) { return d.throttleData[0]; }, -150, 1);
+    row(
+        "throttle recovery 31", "<throttleData>0,0,31,0;</throttleData>",
+        [](S d) { return d.throttleData[1]; }, 30, 1);
+    // Alarms and baud rate.
+    row(
+        "idle alarm 500", "<freeWarning>500</freeWarning>", [](S d) { return d.freeWarning; }, 120,
+        1);
+    row(
+        "low voltage 9", "<lowVoltage>9</lowVoltage>", [](S d) { return d.lowVoltage; }, 8.4, 1);
+    row(
+        "low voltage 5", "<lowVoltage>5</lowVoltage>", [](S d) { return d.lowVoltage; }, 6, 1);
+    row(
+        "low voltage nan keeps", "<lowVoltage>nan</lowVoltage>", [](S d) { return d.lowVoltage; },
+        7, 1);
+    row(
+        "baud 12345 keeps", "<baud>12345</baud>", [](S d) { return d.baud; }, 57600, 1);
+    row(
+        "baud 115200", "<baud>115200</baud>", [](S d) { return d.baud; }, 115200, 0);
+    // SBUS output and control.
+    row(
+        "external input 2 keeps", "<externalInput>2</externalInput>",
+        [](S d) { return d.externalInput; }, 1, 1);
+    row(
+        "priority 300", "<sbusPriority>300</sbusPriority>", [](S d) { return d.sbusPriority; }, 255,
+        1);
+    row(
+        "version 511 keeps", "<sbusVersion>511</sbusVersion>", [](S d) { return d.sbusVersion; },
+        0x90, 1);
+    row(
+        "version 145 (low bits) keeps", "<sbusVersion>145</sbusVersion>",
+        [](S d) { return d.sbusVersion; }, 0x90, 1);
+    row(
+        "version both on SBUS1 keeps SBUS1", "<sbusVersion>112</sbusVersion>",
+        [](S d) { return d.sbusVersion; }, 0x50, 1);
+    row(
+        "version V2.0 and V1.0", "<sbusVersion>96</sbusVersion>", [](S d) { return d.sbusVersion; },
+        0x60, 0);
+    row(
+        "control switch 999 is NONE", "<sbusControlSwitch>999</sbusControlSwitch>",
+        [](S d) { return d.sbusControlSwitch; }, 255, 1);
+    row(
+        "control switch 3", "<sbusControlSwitch>3</sbusControlSwitch>",
+        [](S d) { return d.sbusControlSwitch; }, 3, 0);
+    // Radio module.
+    row(
+        "module power 2 keeps", "<modulePowerState>2,1</modulePowerState>",
+        [](S d) { return d.modulePowerState[0]; }, 1, 1);
+    row(
+        "module switch 30 is NONE", "<modulePhysicalCtl>30,3</modulePhysicalCtl>",
+        [](S d) { return d.modulePhysicalCtl[0]; }, 255, 1);
+    row(
+        "module number 0", "<modulePhysicalCtl>1,0</modulePhysicalCtl>",
+        [](S d) { return d.modulePhysicalCtl[1]; }, 1, 1);
+    // Accessory module.
+    row(
+        "output mode 4 keeps", "<TernGOutputMode>4</TernGOutputMode>",
+        [](S d) { return d.TernGOutputMode; }, 2, 1);
+    row(
+        "CAN frequency 300", "<CANFrequency>300</CANFrequency>", [](S d) { return d.CANFrequency; },
+        200, 1);
+    row(
+        "CAN frame count 11 keeps", "<CANFrameCnt>11</CANFrameCnt>",
+        [](S d) { return d.canFrames.size(); }, 1, 1);
+    row(
+        "standard id 70000", canFrame(1, 70000), [](S d) { return d.canFrames[0].standardId; },
+        0xFFFF, 1);
+    row(
+        "extended id -1", canFrame(2, -1), [](S d) { return d.canFrames[0].extendedId; }, 0, 1);
+    row(
+        "id type 1 keeps", canFrame(3, 1), [](S d) { return d.canFrames[0].idType; }, 4, 1);
+    row(
+        "message type 2", canFrame(4, 2), [](S d) { return d.canFrames[0].messageType; }, 2, 0);
+    row(
+        "data length 9", canFrame(5, 9), [](S d) { return d.canFrames[0].dataLength; }, 8, 1);
+    row(
+        "bit phase 2 keeps", canFrame(8, 2), [](S d) { return d.canFrames[0].bitPhase[0]; }, 1, 1);
+    row(
+        "bit source 9 is NONE", canFrame(9, 9), [](S d) { return d.canFrames[0].bitSource[0]; }, 0,
+        1);
+    row(
+        "byte source 100 is NONE", canFrame(137, 100),
+        [](S d) { return d.canFrames[0].byteSource[0]; }, 254, 1);
+    row(
+        "byte value 200", canFrame(138, 200), [](S d) { return d.canFrames[0].byteValue[0]; }, 127,
+        1);
+    row(
+        "stream head 256", ttlStream(0, 256), [](S d) { return d.ttlFrameHead; }, 255, 1);
+    row(
+        "stream frequency 5", ttlStream(2, 5), [](S d) { return d.ttlFrequency; }, 10, 1);
+    row(
+        "stream format 2 keeps", ttlStream(3, 2), [](S d) { return d.ttlDataFormat; }, 1, 1);
+    row(
+        "stream minimum -20000", ttlStream(4, -20000), [](S d) { return d.ttlRangeMin; }, -10000,
+        1);
+    row(
+        "slot channel 99 keeps", ttlStream(46, 99), [](S d) { return d.ttlSlotChannel[0]; }, 2, 1);
+    row(
+        "check mode 7 keeps", ttlStream(86, 7), [](S d) { return d.ttlCheckMode; }, 2, 1);
+}
+
+void tst_ParameterFile::valuesFitTheirFields()
+{
+    QFETCH(QByteArray, elements);
+    QFETCH(Field, field);
+    QFETCH(double, expected);
+    QFETCH(int, fitted);
+    ParameterSet d = shownSet();
+    int counted = -1;
+    QCOMPARE(ParameterFile::read(body(elements), d, &counted), ReadStatus::Ok);
+    QCOMPARE(field(d), expected);
+    QCOMPARE(counted, fitted);
 }
 
 QTEST_GUILESS_MAIN(tst_ParameterFile)

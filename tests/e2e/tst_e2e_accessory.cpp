@@ -26,6 +26,7 @@ private slots:
     void writeThreeFrames();
     void writeAllWithoutFrames();
     void refreshTwoFrames();
+    void writeBeforeFramesFetched();
 
 private:
     CustomConfig *openPage(HandsetFixture &f);
@@ -178,6 +179,53 @@ void tst_E2eAccessory::refreshTwoFrames()
     QCOMPARE(second->messageTypeCombo()->currentIndex(), 1);
     QCOMPARE(second->dataLengthLabel()->text(), QStringLiteral("8"));
     QTRY_COMPARE(w->m_data.canFrames[1].byteSource[0], quint8(254));
+}
+
+void tst_E2eAccessory::writeBeforeFramesFetched()
+{
+    // The handset reports three frames and none has been fetched: neither
+    // Write Data nor write-all may tell it that it has fewer (D6 00 erases
+    // them); a box asks for the refresh. A frame added meanwhile does not
+    // stand in for the three.
+    HandsetFixture f;
+    CustomConfig *page = openPage(f);
+    QVERIFY2(page, qPrintable(f.error()));
+    MainWindow *w = f.window();
+    HandsetState &s = f.handset().state();
+    for (int i = 0; i < 3; ++i)
+        s.answer(0xD6, QByteArray::fromHex("03").append(char(i)).append(QByteArray(9, '\0')));
+    QCOMPARE(s.canFrameCount(), 3);
+    w->hub()->button(QStringLiteral("customConfig"))->click();
+    QVERIFY(f.waitForFrame(0x24));
+    QTRY_COMPARE(int(w->m_data.CANFrameCnt), 3);
+    page->addFrameButton()->click();
+
+    const QString box = QStringLiteral("|refresh the CAN frames first, nothing written!");
+    f.setAnswer(true);
+    f.clearFrames();
+    int before = f.dialogs().size();
+    w->hub()->button(QStringLiteral("saveData"))->click();
+    QTest::qWait(300);
+    QVERIFY2(f.frames().isEmpty(), qPrintable(f.dump()));
+    QCOMPARE(f.dialogs().mid(before), QStringList{QStringLiteral("写入数据") + box});
+    QVERIFY(w->hub()->button(QStringLiteral("saveData"))->isEnabled());
+
+    before = f.dialogs().size();
+    w->writeAll();
+    QTest::qWait(300);
+    QVERIFY2(f.frames().isEmpty(), qPrintable(f.dump()));
+    QCOMPARE(f.dialogs().mid(before), QStringList{QStringLiteral("写入配置文件") + box});
+    QCOMPARE(s.canFrameCount(), 3);
+
+    // Once refreshed, the page writes its three frames.
+    page->flushFrameButton()->click();
+    QTRY_COMPARE(page->frameRows().size(), 3);
+    QTest::qWait(200);
+    f.clearFrames();
+    w->hub()->button(QStringLiteral("saveData"))->click();
+    QVERIFY(f.waitForFrame(0x25));
+    QCOMPARE(f.frames(0xD6).size(), 3);
+    QCOMPARE(s.canFrameCount(), 3);
 }
 
 QTEST_MAIN(tst_E2eAccessory)

@@ -226,8 +226,10 @@ void tst_E2eButtons::loadedFileWrittenLeavesPage()
         out.write(ParameterFile::document(file).toUtf8());
     }
 
-    // Load; at the confirmation the page shows the file, and the write-all
+    // Load; at the confirmation the page still shows its own values (the
+    // user has not agreed yet), then it shows the file, and the write-all
     // that follows must leave it so.
+    const QVector<int> before = shown(*page);
     Prompts::setFileHook(
         [path](bool, const QString &, const QString &, const QString &) { return path; });
     QVector<int> atConfirm;
@@ -239,7 +241,9 @@ void tst_E2eButtons::loadedFileWrittenLeavesPage()
     f.clearFrames();
     w->hub()->button(QStringLiteral("loadConfigFile"))->click();
     QVERIFY(f.waitForFrame(0xCB));
-    QVERIFY(!atConfirm.isEmpty());
+    QCOMPARE(atConfirm, before);
+    const QVector<int> loaded = shown(*page);
+    QVERIFY(loaded != before);
     QCOMPARE(page->increaseCombo(0)->currentIndex(), 1);
     QCOMPARE(page->decreaseCombo(3)->currentIndex(), 6);
     QCOMPARE(page->outputBox(0, 5)->currentValue(), -150.0);
@@ -253,7 +257,7 @@ void tst_E2eButtons::loadedFileWrittenLeavesPage()
     QCOMPARE(expected[2].size(), 12);
     checkGaps(frames);
     QTest::qWait(300); // the rest of the write-all and its acknowledgements
-    QCOMPARE(shown(*page), atConfirm);
+    QCOMPARE(shown(*page), loaded);
     QCOMPARE(f.handset().state().stored(0xC0), expected[0]);
     QCOMPARE(f.handset().state().stored(0xC2), expected[1]);
     QCOMPARE(f.handset().state().stored(0xCA), expected[2]);

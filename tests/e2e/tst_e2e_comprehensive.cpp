@@ -10,6 +10,7 @@
 #include "link/handsetlink.h"
 #include "pages/channellisteninterface.h"
 #include "pages/comprehensiveconfig.h"
+#include "pages/sbusconfig.h"
 #include "widgets/mcalculator.h"
 #include "widgets/mcheckbox.h"
 #include "widgets/mspinbox.h"
@@ -19,7 +20,10 @@
 
 #include <QComboBox>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QtTest>
+
+#include <algorithm>
 
 namespace {
 using WireChecks::checkGaps;
@@ -32,6 +36,35 @@ QByteArray hex(const char *text)
 // The read code of each write list position.
 const quint8 readCodes[11] = {0xC6, 0x17, 0xB6, 0xE9, 0xEB, 0x13, 0x19, 0xC4, 0x30, 0x32, 0x34};
 const quint8 writeCodes[11] = {0xC7, 0x18, 0xB7, 0xE8, 0xEC, 0x14, 0x1A, 0xC5, 0x31, 0x33, 0x35};
+
+void loadFile(MainWindow *w, const QString &path, const QByteArray &text)
+{
+    QFile out(path);
+    QVERIFY(out.open(QIODevice::WriteOnly));
+    out.write(text);
+    out.close();
+    Prompts::setFileHook(
+        [path](bool, const QString &, const QString &, const QString &) { return path; });
+    w->hub()->button(QStringLiteral("loadConfigFile"))->click();
+    Prompts::setFileHook(nullptr);
+}
+
+// What the pages show, as a save writes it.
+ParameterSet shownSet(MainWindow *w)
+{
+    ParameterSet set = w->m_data;
+    for (int i = 0; i <= 6; ++i)
+        if (ParameterPage *page = w->hub()->page(i)) page->storeShown(set);
+    return set;
+}
+
+QVector<int> hidIndexes(const ComprehensiveConfig *page)
+{
+    QVector<int> v;
+    for (int i = 0; i < 8; ++i)
+        v << page->hidCombo(i)->currentIndex();
+    return v;
+}
 } // namespace
 
 class tst_E2eComprehensive : public QObject
@@ -42,6 +75,8 @@ private slots:
     void writeSendsElevenFrames();
     void liveThrottleBatteryAndDevices();
     void loadedFileWritesAll();
+    void declinedFileLeavesNothing();
+    void outOfRangeFileValuesFit();
 
 private:
     // An identified window with the hub shown and the comprehensive page opened.
@@ -284,6 +319,105 @@ void tst_E2eComprehensive::loadedFileWritesAll()
     QCOMPARE(sent[6].payload, hex("01"));
     QCOMPARE(sent[4].payload, hex("0600"));
     checkGaps(sent);
+}
+
+void tst_E2eComprehensive::declinedFileLeavesNothing()
+{
+    // Answered "No", a load leaves nothing of the file behind, neither in
+    // the set nor on a page: Write Data then sends what the page showed.
+    HandsetFixture f;
+    ComprehensiveConfig *page = openPage(f, QStringLiteral("HAZEL"));
+    QVERIFY2(page, qPrintable(f.error()));
+    MainWindow *w = f.window();
+    QVERIFY(f.waitForFrame(0x34));
+    QTest::qWait(150); // the last reply is on its way
+    const QVector<int> shown = hidIndexes(page);
+    QVERIFY(shown != QVector<int>(8, 3));
+    const ParameterSet before = w->m_data;
+    ParameterSet file = shownSet(w);
+    std::fill(std::begin(file.hidMap), std::end(file.hidMap), 3);
+    file.fineTuning[0][0] = 11;
+    file.baud = 9600;
+    f.setAnswer(false);
+    loadFile(w, f.appFolder() + QStringLiteral("/declined.cfg"),
+             ParameterFile::document(file).toUtf8());
+    QCOMPARE(f.dialogs().last(), QStringLiteral("写入配置文件|确认要写入配置文件参数吗！"));
+    QCOMPARE(hidIndexes(page), shown);
+    QVERIFY(page->baudCombo()->currentText() != QStringLiteral("9600"));
+    auto *sbus = qobject_cast<SbusConfig *>(w->hub()->page(0));
+    QVERIFY(sbus);
+    QCOMPARE(sbus->fineTuningBox(0)->currentValue(), double(before.fineTuning[0][0]));
+    QVERIFY(std::equal(std::begin(w->m_data.hidMap), std::end(w->m_data.hidMap),
+                       std::begin(before.hidMap)));
+    QCOMPARE(w->m_data.fineTuning[0][0], before.fineTuning[0][0]);
+    QCOMPARE(w->m_data.baud, before.baud);
+
+    f.clearFrames();
+    f.setAnswer(true);
+    w->hub()->button(QStringLiteral("saveData"))->click();
+    QVERIFY2(f.waitForFrame(0x35), qPrintable(f.dump()));
+    const auto c7 = f.frames(0xC7);
+    QCOMPARE(c7.size(), 1);
+    QByteArray expected;
+    for (int i : shown)
+        expected.append(char(i));
+    QCOMPARE(c7[0].payload.toHex(' '), expected.toHex(' '));
+}
+
+void tst_E2eComprehensive::outOfRangeFileValuesFit()
+{
+    // A hand-edited file with values no page can show: the question says how
+    // many there were, and write-all sends every one fitted to its field
+    // (clamped, NONE, or the page's own value), never its low byte.
+    HandsetFixture f;
+    ComprehensiveConfig *page = openPage(f, QStringLiteral("HAZEL"));
+    QVERIFY2(page, qPrintable(f.error()));
+    MainWindow *w = f.window();
+    QVERIFY(f.waitForFrame(0x34));
+    QTest::qWait(150); // the last reply is on its way
+    const QString shownBaud = page->baudCombo()->currentText();
+    const quint8 shownVersion = w->m_data.sbusVersion;
+    QVERIFY(shownVersion != 0 && (shownVersion & 0x0F) == 0);
+    ParameterSet file = shownSet(w);
+    file.ckeyMap[0][2] = 500;
+    file.sckeyMap[0][6] = 300;
+    file.sckeyMap[1][7] = -300;
+    file.keyGear[0] = 7;
+    file.throttleIndex = 999;
+    file.throttleGear = 5;
+    file.sbusControlSwitch = 999;
+    file.hidMap[0] = 300;
+    file.baud = 12345;
+    QString text = ParameterFile::document(file);
+    text.replace(QRegularExpression(QStringLiteral("<sbusVersion>\\d+</sbusVersion>")),
+                 QStringLiteral("<sbusVersion>511</sbusVersion>"));
+    f.clearFrames();
+    f.setAnswer(true);
+    loadFile(w, f.appFolder() + QStringLiteral("/edited.cfg"), text.toUtf8());
+    QCOMPARE(f.dialogs().last(),
+             QStringLiteral("写入配置文件|确认要写入配置文件参数吗！\n"
+                            "文件中有 10 个数值超出范围，已改为页面能显示的值。"));
+    QVERIFY2(f.waitForFrame(0x39), qPrintable(f.dump()));
+
+    auto payload = [&f](quint8 code) {
+        const auto frames = f.frames(code);
+        return frames.size() == 1 ? frames[0].payload : QByteArray();
+    };
+    QCOMPARE(quint8(payload(0xC1).at(2)), quint8(100));  // CKey1 step
+    QCOMPARE(quint8(payload(0xC3).at(12)), quint8(150)); // SCKey1 slot 1 magnitude
+    QCOMPARE(quint8(payload(0xC3).at(25)), quint8(1));   // SCKey2 slot 2 sign
+    QCOMPARE(quint8(payload(0xC3).at(31)), quint8(150)); // and magnitude
+    QVERIFY(quint8(payload(0xCB).at(0)) <= 2);           // F1's property
+    QCOMPARE(quint8(payload(0xB7).at(1)), quint8(0xFF)); // throttle switch NONE
+    QVERIFY(quint8(payload(0xB7).at(2)) <= 2);           // a gear there is
+    QCOMPARE(quint8(payload(0x35).at(0)), quint8(0xFF)); // control switch NONE
+    QCOMPARE(int(payload(0xC7).at(0)), w->m_data.hidMapNames.indexOf(QStringLiteral("NONE")));
+    QCOMPARE(quint8(payload(0x33).at(0)), shownVersion);
+    QCOMPARE(payload(0x14).toHex(' '),
+             ComprehensiveCodec::encodeBaud(shownBaud.toUInt()).toHex(' '));
+    // The pages show what was sent.
+    QCOMPARE(page->hidCombo(0)->currentText(), QStringLiteral("NONE"));
+    QCOMPARE(page->baudCombo()->currentText(), shownBaud);
 }
 
 QTEST_MAIN(tst_E2eComprehensive)

@@ -38,6 +38,7 @@ public:
         return items;
     }
     QString fileSection() override { return QString(); }
+    void storeShown(ParameterSet &) override {}
     void showParameters() override {}
     void slot_information(CodeID, QByteArray) override {}
 
@@ -96,6 +97,8 @@ private slots:
     void closedHubIsForgotten();
     void closingDuringASequence();
     void loadedFileIsShown();
+    void savedFileLoadsInRange_data();
+    void savedFileLoadsInRange();
     void canFramesOpenTheViewer();
     void handsetUnplugged();
 };
@@ -428,6 +431,35 @@ void tst_E2eFlow::loadedFileIsShown()
     const auto a4 = f.frames(0xA4);
     QCOMPARE(a4.size(), 1);
     QCOMPARE(quint8(a4[0].payload.at(1)), quint8(11)); // CH01 fine tuning
+}
+
+void tst_E2eFlow::savedFileLoadsInRange_data()
+{
+    QTest::addColumn<int>("model");
+    QTest::addColumn<int>("module");
+    for (int model = 0; model < 7; ++model)
+        QTest::addRow("model %d", model) << model << 1 + model % 2;
+    QTest::newRow("no module") << 0 << 0;
+}
+
+void tst_E2eFlow::savedFileLoadsInRange()
+{
+    // What the pages show, saved, is read back without a value out of range.
+    QFETCH(int, model);
+    QFETCH(int, module);
+    HandsetFixture f;
+    QVERIFY2(f.start(model, module), qPrintable(f.error()));
+    MainWindow *w = f.createIdentifiedWindow();
+    QVERIFY(w);
+    w->showHubPage();
+    const QString path = f.appFolder() + QStringLiteral("/saved.cfg");
+    Prompts::setFileHook(
+        [path](bool, const QString &, const QString &, const QString &) { return path; });
+    w->slot_saveConfigFile();
+    f.setAnswer(false);
+    w->slot_loadConfigFile();
+    Prompts::setFileHook(nullptr);
+    QCOMPARE(f.dialogs().last(), QStringLiteral("写入配置文件|确认要写入配置文件参数吗！"));
 }
 
 void tst_E2eFlow::canFramesOpenTheViewer()

@@ -10,6 +10,7 @@
 #include "handsetfixture.h"
 #include "link/handsetlink.h"
 #include "pages/channellisteninterface.h"
+#include "pages/comprehensiveconfig.h"
 #include "pages/sbusconfig.h"
 #include "widgets/mcalculator.h"
 #include "widgets/mspinbox.h"
@@ -330,8 +331,10 @@ void tst_E2eSbus::failedSaveKeepsPreviousFile()
 {
     HandsetFixture f;
     QVERIFY2(f.start(QStringLiteral("ALDER"), 0), qPrintable(f.error()));
-    MainWindow *w = f.createMainWindow();
+    MainWindow *w = f.createIdentifiedWindow();
     QVERIFY(w);
+    auto *comprehensive = qobject_cast<ComprehensiveConfig *>(w->hub()->page(4));
+    QVERIFY(comprehensive);
     const QString path = f.appFolder() + QStringLiteral("/keep.cfg");
     answerFiles(path);
     w->slot_saveConfigFile();
@@ -340,8 +343,9 @@ void tst_E2eSbus::failedSaveKeepsPreviousFile()
     QVERIFY(f.dialogs().filter(QStringLiteral("failed")).isEmpty());
 
     // A disk that fills up during the save: the file must stay as it was.
-    // (a value the file takes from the set, not from a page's widgets)
-    w->m_data.sbusPriority = 0x35;
+    // (a value changed on a page and not written)
+    comprehensive->priorityBox(0)->setCurrentValue(5);
+    comprehensive->priorityBox(1)->setCurrentValue(3);
     rlimit old{};
     QCOMPARE(getrlimit(RLIMIT_FSIZE, &old), 0);
     auto *oldHandler = std::signal(SIGXFSZ, SIG_IGN);

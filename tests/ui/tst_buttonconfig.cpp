@@ -204,12 +204,16 @@ void tst_ButtonConfig::keyPropertyReply_data()
     QVector<int> invalid = start;
     invalid[0] = -1;
     QTest::newRow("Alder, a property the list lacks") << 0 << QByteArray(1, '\7') << invalid;
-    // Maple: S1 first; a short reply leaves the rest 0.
+    // Maple: S1 first; a reply of another length changes nothing.
     QVector<int> maple(24, 0);
     maple[15] = 2; // S1
     maple[23] = 1; // OK
     maple[0] = 2;  // F1
-    QTest::newRow("Maple, 10 bytes") << 3 << QByteArray::fromHex("02000000000000000102") << maple;
+    QTest::newRow("Maple, 24 bytes")
+        << 3 << QByteArray::fromHex("02000000000000000102").append(QByteArray(14, '\0')) << maple;
+    QTest::newRow("Maple, 10 bytes: dropped")
+        << 3 << QByteArray::fromHex("02000000000000000102") << start;
+    QTest::newRow("Maple, empty: dropped") << 3 << QByteArray() << start;
 }
 
 void tst_ButtonConfig::keyPropertyReply()

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "data/comprehensivecodec.h"
 #include "data/parameterfile.h"
 #include "pages/comprehensiveconfig.h"
 #include "widgets/inputguard.h"
@@ -96,6 +97,8 @@ private slots:
     void lockedHoldValueTakesNoKeypad();
     void hidModeShowsItsText_data();
     void hidModeShowsItsText();
+    void fileSectionShowsScreen();
+    void noControlSwitchKeepsFlags();
 
 private:
     ParameterSet *m_set = nullptr;
@@ -676,6 +679,48 @@ void tst_ComprehensiveConfig::hidModeShowsItsText()
     // Still right of the table, on its first row.
     QVERIFY(mode->x() >= 830);
     if (!catalogue.isEmpty()) QCoreApplication::removeTranslator(&translator);
+}
+
+void tst_ComprehensiveConfig::fileSectionShowsScreen()
+{
+    // Edited on screen and not written: a save takes every value as shown,
+    // and the set keeps its own.
+    openAll();
+    m_page->throttleCombo()->setCurrentIndex(2);
+    m_page->priorityBox(0)->setCurrentValue(3);
+    m_page->priorityBox(1)->setCurrentValue(4);
+    m_page->controlCombo()->setCurrentIndex(3);
+    tick(m_page->controlFlagBox(1));
+    const ParameterSet before = *m_set;
+    const QString section = m_page->fileSection();
+    QVERIFY2(section.contains(QStringLiteral("<throttleHoldSwitch>1</throttleHoldSwitch>")),
+             qPrintable(section));
+    QVERIFY(section.contains(QStringLiteral("<sbusPriority>67</sbusPriority>")));
+    QVERIFY(section.contains(QStringLiteral("<sbusVersion>80</sbusVersion>")));
+    QVERIFY(section.contains(QStringLiteral("<sbusControlSwitch>2</sbusControlSwitch>")));
+    QVERIFY(section.contains(QStringLiteral("<sbusControl-0>0,1,0,0;</sbusControl-0>")));
+    QCOMPARE(m_set->throttleIndex, before.throttleIndex);
+    QCOMPARE(m_set->sbusPriority, before.sbusPriority);
+    QCOMPARE(m_set->sbusControlSwitch, before.sbusControlSwitch);
+    QCOMPARE(m_set->sbusControl[0][1], before.sbusControl[0][1]);
+
+    // Read back, the section gives what a write of the page sends.
+    ParameterSet loaded;
+    fill(loaded, 0);
+    const QByteArray doc = (ParameterFile::header() + section + ParameterFile::footer()).toUtf8();
+    QCOMPARE(ParameterFile::read(doc, loaded), ParameterFile::ReadStatus::Ok);
+    QCOMPARE(ComprehensiveCodec::writeList(loaded), m_page->writeList());
+}
+
+void tst_ComprehensiveConfig::noControlSwitchKeepsFlags()
+{
+    // Without a control switch no gear is edited: the stored gears go back as
+    // they came, as on the channel hold page.
+    m_page->slot_information(SbusControl, hex("ff110000100101"));
+    QCOMPARE(m_page->controlCombo()->currentIndex(), 0);
+    QCOMPARE(m_page->writeList().at(10).toHex(' '), QByteArray("ff 11 00 00 10 01 01"));
+    QVERIFY(
+        m_page->fileSection().contains(QStringLiteral("<sbusControl-2>1,0,1,0;</sbusControl-2>")));
 }
 
 QTEST_MAIN(tst_ComprehensiveConfig)

@@ -430,9 +430,16 @@ void tst_CustomConfig::fileSectionShowsAgain()
     page->frameRows()[0]->frame()->idTypeCombo()->setCurrentIndex(1);
     type(page->frameHeadEdit(), QStringLiteral("7e"));
     page->baudCombo()->setCurrentIndex(2);
+    // A save takes what the page shows and leaves the set as it was.
+    const ParameterSet before = *m_set;
     const QString section = page->fileSection();
-    QCOMPARE(section, ParameterFile::accessorySection(*m_set));
     QVERIFY(section.contains(QStringLiteral("<CANBaud>125K</CANBaud>")));
+    QVERIFY(section.contains(QStringLiteral("<TTLStream>126,")));
+    QCOMPARE(m_set->canBaudText, before.canBaudText);
+    QCOMPARE(m_set->ttlFrameHead, before.ttlFrameHead);
+    QCOMPARE(m_set->canFrames, before.canFrames);
+    page->writeList();
+    QCOMPARE(section, ParameterFile::accessorySection(*m_set));
 
     ParameterSet other;
     other.modelIndex = 0;

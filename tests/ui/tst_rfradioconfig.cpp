@@ -130,10 +130,11 @@ void tst_RFRadioConfig::repliesAndWrites()
     page.slot_information(CodeID::ModulePhysicalControl, control);
     QCOMPARE(page.switchCombo()->currentIndex(), index);
     // Replies leave the set alone.
-    QCOMPARE(s.modulePowerState[0], 0);
-    QCOMPARE(s.modulePhysicalCtl[0], 0);
+    const ParameterSet fresh;
+    QCOMPARE(s.modulePowerState[0], fresh.modulePowerState[0]);
+    QCOMPARE(s.modulePhysicalCtl[0], fresh.modulePhysicalCtl[0]);
     QCOMPARE(page.fileSection(), file);
-    QCOMPARE(s.modulePhysicalCtl[1], 0); // saving is not writing
+    QCOMPARE(s.modulePhysicalCtl[1], fresh.modulePhysicalCtl[1]); // saving is not writing
 
     QCOMPARE(page.writeList(), (QList<QByteArray>{write0, write1}));
     QCOMPARE(s.modulePowerState[0], int(quint8(write0.at(0))));

@@ -269,7 +269,11 @@ void tst_SbusConfig::fullWriteListFromSet()
     QCOMPARE(list.at(3), SbusCodec::encodeNoneValues(*m_set, 1));
     QCOMPARE(quint8(list.at(0)[1]), quint8(0));
     QCOMPARE(quint8(list.at(2)[0]), quint8(1));
-    QCOMPARE(m_page->fileSection(), ParameterFile::sbusSection(*m_set));
+    // A save takes what the page shows and leaves the set as it is.
+    ParameterSet shown = *m_set;
+    shown.fineTuning[0][0] = 99;
+    QCOMPARE(m_page->fileSection(), ParameterFile::sbusSection(shown));
+    QCOMPARE(m_set->fineTuning[0][0], 0);
 }
 
 void tst_SbusConfig::noneValueBoxFollowsCombo()

@@ -28,7 +28,7 @@ private slots:
     void newSwitchStartsEmptyAndWrites();
     void noSwitchWritesNoneAndKeepsFlags();
     void unnamedSwitchIsKept();
-    void listsAndFileFromTheSet();
+    void fullListFromTheSetFileFromScreen();
     void streamMovesBars_data();
     void streamMovesBars();
     void layoutFollowsSize();
@@ -323,26 +323,28 @@ void tst_SbusHold::unnamedSwitchIsKept()
     QCOMPARE(m_set->sbusHoldSwitch[1], 254);
 }
 
-void tst_SbusHold::listsAndFileFromTheSet()
+void tst_SbusHold::fullListFromTheSetFileFromScreen()
 {
     reply(sample);
-    // Edits on screen are not part of the lists built from the set.
+    // Edits on screen are not part of the list built from the set; a save
+    // takes them (a new switch starts from empty flags) and leaves the set.
     tick(m_page->channelBox(0, 5));
     m_page->switchCombo(1)->setCurrentIndex(2);
     QCOMPARE(m_page->fullWriteList(), QList<QByteArray>{QByteArray::fromHex(sample)});
     QCOMPARE(m_page->fileSection(),
-             QStringLiteral("<sbusHoldSwitch>1,255;</sbusHoldSwitch>\r\n"
-                            "<sbus1-0>1,0,1,0,0,0,0,0,0,0,0,0,0,0,0,0;</sbus1-0>\r\n"
-                            "<sbus2-0>1,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0;</sbus2-0>\r\n"
+             QStringLiteral("<sbusHoldSwitch>1,1;</sbusHoldSwitch>\r\n"
+                            "<sbus1-0>1,0,1,0,0,1,0,0,0,0,0,0,0,0,0,0;</sbus1-0>\r\n"
+                            "<sbus2-0>0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0;</sbus2-0>\r\n"
                             "<sbus1-1>0,0,0,0,0,0,0,0,1,0,0,0,0,0,0,1;</sbus1-1>\r\n"
                             "<sbus2-1>0,1,0,0,0,0,0,0,0,0,0,0,0,0,0,0;</sbus2-1>\r\n"
                             "<sbus1-2>0,0,0,0,0,0,0,0,1,1,1,1,0,0,0,0;</sbus1-2>\r\n"
                             "<sbus2-2>0,0,1,0,0,0,0,0,0,0,0,0,0,0,0,0;</sbus2-2>\r\n"));
-    // Read back, the section gives the same set.
+    QCOMPARE(m_page->fullWriteList(), QList<QByteArray>{QByteArray::fromHex(sample)});
+    // Read back, the section gives what a write of the page sends.
     ParameterSet back;
     QCOMPARE(ParameterFile::read(("<body>" + m_page->fileSection() + "</body>").toUtf8(), back),
              ParameterFile::ReadStatus::Ok);
-    QCOMPARE(HoldCodec::encode(back), QByteArray::fromHex(sample));
+    QCOMPARE(QList<QByteArray>{HoldCodec::encode(back)}, m_page->writeList());
 }
 
 void tst_SbusHold::streamMovesBars_data()

@@ -24,6 +24,7 @@ public:
     QList<QByteArray> writeList() override { return {}; }
     QList<QByteArray> fullWriteList() override { return {}; }
     QString fileSection() override { return {}; }
+    void storeShown(ParameterSet &) override {}
     void showParameters() override {}
     void slot_information(CodeID, QByteArray) override {}
     using ScrollPage::relayout;
