@@ -515,6 +515,140 @@
     </message>
 </context>
 <context>
+    <name>LoadComparison</name>
+    <message>
+        <source>关</source>
+        <translation>Off</translation>
+    </message>
+    <message>
+        <source> (左)</source>
+        <translation> (left)</translation>
+    </message>
+    <message>
+        <source> (右)</source>
+        <translation> (right)</translation>
+    </message>
+    <message>
+        <source>通道映射</source>
+        <translation>channel mapping</translation>
+    </message>
+    <message>
+        <source>NONE 值</source>
+        <translation>NONE value</translation>
+    </message>
+    <message>
+        <source>%1 %2, 第 %3 项</source>
+        <translation>%1 %2, item %3</translation>
+    </message>
+    <message>
+        <source>%1, 第 %2 项</source>
+        <translation>%1, item %2</translation>
+    </message>
+    <message>
+        <source> (ROM)</source>
+        <translation> (ROM)</translation>
+    </message>
+    <message>
+        <source> (值)</source>
+        <translation> (value)</translation>
+    </message>
+    <message>
+        <source>CAN 帧数</source>
+        <translation>CAN frame count</translation>
+    </message>
+    <message>
+        <source>CAN 帧 %1</source>
+        <translation>CAN frame %1</translation>
+    </message>
+    <message>
+        <source> 帧头</source>
+        <translation> frame head</translation>
+    </message>
+    <message>
+        <source> 帧尾</source>
+        <translation> frame end</translation>
+    </message>
+    <message>
+        <source> 数据格式</source>
+        <translation> data format</translation>
+    </message>
+    <message>
+        <source> 最小值</source>
+        <translation> minimum</translation>
+    </message>
+    <message>
+        <source> 最大值</source>
+        <translation> maximum</translation>
+    </message>
+    <message>
+        <source> 第 %1 项相位</source>
+        <translation> slot %1 phase</translation>
+    </message>
+    <message>
+        <source> 第 %1 项通道</source>
+        <translation> slot %1 channel</translation>
+    </message>
+    <message>
+        <source> 校验</source>
+        <translation> check</translation>
+    </message>
+</context>
+<context>
+    <name>LoadConfirmDialog</name>
+    <message>
+        <source>显示差异</source>
+        <translation>Show changes</translation>
+    </message>
+    <message>
+        <source>页面</source>
+        <translation>Page</translation>
+    </message>
+    <message>
+        <source>项目</source>
+        <translation>Field</translation>
+    </message>
+    <message>
+        <source>页面中的值</source>
+        <translation>Page value</translation>
+    </message>
+    <message>
+        <source>文件中的值</source>
+        <translation>File value</translation>
+    </message>
+    <message>
+        <source>是</source>
+        <translation>Yes</translation>
+    </message>
+    <message>
+        <source>否</source>
+        <translation>No</translation>
+    </message>
+    <message>
+        <source>文件：%1</source>
+        <translation>File: %1</translation>
+    </message>
+    <message>
+        <source>文件中的值与页面中的值相同。</source>
+        <translation>The file holds the same values as the pages.</translation>
+    </message>
+    <message>
+        <source>%1：%2 项</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>与页面中的值相比，文件将改变 %1 项：%2</source>
+        <translation>Compared with the pages, the file changes %1 values: %2</translation>
+    </message>
+    <message>
+        <source>，</source>
+        <translation>, </translation>
+    </message>
+    <message>
+        <source>隐藏差异</source>
+        <translation>Hide changes</translation>
+    </message>
+</context>
+<context>
     <name>MDlg</name>
     <message>
         <source>Dialog</source>
@@ -554,10 +688,6 @@
     <message>
         <source>正在写入中...</source>
         <translation>Writing in progress...</translation>
-    </message>
-    <message>
-        <source>写入中...</source>
-        <translation>Writing...</translation>
     </message>
     <message>
         <source>恢复出厂设置</source>
@@ -606,6 +736,66 @@
     <message>
         <source>%1: incomplete data, nothing written!</source>
         <translation>%1: incomplete data, nothing written!</translation>
+    </message>
+    <message>
+        <source>%1：已发送读取请求</source>
+        <translation>%1: read requested</translation>
+    </message>
+    <message>
+        <source>读取已取消：遥控器已断开</source>
+        <translation>Read cancelled: handset disconnected</translation>
+    </message>
+    <message>
+        <source>配置文件已写入遥控器：已发送 %1 帧</source>
+        <translation>Parameter file written to the handset: %1 frames sent</translation>
+    </message>
+    <message>
+        <source>已取消写入配置文件：已发送 %1 / %2 帧</source>
+        <translation>Write-all cancelled: %1 of %2 frames sent</translation>
+    </message>
+    <message>
+        <source>已恢复出厂设置：%1 已重新读取</source>
+        <translation>Factory settings restored: %1 read again</translation>
+    </message>
+    <message>
+        <source>%1：此遥控器没有这一页，未写入</source>
+        <translation>%1: this handset has no such page, nothing written</translation>
+    </message>
+    <message>
+        <source>%1：未写入，页面给出 %2 项数据，应为 %3 项</source>
+        <translation>%1: not written, the page gave %2 items where %3 are expected</translation>
+    </message>
+    <message>
+        <source>%1：已写入 1 项设置</source>
+        <translation>%1: 1 setting written</translation>
+    </message>
+    <message>
+        <source>%1：已写入 %2 项设置</source>
+        <translation>%1: %2 settings written</translation>
+    </message>
+    <message>
+        <source>%1 - 未写入的修改：%2</source>
+        <translation>%1 - unwritten changes: %2</translation>
+    </message>
+    <message>
+        <source>、</source>
+        <translation>, </translation>
+    </message>
+    <message>
+        <source>参数文件保存失败：%1</source>
+        <translation>Parameter file not saved: %1</translation>
+    </message>
+    <message>
+        <source>参数文件已保存：%1</source>
+        <translation>Parameter file saved: %1</translation>
+    </message>
+    <message>
+        <source>无法读取参数文件：%1</source>
+        <translation>Parameter file could not be read: %1</translation>
+    </message>
+    <message>
+        <source>参数文件已载入，未写入遥控器：%1</source>
+        <translation>Parameter file loaded, not written to the handset: %1</translation>
     </message>
 </context>
 <context>
@@ -995,6 +1185,37 @@
     </message>
 </context>
 <context>
+    <name>StatusLine</name>
+    <message>
+        <source>未连接遥控器</source>
+        <translation>No handset connected</translation>
+    </message>
+    <message>
+        <source>%1：未连接遥控器</source>
+        <translation>%1: no handset connected</translation>
+    </message>
+    <message>
+        <source>%1：正在识别遥控器...</source>
+        <translation>%1: identifying the handset...</translation>
+    </message>
+    <message>
+        <source>图传模块</source>
+        <translation>video link module</translation>
+    </message>
+    <message>
+        <source>扩展输出模块</source>
+        <translation>accessory output module</translation>
+    </message>
+    <message>
+        <source>无模块</source>
+        <translation>no module</translation>
+    </message>
+    <message>
+        <source>%1：已连接 %2，%3</source>
+        <translation>%1: %2 connected, %3</translation>
+    </message>
+</context>
+<context>
     <name>SteeringWheel</name>
     <message>
         <source>U</source>
@@ -1015,6 +1236,64 @@
     <message>
         <source>O</source>
         <translation>O</translation>
+    </message>
+</context>
+<context>
+    <name>UnwrittenEdits</name>
+    <message>
+        <source>未写入的修改</source>
+        <translation>Unwritten changes</translation>
+    </message>
+    <message>
+        <source>%1 有未写入遥控器的修改。</source>
+        <translation>%1 has changes not yet written to the handset.</translation>
+    </message>
+    <message>
+        <source>、</source>
+        <translation>, </translation>
+    </message>
+    <message>
+        <source>先写入，放弃这些修改，还是留在此页？</source>
+        <translation>Write them first, discard them, or stay on this page?</translation>
+    </message>
+    <message>
+        <source>写入</source>
+        <translation>Write</translation>
+    </message>
+    <message>
+        <source>放弃修改</source>
+        <translation>Discard</translation>
+    </message>
+    <message>
+        <source>留在此页</source>
+        <translation>Stay</translation>
+    </message>
+</context>
+<context>
+    <name>WriteProgress</name>
+    <message>
+        <source>写入配置文件</source>
+        <translation>Write configuration file</translation>
+    </message>
+    <message>
+        <source>写入中...</source>
+        <translation>Writing...</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>正在写入：%1</source>
+        <translation>Writing: %1</translation>
+    </message>
+    <message>
+        <source>正在停止...</source>
+        <translation>Stopping...</translation>
+    </message>
+    <message>
+        <source>已发送 %1 / %2 帧</source>
+        <translation>%1 of %2 frames sent</translation>
     </message>
 </context>
 <context>

@@ -5,12 +5,15 @@
 #include "app/applog.h"
 #include "app/mdlg.h"
 #include "app/prompts.h"
+#include "app/statusline.h"
+#include "app/writeprogress.h"
 #include "data/appfolder.h"
 #include "link/eventwait.h"
 #include "link/messagetable.h"
 #include "link/modelidentity.h"
 #include "link/portfile.h"
 #include "pages/channellisteninterface.h"
+#include "pages/edittracker.h"
 #include "pages/parameterpage.h"
 #include "radio/rfparaconfig.h"
 #include "ui_mainwindow.h"
@@ -27,6 +30,7 @@
 #include <QGuiApplication>
 #include <QPushButton>
 #include <QScreen>
+#include <QStatusBar>
 #include <QUrl>
 
 Q_LOGGING_CATEGORY(lcApp, "selvane.app")
@@ -70,7 +74,11 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), ui(new Ui::MainWi
     });
 
     // 2.-3. Title and the start of the parameter file dialogs.
-    setWindowTitle(QStringLiteral("Orvane-remote controller 1.5.0"));
+    m_title = QStringLiteral("Orvane-remote controller 1.5.0");
+    setWindowTitle(m_title);
+    // Below the central area, so it never covers a page.
+    m_statusLine = new StatusLine(this);
+    statusBar()->addWidget(m_statusLine, 1);
     m_lastPath = AppFolder::file(QStringLiteral("/config/"));
 
     // 4. Style sheet: a missing file leaves the default look.
@@ -87,6 +95,7 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), ui(new Ui::MainWi
 
     // 6.-9. Link, placement, settle, handshake.
     openLink();
+    showConnection();
     placeWindow();
     // Shown before the settle so the start screen is there at once (and any
     // warning of the hub's set-up has a window behind it).
@@ -209,6 +218,7 @@ void MainWindow::onPortError(QSerialPort::SerialPortError error)
                                        << "- the handset is no longer reachable";
         m_loggedPortError = true;
         port->close();
+        showConnection();
         break;
     default:
         if (!m_loggedPortError)
@@ -243,7 +253,9 @@ void MainWindow::placeOn(const QRect &available)
     QGroupBox *box = ui->AdvertiseGroupBox;
     const int target = qMax(0, height() - 40);
     box->setMinimumHeight(target);
-    const int around = ui->centralwidget->layout()->totalMinimumSize().height() - target;
+    // The status line below takes its own row.
+    const int around = ui->centralwidget->layout()->totalMinimumSize().height() - target +
+                       statusBar()->minimumSizeHint().height();
     box->setMinimumHeight(qMax(0, height() - qMax(40, around)));
 }
 
@@ -264,13 +276,15 @@ bool MainWindow::run(const Sequence &steps)
     return runWith(steps, {});
 }
 
-bool MainWindow::runWith(const Sequence &steps, const QList<QByteArray> &items)
+bool MainWindow::runWith(const Sequence &steps, const QList<QByteArray> &items,
+                         const std::function<void()> &sent, const std::function<bool()> &stop)
 {
     QPointer<MainWindow> self(this);
     for (const Step &s : steps) {
-        if (!self || m_closing)
+        if (!self || m_closing || (stop && stop()))
             return false;
         send(s.code, Sequences::payloadOf(s, items));
+        if (sent) sent();
         waitWithEvents(s.wait);
     }
     return self && !m_closing;
@@ -304,6 +318,7 @@ void MainWindow::onModelId(const QByteArray &payload)
     m_modelId = ModelIdentity::modelId(payload);
     qCDebug(lcApp).noquote() << m_modelId;
     setUpModel();
+    showConnection();
 }
 
 void MainWindow::setUpModel()
@@ -369,6 +384,13 @@ void MainWindow::connectHub()
             connect(this, &MainWindow::signal_information, p, &ParameterPage::slot_information,
                     Qt::UniqueConnection);
     connect(m_hub, &ChannelListenInterface::signal_closeEvent, this, &MainWindow::slot_closeEvent);
+
+    // Unwritten edits: marked, and asked about before they would be lost.
+    EditTracker *edits = m_hub->editTracker();
+    connect(this, &MainWindow::signal_information, edits,
+            [edits](CodeID code) { edits->noteReply(code); });
+    connect(edits, &EditTracker::changedStateChanged, this, &MainWindow::showChangedPages);
+    m_hub->setLeaveGuard([this] { return mayLeavePage(); });
 
     // Page controls that ask the main window for requests of their own.
     if (ParameterPage *radio = m_hub->page(5)) {
@@ -448,13 +470,20 @@ bool MainWindow::confirm(const QString &title, const QString &text)
 
 // --- Pages ------------------------------------------------------------------
 
-void MainWindow::slot_sbus1Config() { run(Sequences::pageOpening(0)); }
-void MainWindow::slot_sbus2Config() { run(Sequences::pageOpening(1)); }
-void MainWindow::slot_channelHold() { run(Sequences::pageOpening(2)); }
-void MainWindow::slot_buttonSetting() { run(Sequences::pageOpening(3)); }
-void MainWindow::slot_comprehensiveSetting() { run(Sequences::pageOpening(4)); }
-void MainWindow::slot_rfRadioConfig() { run(Sequences::pageOpening(5)); }
-void MainWindow::slot_customConfig() { run(Sequences::pageOpening(6)); }
+// A page the user chose to stay on (unwritten edits) is not read again.
+void MainWindow::openPage(int page)
+{
+    if (m_hub && m_hub->switchRefused()) return;
+    run(Sequences::pageOpening(page));
+}
+
+void MainWindow::slot_sbus1Config() { openPage(0); }
+void MainWindow::slot_sbus2Config() { openPage(1); }
+void MainWindow::slot_channelHold() { openPage(2); }
+void MainWindow::slot_buttonSetting() { openPage(3); }
+void MainWindow::slot_comprehensiveSetting() { openPage(4); }
+void MainWindow::slot_rfRadioConfig() { openPage(5); }
+void MainWindow::slot_customConfig() { openPage(6); }
 
 void MainWindow::readCurrentPage()
 {
@@ -483,12 +512,18 @@ void MainWindow::readCurrentPage()
     if (self) {
         m_reading = false;
         m_readAgain = false;
+        if (!m_closing && m_hub) {
+            const QString page = m_hub->caption(m_hub->pageIndex());
+            m_statusLine->showResult(m_serialPort && m_serialPort->isOpen()
+                                         ? tr("%1：已发送读取请求").arg(page)
+                                         : tr("读取已取消：遥控器已断开"));
+        }
     }
 }
 
 void MainWindow::slot_readData()
 {
-    readCurrentPage();
+    if (mayLeavePage()) readCurrentPage();
 }
 
 void MainWindow::slot_saveData()
@@ -500,25 +535,8 @@ void MainWindow::slot_saveData()
     if (save)
         save->setEnabled(false);
     const int page = m_hub->pageIndex();
-    if (page >= 0 && page <= 6
-        && confirm(tr("写入数据"), tr("确认要写入数据吗!"))) {
-        ParameterPage *p = m_hub->page(page);
-        const QList<QByteArray> items = p ? p->writeList() : QList<QByteArray>();
-        const int frames = m_data.canFrames.size();
-        if (items.size() == Sequences::expectedWriteLength(page, frames)) {
-            QPointer<MDlg> note;
-            if (page == 6) {
-                note = new MDlg(false, this);
-                note->setStyleSheet(m_styleSheet);
-                note->setText(tr("正在写入中..."));
-                note->show();
-            }
-            runWith(Sequences::writePage(page, frames), items);
-            delete note;
-        } else {
-            qCDebug(lcApp) << "write list of page" << page << "has" << items.size() << "items";
-        }
-    }
+    if (page >= 0 && page <= 6 && confirm(tr("写入数据"), tr("确认要写入数据吗!")))
+        writePage(page);
     if (save)
         save->setEnabled(true);
     m_writing = false;
@@ -535,16 +553,10 @@ void MainWindow::writeAll()
 QString MainWindow::pageTitle(int page) const
 {
     // The hub's navigation captions, as the user knows the pages.
-    static const char *const buttons[7] = {"sbus1Config",  "sbus2Config",         "holdConfig",
-                                           "buttonConfig", "comprehensiveConfig", "rfradioConfig",
-                                           "customConfig"};
-    auto caption = [this](int i) {
-        QPushButton *b = m_hub ? m_hub->button(QLatin1String(buttons[i])) : nullptr;
-        return b ? b->text() : QString::number(i);
-    };
+    auto caption = [this](int i) { return m_hub ? m_hub->caption(i) : QString::number(i); };
     if (page == 0) // the one SBUS list holds both outputs
         return caption(0) + QStringLiteral(" / ") + caption(1);
-    return page >= 0 && page < 7 ? caption(page) : QString::number(page);
+    return caption(page);
 }
 
 void MainWindow::writeAll(const std::function<ParameterPage *(int)> &pageOf)
@@ -590,6 +602,8 @@ void MainWindow::writeAll(const std::function<ParameterPage *(int)> &pageOf)
         if (part.items.size() != part.length) {
             qCWarning(lcApp) << "write-all stopped: page" << part.page << "gave"
                              << part.items.size() << "items," << part.length << "expected";
+            m_statusLine->showResult(
+                tr("%1: incomplete data, nothing written!").arg(pageTitle(part.page)));
             Prompts::warning(this, tr("写入配置文件"),
                              tr("%1: incomplete data, nothing written!").arg(pageTitle(part.page)));
             return;
@@ -597,23 +611,52 @@ void MainWindow::writeAll(const std::function<ParameterPage *(int)> &pageOf)
         ready.append(part);
     }
 
-    QPointer<MDlg> note = new MDlg(false, this);
-    note->setStyleSheet(m_styleSheet);
-    note->setText(tr("写入中..."));
-    note->show();
+    int total = 0;
     for (const Part &part : ready)
-        if (!runWith(part.steps, part.items)) break;
-    delete note;
+        total += part.steps.size();
+    QPointer<WriteProgress> progress = new WriteProgress(total, this);
+    progress->setStyleSheet(m_styleSheet);
+    progress->setWindowModality(Qt::WindowModal);
+    progress->show();
+    const auto sent = [progress] {
+        if (progress) progress->frameSent();
+    };
+    const auto stop = [progress] { return progress && progress->isCancelled(); };
+    bool complete = true;
+    for (const Part &part : ready) {
+        if (progress) progress->setPage(pageTitle(part.page));
+        if (!runWith(part.steps, part.items, sent, stop)) {
+            complete = false;
+            break;
+        }
+    }
+    if (!progress || m_closing) {
+        delete progress;
+        return;
+    }
+    if (complete) {
+        // The handset now holds what every page shows.
+        if (m_hub) m_hub->editTracker()->settleAll();
+        m_statusLine->showResult(tr("配置文件已写入遥控器：已发送 %1 帧").arg(progress->sent()));
+    } else {
+        m_statusLine->showResult(
+            tr("已取消写入配置文件：已发送 %1 / %2 帧").arg(progress->sent()).arg(total));
+    }
+    delete progress;
 }
 
 void MainWindow::slot_restoreFactory()
 {
-    if (!confirm(tr("恢复出厂设置"), tr("确认要恢复出厂设置吗！")))
+    if (!confirm(tr("恢复出厂设置"), tr("确认要恢复出厂设置吗！")) || !mayLeavePage())
         return;
     send(MessageTable::Code::FactoryReset);
     waitWithEvents(500);
-    if (!m_closing)
+    if (!m_closing && m_hub) {
         readCurrentPage();
+        if (!m_closing && m_hub)
+            m_statusLine->showResult(
+                tr("已恢复出厂设置：%1 已重新读取").arg(m_hub->caption(m_hub->pageIndex())));
+    }
 }
 
 // --- Small commands -----------------------------------------------------------
@@ -670,6 +713,10 @@ void MainWindow::slot_closeEvent()
 
 void MainWindow::closeEvent(QCloseEvent *event)
 {
+    if (!m_closing && !mayClose()) {
+        event->ignore();
+        return;
+    }
     shutDown();
     QMainWindow::closeEvent(event);
 }

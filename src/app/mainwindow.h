@@ -23,6 +23,7 @@ class ModelView;
 class canReceive;
 class MDlg;
 class ParameterPage;
+class StatusLine;
 
 /// The one top-level window: owns the serial link, the parameter set, the model
 /// view and the hub, and is the only object that sends frames to the handset.
@@ -51,6 +52,8 @@ public:
     /// The same with the pages that pageOf gives for a page index (nullptr
     /// where the handset has none).
     void writeAll(const std::function<ParameterPage *(int)> &pageOf);
+    /// What the pages show, as a parameter set (the set itself is left as it is).
+    ParameterSet shownParameters();
     /// Asks a yes/no question with the confirmation dialog; true for yes.
     bool confirm(const QString &title, const QString &text);
 
@@ -78,6 +81,7 @@ public:
     ChannelListenInterface *hub() const;
     ModelView *modelView(int index) const;
     canReceive *canReceiveWindow() const { return m_canReceive; }
+    StatusLine *statusLine() const { return m_statusLine; }
     bool isClosing() const { return m_closing; }
 
 signals:
@@ -123,8 +127,18 @@ private:
     void onCanReceiveAnnounced();
     void connectHub();
     void readCurrentPage();
+    void openPage(int page);
     void parkCentralWidget(QWidget *next);
-    bool runWith(const Sequence &steps, const QList<QByteArray> &items);
+    /// sent runs after every frame that went out; a true stop before a frame
+    /// ends the run there (false returned).
+    bool runWith(const Sequence &steps, const QList<QByteArray> &items,
+                 const std::function<void()> &sent = {}, const std::function<bool()> &stop = {});
+    bool writePage(int page);
+    bool mayLeavePage();
+    bool mayClose();
+    void showChangedPages();
+    void showConnection();
+    bool confirmLoad(const QString &fileName, const ParameterSet &shown);
     void shutDown();
     QString pageTitle(int page) const;
 
@@ -137,6 +151,8 @@ private:
     ModelView *m_modelViews[7] = {};
     QPointer<ChannelListenInterface> m_hub; // the hub deletes itself when it is closed
     canReceive *m_canReceive = nullptr;
+    StatusLine *m_statusLine = nullptr;
+    QString m_title;
     bool m_dialogResult = false;
     bool m_closing = false;
     bool m_loggedPortError = false;

@@ -3,12 +3,16 @@
 #include "mainwindow.h"
 
 #include "app/applog.h"
+#include "app/loadconfirmdialog.h"
 #include "app/prompts.h"
+#include "app/statusline.h"
 #include "data/appfolder.h"
 #include "data/lastpathfile.h"
 #include "data/parameterfile.h"
 #include "data/saveleftovers.h"
 #include "pages/channellisteninterface.h"
+#include "pages/edittracker.h"
+#include "pages/loadcomparison.h"
 #include "pages/parameterpage.h"
 
 #include <QFile>
@@ -52,8 +56,10 @@ void MainWindow::slot_saveConfigFile()
         !file.commit()) {
         qCWarning(lcApp).noquote() << "save" << name << "failed:" << file.errorString();
         Prompts::warning(this, QFileInfo(name).fileName(), tr("save file failed!"));
+        m_statusLine->showResult(tr("参数文件保存失败：%1").arg(QFileInfo(name).fileName()));
         return;
     }
+    m_statusLine->showResult(tr("参数文件已保存：%1").arg(QFileInfo(name).fileName()));
     // A save of this file that was killed before its rename left its
     // temporary file behind; this one went through, so those can go.
     SaveLeftovers::remove(name);
@@ -66,16 +72,22 @@ void MainWindow::slot_loadConfigFile()
         Prompts::openFileName(this, tr("OpenFile"), m_lastPath, tr("Config File(*.cfg)"));
     if (name.isEmpty()) return;
 
+    // What the pages hold before the file replaces it, for the comparison.
+    const ParameterSet shown = m_hub ? shownParameters() : m_data;
+    const QString fileName = QFileInfo(name).fileName();
+
     // The reader commits only a complete document: a file that cannot be
     // read leaves the set as it was and nothing goes to the handset.
     switch (ParameterFile::readFile(name, m_data)) {
     case ParameterFile::ReadStatus::Ok:
         break;
     case ParameterFile::ReadStatus::OpenFailed:
-        Prompts::warning(this, QFileInfo(name).fileName(), tr("open file failed!"));
+        Prompts::warning(this, fileName, tr("open file failed!"));
+        m_statusLine->showResult(tr("无法读取参数文件：%1").arg(fileName));
         return;
     case ParameterFile::ReadStatus::FormatError:
-        Prompts::warning(this, QFileInfo(name).fileName(), tr("file format error!"));
+        Prompts::warning(this, fileName, tr("file format error!"));
+        m_statusLine->showResult(tr("无法读取参数文件：%1").arg(fileName));
         return;
     }
     // The pages show what was loaded, so that a later write of one page sends
@@ -90,5 +102,28 @@ void MainWindow::slot_loadConfigFile()
             }
         }
     }
-    if (confirm(tr("写入配置文件"), tr("确认要写入配置文件参数吗！"))) writeAll();
+    if (m_hub) m_hub->editTracker()->refresh();
+    if (confirmLoad(fileName, shown)) {
+        writeAll();
+    } else if (!m_closing) {
+        m_statusLine->showResult(tr("参数文件已载入，未写入遥控器：%1").arg(fileName));
+    }
+}
+
+bool MainWindow::confirmLoad(const QString &fileName, const ParameterSet &shown)
+{
+    // The confirmation rule with the file's name and what it would change.
+    LoadConfirmDialog dlg(this);
+    dlg.setStyleSheet(m_styleSheet);
+    dlg.setWindowTitle(tr("写入配置文件"));
+    dlg.setQuestion(tr("确认要写入配置文件参数吗！"));
+    dlg.setFileName(fileName);
+    dlg.setDifferences(LoadComparison::compare(shown, m_data), [this](int page) {
+        return m_hub ? m_hub->caption(page) : QString::number(page);
+    });
+    connect(&dlg, &LoadConfirmDialog::signal_dialog, this, &MainWindow::slot_dialog);
+    Prompts::exec(&dlg);
+    const bool yes = m_dialogResult;
+    m_dialogResult = false;
+    return yes && !m_closing;
 }

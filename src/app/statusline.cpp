@@ -1,0 +1,70 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "statusline.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+
+StatusLine::StatusLine(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("statusLine"));
+    auto *layout = new QHBoxLayout(this);
+    layout->setContentsMargins(6, 0, 6, 0);
+    m_result = new QLabel(this);
+    m_result->setObjectName(QStringLiteral("statusResult"));
+    m_result->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_connection = new QLabel(this);
+    m_connection->setObjectName(QStringLiteral("statusConnection"));
+    m_connection->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    layout->addWidget(m_result, 1);
+    layout->addWidget(m_connection, 0);
+    showConnection();
+}
+
+void StatusLine::setConnection(const QString &port, const QString &model, int module,
+                               bool connected)
+{
+    m_port = port;
+    m_model = model;
+    m_module = module;
+    m_connected = connected;
+    showConnection();
+}
+
+void StatusLine::showResult(const QString &text)
+{
+    m_result->setText(text);
+    m_result->setToolTip(text);
+}
+
+QString StatusLine::connectionText() const
+{
+    return m_connection->text();
+}
+
+QString StatusLine::resultText() const
+{
+    return m_result->text();
+}
+
+void StatusLine::showConnection()
+{
+    QString text;
+    if (!m_connected) {
+        text = m_port.isEmpty() ? tr("未连接遥控器") : tr("%1：未连接遥控器").arg(m_port);
+    } else if (m_model.isEmpty()) {
+        text = tr("%1：正在识别遥控器...").arg(m_port);
+    } else {
+        const QString module = m_module == 1   ? tr("图传模块")
+                               : m_module == 2 ? tr("扩展输出模块")
+                                               : tr("无模块");
+        text = tr("%1：已连接 %2，%3").arg(m_port, m_model, module);
+    }
+    m_connection->setText(text);
+}
+
+void StatusLine::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LanguageChange) showConnection();
+    QWidget::changeEvent(event);
+}
