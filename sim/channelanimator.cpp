@@ -2,6 +2,7 @@
 #include "channelanimator.h"
 
 #include "handsetmodel.h"
+#include "link/byteorder.h"
 
 #include <cmath>
 
@@ -19,8 +20,7 @@ int wave(qint64 ms, double periodMs, double phase, int amplitude)
 void put16(QByteArray &out, int value)
 {
     const int v = value < 0 ? 0 : (value > 0xFFFF ? 0xFFFF : value);
-    out.append(char(v & 0xFF));
-    out.append(char((v >> 8) & 0xFF));
+    ByteOrder::append16(out, quint16(v));
 }
 
 int stick(int index, bool horizontal, qint64 ms)

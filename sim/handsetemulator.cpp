@@ -4,6 +4,7 @@
 #include "channelanimator.h"
 #include "handsetdefaults.h"
 #include "handsetmodel.h"
+#include "link/byteorder.h"
 #include "pseudoterminal.h"
 #include "simlog.h"
 
@@ -368,10 +369,8 @@ QByteArray HandsetEmulator::canFramePayload(int n)
     const int stdId = 0x100 + (n % 16);
     const quint32 extId = 0x18FF0000u + quint32(n % 256);
     const bool extended = n % 2;
-    p.append(char(stdId & 0xFF));
-    p.append(char(stdId >> 8));
-    for (int i = 0; i < 4; ++i)
-        p.append(char((extId >> (8 * i)) & 0xFF));
+    ByteOrder::append16(p, quint16(stdId));
+    ByteOrder::append32(p, extId);
     p.append(char(extended ? 4 : 0));
     p.append(char(0)); // data frame
     const int length = 1 + n % 8;

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "handsetstate.h"
+#include "link/byteorder.h"
 
 #include <QStringList>
 
@@ -31,8 +32,7 @@ char speedCode(double seconds)
 
 void put16(QByteArray &out, int v)
 {
-    out.append(char(v & 0xFF));
-    out.append(char((v >> 8) & 0xFF));
+    ByteOrder::append16(out, quint16(v));
 }
 
 /// Bits of 16 flags in two bytes, channel i in bit i mod 8 of byte i div 8.
@@ -252,8 +252,7 @@ QByteArray HandsetState::encodeDefault(quint8 code, int index) const
         break;
     }
     case 0x13:
-        put16(b, p.baud & 0xFFFF);
-        put16(b, (p.baud >> 16) & 0xFFFF);
+        ByteOrder::append32(b, quint32(p.baud));
         break;
     case 0x19:
         b.append(char(p.externalInput == 0 ? 1 : 0));
@@ -293,8 +292,7 @@ QByteArray HandsetState::encodeDefault(quint8 code, int index) const
         b.append(char(qMin(p.canFrames.size(), MaxCanFrames)));
         b.append(char(index));
         put16(b, f.standardId);
-        put16(b, int(f.extendedId & 0xFFFF));
-        put16(b, int(f.extendedId >> 16));
+        ByteOrder::append32(b, f.extendedId);
         b.append(char(f.idType));
         b.append(char(f.messageType));
         b.append(char(f.dataLength));

@@ -2,7 +2,6 @@
 #include "canframe.h"
 
 #include "accessory/datawidget.h"
-#include "app/mainwindow.h"
 #include "data/parameterset.h"
 #include "link/eventwait.h"
 
@@ -124,10 +123,11 @@ void CanFrame::on_buttonClicked_dataPrase()
         m_dataWidget->setWindowFlags(m_dataWidget->windowFlags() | Qt::WindowStaysOnTopHint);
         m_dataWidget->showNormal();
     } else {
-        m_dataWidget = new DataWidget(m_data, m_index, nullptr);
+        m_dataWidget = new DataWidget(m_data, m_index, nullptr, this);
         m_dataWidget->setWindowTitle(title());
         connect(m_dataWidget, &DataWidget::signal_saved, this, &CanFrame::setDataLength);
-        if (MainWindow *w = MainWindow::instance()) m_dataWidget->setGeometry(w->geometry());
+        // Over the window the frame editor is shown in.
+        m_dataWidget->setGeometry(window()->geometry());
         m_dataWidget->show();
     }
     // A double click opens one window.

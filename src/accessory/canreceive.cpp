@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "canreceive.h"
 
+#include "link/byteorder.h"
 #include "ui_canreceive.h"
 
 #include <QLabel>
@@ -29,8 +30,8 @@ QString canReceive::formatFrame(const QByteArray &payload)
     auto byteAt = [&payload](int i) -> quint32 {
         return i < payload.size() ? quint8(payload.at(i)) : 0u;
     };
-    const quint32 standardId = byteAt(0) | (byteAt(1) << 8);
-    const quint32 extendedId = byteAt(2) | (byteAt(3) << 8) | (byteAt(4) << 16) | (byteAt(5) << 24);
+    const quint32 standardId = ByteOrder::u16(payload, 0);
+    const quint32 extendedId = ByteOrder::u32(payload, 2);
     const int length = int(byteAt(8));
     QString data;
     for (int i = 0; i < length; ++i)

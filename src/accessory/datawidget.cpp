@@ -1,10 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "datawidget.h"
 
-#include "app/mainwindow.h"
-#include "app/mdlg.h"
-#include "app/prompts.h"
 #include "data/parameterset.h"
+#include "dialogs/mdlg.h"
+#include "dialogs/prompts.h"
 #include "link/eventwait.h"
 #include "widgets/mcalculator.h" // mspinbox.h needs the complete type
 #include "widgets/mcheckbox.h"
@@ -46,12 +45,12 @@ void showSource(QComboBox *box, int source)
 }
 } // namespace
 
-DataWidget::DataWidget(ParameterSet &data, int frameIndex, QWidget *parent)
+DataWidget::DataWidget(ParameterSet &data, int frameIndex, QWidget *parent, const QWidget *lookOf)
     : QWidget(parent), m_data(data), m_frameIndex(frameIndex)
 {
-    if (MainWindow *w = MainWindow::instance()) {
-        setStyleSheet(w->m_styleSheet);
-        setFont(w->font());
+    if (lookOf) {
+        setStyleSheet(lookOf->window()->styleSheet());
+        setFont(lookOf->window()->font());
     }
     // 1. The working copy.
     if (frameIndex >= 0 && frameIndex < data.canFrames.size()) {
@@ -266,7 +265,7 @@ void DataWidget::on_buttonClicked_save()
     // On the heap: the window may go (its frame deleted) while the dialog
     // runs, and takes the dialog with it.
     QPointer<MDlg> dlg = new MDlg(true, this);
-    if (MainWindow *w = MainWindow::instance()) dlg->setStyleSheet(w->m_styleSheet);
+    dlg->setStyleSheet(window()->styleSheet());
     dlg->setWindowTitle(tr("保存数据解析"));
     dlg->setText(tr("确认要保存数据解析吗！"));
     connect(dlg, &MDlg::signal_dialog, this, &DataWidget::slot_dialog);

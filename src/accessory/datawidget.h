@@ -20,7 +20,10 @@ class DataWidget : public QWidget
     Q_OBJECT
 public:
     /// data must outlive the window.
-    DataWidget(ParameterSet &data, int frameIndex, QWidget *parent = nullptr);
+    /// A window of its own when parent is null; lookOf, when given, lends it the
+    /// style sheet and font of the window it is shown in.
+    DataWidget(ParameterSet &data, int frameIndex, QWidget *parent = nullptr,
+               const QWidget *lookOf = nullptr);
     ~DataWidget() override;
 
     int frameIndex() const { return m_frameIndex; }

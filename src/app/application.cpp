@@ -2,9 +2,9 @@
 #include "application.h"
 
 #include "app/mainwindow.h"
-#include "app/prompts.h"
 #include "app/runguard.h"
 #include "data/appfolder.h"
+#include "dialogs/prompts.h"
 
 #include <QApplication>
 #include <QCoreApplication>

@@ -3,12 +3,13 @@
 
 #include "accessory/canreceive.h"
 #include "app/applog.h"
-#include "app/mdlg.h"
-#include "app/prompts.h"
 #include "app/statusline.h"
 #include "app/writeprogress.h"
 #include "data/appfolder.h"
+#include "dialogs/mdlg.h"
+#include "dialogs/prompts.h"
 #include "link/eventwait.h"
+#include "link/handsetlink.h"
 #include "link/messagetable.h"
 #include "link/modelidentity.h"
 #include "link/portfile.h"
@@ -30,45 +31,34 @@
 #include <QGuiApplication>
 #include <QPushButton>
 #include <QScreen>
+#include <QSerialPort>
 #include <QStatusBar>
 #include <QUrl>
 
 Q_LOGGING_CATEGORY(lcApp, "selvane.app")
 
 namespace {
-MainWindow *g_mainWindow = nullptr;
-
 const char *const modelDebugNames[7] = {"Alder", "Birch", "Cedar", "Maple",
                                         "Hazel", "Rowan", "LARCH"};
 } // namespace
 
-MainWindow *MainWindow::instance()
-{
-    return g_mainWindow;
-}
-
 MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), ui(new Ui::MainWindow)
 {
-    qRegisterMetaType<CodeID>("CodeID");
-
-    // 1. Widgets, accessor, empty link state.
+    // 1. Widgets, empty link state.
     ui->setupUi(this);
     // Below this the pages no longer fit their editors and column titles.
     setMinimumSize(MinimumWidth, MinimumHeight);
-    g_mainWindow = this;
-    m_serialPort = nullptr;
     m_canReceive = nullptr;
     m_dialogResult = false;
     m_data.m_module = 0;
 
-    connect(&m_rxFrames, &FrameQueue::frameReady, this,
-            [this](const Frame &frame) { m_dispatcher.dispatch(frame); });
-    connect(&m_dispatcher, &Dispatcher::information, this, &MainWindow::signal_information);
-    connect(&m_dispatcher, &Dispatcher::moduleVariantReply, this, &MainWindow::onModuleVariant);
-    connect(&m_dispatcher, &Dispatcher::modelIdReply, this, &MainWindow::onModelId);
-    connect(&m_dispatcher, &Dispatcher::canReceiveAnnounced, this,
-            &MainWindow::onCanReceiveAnnounced);
-    connect(&m_dispatcher, &Dispatcher::canFrameReceived, this, [this](const QByteArray &p) {
+    m_link = new HandsetLink(this);
+    connect(m_link, &HandsetLink::moduleVariant, this, &MainWindow::onModuleVariant);
+    connect(m_link, &HandsetLink::moduleVariantRefused, this,
+            [this] { qCDebug(lcApp) << "m_data.m_module = " << m_data.m_module; });
+    connect(m_link, &HandsetLink::modelIdentified, this, &MainWindow::onModelId);
+    connect(m_link, &HandsetLink::canReceiveAnnounced, this, &MainWindow::onCanReceiveAnnounced);
+    connect(m_link, &HandsetLink::canFrameReceived, this, [this](const QByteArray &p) {
         if (m_canReceive)
             m_canReceive->addFrame(p);
     });
@@ -95,14 +85,16 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), ui(new Ui::MainWi
 
     // 6.-9. Link, placement, settle, handshake.
     openLink();
+    // A handset that goes away shows at once in the status line.
+    if (QSerialPort *port = m_link->serialPort())
+        connect(port, &QSerialPort::errorOccurred, this, &MainWindow::showConnection);
     showConnection();
     placeWindow();
     // Shown before the settle so the start screen is there at once (and any
     // warning of the hub's set-up has a window behind it).
     show();
     waitWithEvents(1000);
-    if (!m_closing && m_serialPort && m_serialPort->isOpen())
-        run(Sequences::handshake());
+    if (!m_closing) m_link->handshake();
 }
 
 MainWindow::~MainWindow()
@@ -117,12 +109,8 @@ MainWindow::~MainWindow()
                 QDir(e.absoluteFilePath()).removeRecursively();
         }
     }
-    if (g_mainWindow == this)
-        g_mainWindow = nullptr;
-    // Views and the hub are children; the ports and the viewer have no parent.
+    // Views, the hub and the link are children; the viewer has no parent.
     delete m_canReceive;
-    qDeleteAll(m_earlierPorts);
-    delete m_serialPort;
     delete ui;
 }
 
@@ -149,29 +137,10 @@ void MainWindow::openLink()
     file.close();
     int failed = 0;
     for (const QString &name : names) {
-        // Several port elements are opened in turn; the last one is kept and
-        // the earlier ones are closed (they would hold their devices otherwise).
-        if (m_serialPort) {
-            m_serialPort->close();
-            m_serialPort->disconnect(this);
-            m_earlierPorts.append(m_serialPort);
-        }
-        m_serialPort = new QSerialPort;
-        m_serialPort->setPortName(name);
-        m_serialPort->setBaudRate(QSerialPort::Baud115200, QSerialPort::AllDirections);
-        m_serialPort->setDataBits(QSerialPort::Data8);
-        m_serialPort->setParity(QSerialPort::NoParity);
-        m_serialPort->setStopBits(QSerialPort::OneStop);
-        m_serialPort->setFlowControl(QSerialPort::NoFlowControl);
-        connect(m_serialPort, &QSerialPort::readyRead, this, &MainWindow::slot_readyRead);
-        connect(m_serialPort, &QSerialPort::errorOccurred, this, &MainWindow::onPortError);
-        if (m_serialPort->open(QIODevice::ReadWrite) || ++failed > PortFile::WarnedFailures)
-            continue;
+        // Several port elements are opened in turn; the last one is kept.
+        if (m_link->open(name) || ++failed > PortFile::WarnedFailures) continue;
         // A file full of bad ports gets a few boxes and then one that counts
         // the rest; a name of any length stays readable in a box.
-        qCWarning(lcApp).noquote()
-            << PortFile::shown(name) << "-" << m_serialPort->errorString()
-            << "(on Linux the user must be in the dialout group to open serial ports)";
         Prompts::warning(this, QStringLiteral("Open serial"),
                          QStringLiteral("%1 open failed!").arg(PortFile::shown(name)));
     }
@@ -199,33 +168,6 @@ int MainWindow::screenFor(const QList<QRect> &availableAreas, const QPoint &poin
     if (chosen < 0 && !availableAreas.isEmpty())
         chosen = 0; // pointer off every screen: the primary one comes first
     return chosen;
-}
-
-void MainWindow::onPortError(QSerialPort::SerialPortError error)
-{
-    auto *port = qobject_cast<QSerialPort *>(sender());
-    if (!port || port != m_serialPort || !port->isOpen())
-        return; // open failures are reported where the port is opened
-    switch (error) {
-    case QSerialPort::ResourceError:
-    case QSerialPort::ReadError:
-    case QSerialPort::PermissionError:
-    case QSerialPort::DeviceNotFoundError:
-        // The handset went away. A lost connection is not handled further, but
-        // the port must stop reading, or its notifier fires without end.
-        if (!m_loggedPortError)
-            qCWarning(lcApp).noquote() << "serial port error" << error << port->errorString()
-                                       << "- the handset is no longer reachable";
-        m_loggedPortError = true;
-        port->close();
-        showConnection();
-        break;
-    default:
-        if (!m_loggedPortError)
-            qCWarning(lcApp).noquote() << "serial port error" << error << port->errorString();
-        m_loggedPortError = true;
-        break;
-    }
 }
 
 void MainWindow::placeWindow()
@@ -259,63 +201,23 @@ void MainWindow::placeOn(const QRect &available)
     box->setMinimumHeight(qMax(0, height() - qMax(40, around)));
 }
 
-void MainWindow::send(quint8 code, const QByteArray &payload)
-{
-    if (!m_serialPort || !m_serialPort->isOpen())
-        return; // frames are lost without an open port
-    const QByteArray frame = FrameBuilder::request(code, payload);
-    if (frame.isEmpty()) return; // refused by the builder (logged there)
-    m_serialPort->write(frame);
-    // Out now, not when the event loop next gets to it: the waits between
-    // requests are measured on the wire.
-    m_serialPort->flush();
-}
-
-bool MainWindow::run(const Sequence &steps)
-{
-    return runWith(steps, {});
-}
-
-bool MainWindow::runWith(const Sequence &steps, const QList<QByteArray> &items,
-                         const std::function<void()> &sent, const std::function<bool()> &stop)
+bool MainWindow::run(const Sequence &steps, const QList<QByteArray> &items,
+                     const HandsetLink::Watch &watch)
 {
     QPointer<MainWindow> self(this);
-    for (const Step &s : steps) {
-        if (!self || m_closing || (stop && stop()))
-            return false;
-        send(s.code, Sequences::payloadOf(s, items));
-        if (sent) sent();
-        waitWithEvents(s.wait);
-    }
-    return self && !m_closing;
+    const bool done = m_link->run(steps, items, nullptr, watch);
+    return done && self && !m_closing;
 }
 
-void MainWindow::slot_readyRead()
+void MainWindow::onModuleVariant(int variant)
 {
-    if (!m_serialPort)
-        return;
-    const QByteArray bytes = m_serialPort->readAll();
-    if (bytes.isEmpty())
-        return;
-    // Only cut and queue here: a handler that waits or opens a box must not
-    // keep the port from being read, and the port raises no new ready-read
-    // while this slot is still running.
-    m_rx.append(bytes);
-    Frame frame;
-    while (m_rx.next(frame))
-        m_rxFrames.push(frame);
-}
-
-void MainWindow::onModuleVariant(const QByteArray &payload)
-{
-    if (const std::optional<int> v = ModelIdentity::moduleVariant(payload))
-        m_data.m_module = *v;
+    m_data.m_module = variant;
     qCDebug(lcApp) << "m_data.m_module = " << m_data.m_module;
 }
 
-void MainWindow::onModelId(const QByteArray &payload)
+void MainWindow::onModelId(const QString &modelId)
 {
-    m_modelId = ModelIdentity::modelId(payload);
+    m_modelId = modelId;
     qCDebug(lcApp).noquote() << m_modelId;
     setUpModel();
     showConnection();
@@ -341,15 +243,19 @@ void MainWindow::setUpModel()
     connect(view, &ModelView::signal_startupCalibration, this, &MainWindow::slot_startupCalibration);
     connect(view, &ModelView::signal_finishCalibration, this, &MainWindow::slot_finishCalibration);
     connect(view, &ModelView::signal_closeEvent, this, &MainWindow::slot_closeEvent);
-    connect(this, &MainWindow::signal_information, view, &ModelView::slot_information);
+    connect(view, &ModelView::signal_showHub, this, &MainWindow::showHubPage);
+    view->setHubReady(false);
+    connect(m_link, &HandsetLink::signal_information, view, &ModelView::slot_information);
     setCentralWidget(view);
 
     if (!run(Sequences::modelViewReturn()))
         return;
 
-    m_hub = new ChannelListenInterface(this);
+    m_hub = new ChannelListenInterface(m_data, this);
     m_hub->hide();
     connectHub();
+    view->setHubReady(true);
+    connect(m_hub, &QObject::destroyed, view, [view] { view->setHubReady(false); });
 }
 
 void MainWindow::connectHub()
@@ -377,17 +283,18 @@ void MainWindow::connectHub()
         if (QPushButton *button = m_hub->button(QString::fromLatin1(b.button)))
             connect(button, &QPushButton::clicked, this, b.slot);
 
-    // The first four pages hear the replies through the main window; the module
-    // pages are connected by the hub itself.
-    for (int i = 0; i <= 4; ++i)
+    // Every page hears the replies from the link: the module page first, then
+    // the four every model has.
+    for (int i : {5, 6, 0, 2, 3, 4})
         if (ParameterPage *p = m_hub->page(i))
-            connect(this, &MainWindow::signal_information, p, &ParameterPage::slot_information,
+            connect(m_link, &HandsetLink::signal_information, p, &ParameterPage::slot_information,
                     Qt::UniqueConnection);
     connect(m_hub, &ChannelListenInterface::signal_closeEvent, this, &MainWindow::slot_closeEvent);
+    connect(m_hub, &ChannelListenInterface::signal_showModelView, this, &MainWindow::showModelView);
 
     // Unwritten edits: marked, and asked about before they would be lost.
     EditTracker *edits = m_hub->editTracker();
-    connect(this, &MainWindow::signal_information, edits,
+    connect(m_link, &HandsetLink::signal_information, edits,
             [edits](CodeID code) { edits->noteReply(code); });
     connect(edits, &EditTracker::changedStateChanged, this, &MainWindow::showChangedPages);
     m_hub->setLeaveGuard([this] { return mayLeavePage(); });
@@ -514,7 +421,7 @@ void MainWindow::readCurrentPage()
         m_readAgain = false;
         if (!m_closing && m_hub) {
             const QString page = m_hub->caption(m_hub->pageIndex());
-            m_statusLine->showResult(m_serialPort && m_serialPort->isOpen()
+            m_statusLine->showResult(m_link->isOpen()
                                          ? tr("%1：已发送读取请求").arg(page)
                                          : tr("读取已取消：遥控器已断开"));
         }
@@ -625,7 +532,7 @@ void MainWindow::writeAll(const std::function<ParameterPage *(int)> &pageOf)
     bool complete = true;
     for (const Part &part : ready) {
         if (progress) progress->setPage(pageTitle(part.page));
-        if (!runWith(part.steps, part.items, sent, stop)) {
+        if (!run(part.steps, part.items, {sent, stop})) {
             complete = false;
             break;
         }
@@ -649,7 +556,7 @@ void MainWindow::slot_restoreFactory()
 {
     if (!confirm(tr("恢复出厂设置"), tr("确认要恢复出厂设置吗！")) || !mayLeavePage())
         return;
-    send(MessageTable::Code::FactoryReset);
+    m_link->send(MessageTable::Code::FactoryReset);
     waitWithEvents(500);
     if (!m_closing && m_hub) {
         readCurrentPage();
@@ -661,11 +568,26 @@ void MainWindow::slot_restoreFactory()
 
 // --- Small commands -----------------------------------------------------------
 
-void MainWindow::slot_startupCalibration() { send(MessageTable::Code::StartCalibration); }
-void MainWindow::slot_finishCalibration() { send(MessageTable::Code::FinishCalibration); }
-void MainWindow::slot_moduleGroundReset() { send(MessageTable::Code::GroundModuleReset); }
-void MainWindow::slot_moduleAirReset() { send(MessageTable::Code::AirModuleReset); }
-void MainWindow::slot_searchDevices() { send(MessageTable::Code::DeviceInfo); }
+void MainWindow::slot_startupCalibration()
+{
+    m_link->send(MessageTable::Code::StartCalibration);
+}
+void MainWindow::slot_finishCalibration()
+{
+    m_link->send(MessageTable::Code::FinishCalibration);
+}
+void MainWindow::slot_moduleGroundReset()
+{
+    m_link->send(MessageTable::Code::GroundModuleReset);
+}
+void MainWindow::slot_moduleAirReset()
+{
+    m_link->send(MessageTable::Code::AirModuleReset);
+}
+void MainWindow::slot_searchDevices()
+{
+    m_link->send(MessageTable::Code::DeviceInfo);
+}
 
 void MainWindow::slot_flushFrameButton_clicked()
 {
@@ -695,12 +617,12 @@ void MainWindow::shutDown()
         return;
     // Whatever sequence is waiting stops after these two frames.
     m_closing = true;
-    send(MessageTable::Code::StopChannelData);
+    m_link->stopSequences();
+    m_link->send(MessageTable::Code::StopChannelData);
     waitWithEvents(Sequences::Wait);
-    send(MessageTable::Code::BatteryReports, QByteArray(1, '\0'));
+    m_link->send(MessageTable::Code::BatteryReports, QByteArray(1, '\0'));
     waitWithEvents(Sequences::Wait);
-    if (m_serialPort && m_serialPort->isOpen())
-        m_serialPort->flush();
+    if (QSerialPort *port = m_link->serialPort(); port && port->isOpen()) port->flush();
     if (m_canReceive)
         m_canReceive->hide();
     QCoreApplication::quit();

@@ -2,15 +2,11 @@
 #pragma once
 
 #include "data/parameterset.h"
-#include "link/codeid.h"
-#include "link/dispatcher.h"
-#include "link/frame.h"
-#include "link/framequeue.h"
+#include "link/handsetlink.h"
 #include "link/sequences.h"
 
 #include <QMainWindow>
 #include <QPointer>
-#include <QSerialPort>
 #include <QStringList>
 
 #include <functional>
@@ -19,23 +15,22 @@ namespace Ui {
 class MainWindow;
 }
 class ChannelListenInterface;
+class HandsetLink;
 class ModelView;
 class canReceive;
 class MDlg;
 class ParameterPage;
 class StatusLine;
 
-/// The one top-level window: owns the serial link, the parameter set, the model
-/// view and the hub, and is the only object that sends frames to the handset.
+/// The one top-level window: owns the link to the handset, the parameter set,
+/// the model view and the hub, and runs the flow between them; it is the only
+/// object that asks the link to send.
 class MainWindow : public QMainWindow
 {
     Q_OBJECT
 public:
     explicit MainWindow(QWidget *parent = nullptr);
     ~MainWindow() override;
-
-    /// The process's main window (pages reach the parameter set through it).
-    static MainWindow *instance();
 
     ParameterSet m_data;
     QString m_lastPath;
@@ -71,24 +66,15 @@ public:
     /// the pointer; the first when none does; -1 without screens.
     static int screenFor(const QList<QRect> &availableAreas, const QPoint &pointer);
 
-    /// Sends one request, built as its code requires.
-    void send(quint8 code, const QByteArray &payload = QByteArray());
-    /// Sends the steps of a sequence with their waits; false when it was cut
-    /// short because the window is closing.
-    bool run(const Sequence &steps);
-
-    QSerialPort *serialPort() const { return m_serialPort; }
+    /// The link to the handset (never null).
+    HandsetLink *link() const { return m_link; }
     ChannelListenInterface *hub() const;
     ModelView *modelView(int index) const;
     canReceive *canReceiveWindow() const { return m_canReceive; }
     StatusLine *statusLine() const { return m_statusLine; }
     bool isClosing() const { return m_closing; }
 
-signals:
-    void signal_information(CodeID code, QByteArray data);
-
 public slots:
-    void slot_readyRead();
     void slot_dialog(bool state);
     void slot_startupCalibration();
     void slot_finishCalibration();
@@ -120,19 +106,16 @@ protected:
 private:
     void openLink();
     void placeWindow();
-    void onPortError(QSerialPort::SerialPortError error);
-    void onModuleVariant(const QByteArray &payload);
-    void onModelId(const QByteArray &payload);
+    void onModuleVariant(int variant);
+    void onModelId(const QString &modelId);
     void setUpModel();
     void onCanReceiveAnnounced();
     void connectHub();
     void readCurrentPage();
     void openPage(int page);
     void parkCentralWidget(QWidget *next);
-    /// sent runs after every frame that went out; a true stop before a frame
-    /// ends the run there (false returned).
-    bool runWith(const Sequence &steps, const QList<QByteArray> &items,
-                 const std::function<void()> &sent = {}, const std::function<bool()> &stop = {});
+    bool run(const Sequence &steps, const QList<QByteArray> &items = {},
+             const HandsetLink::Watch &watch = {});
     bool writePage(int page);
     bool mayLeavePage();
     bool mayClose();
@@ -143,11 +126,7 @@ private:
     QString pageTitle(int page) const;
 
     Ui::MainWindow *ui = nullptr;
-    QSerialPort *m_serialPort = nullptr;
-    QList<QSerialPort *> m_earlierPorts;
-    FrameParser m_rx;
-    Dispatcher m_dispatcher;
-    FrameQueue m_rxFrames; // handed to m_dispatcher from the event loop
+    HandsetLink *m_link = nullptr;
     ModelView *m_modelViews[7] = {};
     QPointer<ChannelListenInterface> m_hub; // the hub deletes itself when it is closed
     canReceive *m_canReceive = nullptr;
@@ -155,7 +134,6 @@ private:
     QString m_title;
     bool m_dialogResult = false;
     bool m_closing = false;
-    bool m_loggedPortError = false;
     bool m_reading = false;
     bool m_readAgain = false;
     bool m_writing = false;

@@ -4,7 +4,8 @@
 #include "mainwindow.h"
 
 #include "app/applog.h"
-#include "app/mdlg.h"
+#include "dialogs/mdlg.h"
+#include "link/handsetlink.h"
 #include "app/statusline.h"
 #include "app/unwrittenedits.h"
 #include "pages/channellisteninterface.h"
@@ -42,7 +43,8 @@ bool MainWindow::writePage(int page)
         note->show();
     }
     int sent = 0;
-    const bool complete = runWith(Sequences::writePage(page, frames), items, [&sent] { ++sent; });
+    const bool complete =
+        run(Sequences::writePage(page, frames), items, {[&sent] { ++sent; }, {}});
     delete note;
     if (!complete) return false;
     if (m_hub) m_hub->editTracker()->settle(page);
@@ -109,8 +111,8 @@ void MainWindow::showChangedPages()
 
 void MainWindow::showConnection()
 {
-    const bool open = m_serialPort && m_serialPort->isOpen();
-    const QString port = m_serialPort ? m_serialPort->portName() : QString();
+    const bool open = m_link->isOpen();
+    const QString port = m_link->portName();
     // The model counts once its view stands; an unknown answer is no model.
     const QString model = m_hub ? m_modelId : QString();
     m_statusLine->setConnection(port, model, m_data.m_module, open);

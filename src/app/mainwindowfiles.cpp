@@ -4,12 +4,12 @@
 
 #include "app/applog.h"
 #include "app/loadconfirmdialog.h"
-#include "app/prompts.h"
 #include "app/statusline.h"
 #include "data/appfolder.h"
 #include "data/lastpathfile.h"
 #include "data/parameterfile.h"
 #include "data/saveleftovers.h"
+#include "dialogs/prompts.h"
 #include "pages/channellisteninterface.h"
 #include "pages/edittracker.h"
 #include "pages/loadcomparison.h"

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "unwrittenedits.h"
 
-#include "app/prompts.h"
+#include "dialogs/prompts.h"
 
 #include <QCoreApplication>
 #include <QMessageBox>

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "accessorycodec.h"
+#include "link/byteorder.h"
 
 #include <QLoggingCategory>
 
@@ -31,14 +32,12 @@ CanFrameRecord *frameOf(const char *what, const QByteArray &p, ParameterSet &d)
 
 void put16(QByteArray &b, int v)
 {
-    b.append(char(v & 0xFF));
-    b.append(char((v >> 8) & 0xFF));
+    ByteOrder::append16(b, quint16(v));
 }
 
 void put32(QByteArray &b, quint32 v)
 {
-    for (int k = 0; k < 4; ++k)
-        b.append(char((v >> (8 * k)) & 0xFF));
+    ByteOrder::append32(b, v);
 }
 
 // n flags packed least significant bit first, bit j of byte m is flag 8m + j.
@@ -133,9 +132,8 @@ bool AccessoryCodec::decodeFrameHeader(const QByteArray &p, ParameterSet &d, int
     const int i = u(p, 1);
     if (i < d.canFrames.size()) {
         CanFrameRecord &r = d.canFrames[i];
-        r.standardId = quint16(u(p, 2) | u(p, 3) << 8);
-        r.extendedId = quint32(u(p, 4)) | quint32(u(p, 5)) << 8 | quint32(u(p, 6)) << 16 |
-                       quint32(u(p, 7)) << 24;
+        r.standardId = ByteOrder::u16(p, 2);
+        r.extendedId = ByteOrder::u32(p, 4);
         r.idType = quint8(u(p, 8));
         r.messageType = quint8(u(p, 9));
         r.dataLength = quint8(u(p, 10));
@@ -151,8 +149,8 @@ bool AccessoryCodec::decodeTtlStream(const QByteArray &p, ParameterSet &d)
     d.ttlFrameEnd = quint8(u(p, 1));
     d.ttlFrequency = quint8(u(p, 2));
     d.ttlDataFormat = quint8(u(p, 3));
-    d.ttlRangeMin = qint16(quint16(u(p, 4) | u(p, 5) << 8));
-    d.ttlRangeMax = qint16(quint16(u(p, 6) | u(p, 7) << 8));
+    d.ttlRangeMin = qint16(ByteOrder::u16(p, 4));
+    d.ttlRangeMax = qint16(ByteOrder::u16(p, 6));
     unpackBits(p, 8, d.ttlSlotPhase, MaxSlots);
     d.ttlCheckMode = quint8(u(p, 13));
     return true;

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "comprehensivecodec.h"
+#include "link/byteorder.h"
 
 #include <QtGlobal>
 
@@ -85,18 +86,14 @@ std::optional<double> decodeVoltage(const QByteArray &p)
 QByteArray encodeBaud(quint32 baud)
 {
     QByteArray b;
-    for (int i = 0; i < 4; ++i)
-        b.append(char((baud >> (8 * i)) & 0xFF));
+    ByteOrder::append32(b, baud);
     return b;
 }
 
 std::optional<quint32> decodeBaud(const QByteArray &p)
 {
     if (p.size() != 4) return std::nullopt;
-    quint32 v = 0;
-    for (int i = 0; i < 4; ++i)
-        v |= quint32(quint8(p.at(i))) << (8 * i);
-    return v;
+    return ByteOrder::u32(p, 0);
 }
 
 quint8 outputCode(bool sbus1, bool sbus2)

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "holdcodec.h"
+#include "link/byteorder.h"
 
 namespace {
 constexpr int SwitchOffset[2] = {1, 8};
@@ -39,7 +40,7 @@ bool HoldCodec::decode(const QByteArray &payload, ParameterSet &data)
         data.sbusHoldSwitch[k] = byte(at);
         for (int g = 0; g < 3; ++g) {
             const int lo = at + 1 + 2 * g;
-            setFlags(quint16(byte(lo) | (byte(lo + 1) << 8)), data.sbusHold[k][g]);
+            setFlags(ByteOrder::u16(payload, lo), data.sbusHold[k][g]);
         }
     }
     return true;
@@ -53,9 +54,7 @@ QByteArray HoldCodec::encode(const ParameterSet &data)
     for (int k = 0; k < 2; ++k) {
         out.append(char(switchByte(data.sbusHoldSwitch[k])));
         for (int g = 0; g < 3; ++g) {
-            const quint16 m = mask(data.sbusHold[k][g]);
-            out.append(char(m & 0xFF));
-            out.append(char(m >> 8));
+            ByteOrder::append16(out, mask(data.sbusHold[k][g]));
         }
     }
     return out;

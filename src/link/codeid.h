@@ -4,7 +4,7 @@
 #include <QMetaType>
 
 /// Identifiers of the replies delivered to views and pages through
-/// MainWindow::signal_information. The numbers are fixed; gaps are unused.
+/// HandsetLink::signal_information. The numbers are fixed; gaps are unused.
 enum CodeID {
     DeviceInfo = 0,
     TuningData = 1,

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "frame.h"
 
+#include "byteorder.h"
 #include "linklog.h"
 #include "messagetable.h"
 
@@ -12,8 +13,7 @@ static QByteArray header(quint8 code, int length)
     f.reserve(length + 5);
     f.append(Start);
     f.append(char(code));
-    f.append(char(length & 0xFF));
-    f.append(char((length >> 8) & 0xFF));
+    ByteOrder::append16(f, quint16(length));
     return f;
 }
 
@@ -125,7 +125,7 @@ bool FrameParser::next(Frame &frame)
             continue;
         }
         if (i + 3 >= n) break; // header incomplete: keep from the start byte
-        const int length = b[i + 2] | (b[i + 3] << 8);
+        const int length = ByteOrder::u16(b + i + 2);
         if (length > maxPayload(b[i + 1])) {
             ++i; // no reply is that long (or the code is not one): noise
             continue;

@@ -1,10 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "channellisteninterface.h"
 
-#include "app/mainwindow.h"
-#include "app/prompts.h"
 #include "data/modeldefaults.h"
 #include "data/parameterset.h"
+#include "dialogs/prompts.h"
 #include "edittracker.h"
 #include "help/helpwidget.h"
 #include "pages/buttonconfig.h"
@@ -62,17 +61,6 @@ constexpr int HelpButton = 7;
 constexpr int ReturnButton = 8;
 constexpr int FirstAction = 9;
 } // namespace
-
-ChannelListenInterface::ChannelListenInterface(QWidget *parent) : QWidget(parent)
-{
-    if (MainWindow *w = MainWindow::instance()) {
-        m_data = &w->m_data;
-    } else {
-        m_ownData = std::make_unique<ParameterSet>();
-        m_data = m_ownData.get();
-    }
-    construct();
-}
 
 ChannelListenInterface::ChannelListenInterface(ParameterSet &data, QWidget *parent)
     : QWidget(parent), m_data(&data)
@@ -150,24 +138,16 @@ void ChannelListenInterface::construct()
         m_navigation.append(Custom);
     m_navigation.append(Help);
 
-    // 5. The module page; it hears the replies through the hub's own connection.
-    MainWindow *w = MainWindow::instance();
+    // 5. The module page.
     if (module == 1) {
         m_rfRadioConfig = new RFRadioConfig(*m_data, this);
-        if (w)
-            connect(w, &MainWindow::signal_information, m_rfRadioConfig,
-                    &ParameterPage::slot_information);
         m_rfRadioConfig->hide();
         m_buttons[RfRadio]->show();
     } else if (module == 2) {
         m_customConfig = new CustomConfig(*m_data, this);
-        if (w)
-            connect(w, &MainWindow::signal_information, m_customConfig,
-                    &ParameterPage::slot_information);
         m_customConfig->hide();
         m_buttons[Custom]->show();
     }
-    Q_UNUSED(w)
     trackEdits();
 }
 
@@ -307,7 +287,7 @@ void ChannelListenInterface::on_channelListen_return_clicked()
     if (!mayLeave()) return;
     hide();
     m_scrollOffset = 0;
-    if (MainWindow *w = MainWindow::instance()) w->showModelView();
+    emit signal_showModelView();
 }
 
 // --- Help window --------------------------------------------------------------

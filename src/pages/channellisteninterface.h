@@ -32,11 +32,8 @@ public:
         Help,
     };
 
-    /// Works on the main window's parameter set (a set of its own when there
-    /// is no main window).
-    explicit ChannelListenInterface(QWidget *parent = nullptr);
     /// Works on data, which must outlive the hub.
-    ChannelListenInterface(ParameterSet &data, QWidget *parent);
+    explicit ChannelListenInterface(ParameterSet &data, QWidget *parent = nullptr);
     ~ChannelListenInterface() override;
 
     /// 0 SBUS1, 1 SBUS2, 2 channel hold, 3 buttons, 4 comprehensive,
@@ -67,6 +64,8 @@ public:
 
 signals:
     void signal_closeEvent();
+    /// The return button: the hub has hidden itself for the model view.
+    void signal_showModelView();
 
 public slots:
     void on_sbus1Config_clicked();
@@ -95,7 +94,6 @@ private:
     void layoutChildren();
     int textWidth(const QString &text) const;
 
-    std::unique_ptr<ParameterSet> m_ownData;
     ParameterSet *m_data = nullptr;
 
     QPushButton *m_buttons[14] = {};

@@ -3,13 +3,12 @@
 
 #include "accessory/canframe.h"
 #include "accessory/canprotocolitem.h"
-#include "app/mainwindow.h"
-#include "app/mdlg.h"
-#include "app/prompts.h"
 #include "data/accessorycodec.h"
 #include "data/modulefile.h"
 #include "data/parameterfile.h"
 #include "data/parameterset.h"
+#include "dialogs/mdlg.h"
+#include "dialogs/prompts.h"
 #include "widgets/mcheckbox.h"
 #include "widgets/phaseswitch.h"
 
@@ -298,7 +297,7 @@ void CustomConfig::slot_canModeCheckedChange(QString name)
     // A reminder only: the answer does not undo the change.
     // On the heap: the page may go with the hub while the dialog runs.
     QPointer<MDlg> dlg = new MDlg(true, this);
-    if (MainWindow *w = MainWindow::instance()) dlg->setStyleSheet(w->m_styleSheet);
+    dlg->setStyleSheet(window()->styleSheet());
     dlg->setWindowTitle(QStringLiteral("Warning"));
     dlg->setText(tr("注意: 切换硬件接口前,请确保当前接口线已断开连接!!!"));
     connect(dlg, &MDlg::signal_dialog, this, &CustomConfig::slot_dialog);

@@ -1,11 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "rfradioconfig.h"
 
-#include "app/mainwindow.h"
-#include "app/mdlg.h"
-#include "app/prompts.h"
 #include "data/parameterfile.h"
 #include "data/parameterset.h"
+#include "dialogs/mdlg.h"
+#include "dialogs/prompts.h"
 #include "widgets/mcalculator.h" // mspinbox.h needs the complete type
 #include "widgets/mcheckbox.h"
 #include "widgets/mspinbox.h"
@@ -202,8 +201,8 @@ void RFRadioConfig::slot_dialog(bool state)
 
 QString RFRadioConfig::styleSheetForDialogs() const
 {
-    MainWindow *w = MainWindow::instance();
-    return w ? w->m_styleSheet : QString();
+    // The sheet of the window the page is shown in (the main window's).
+    return window()->styleSheet();
 }
 
 bool RFRadioConfig::confirm(const QString &text)

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "logwidget.h"
 
-#include "app/prompts.h"
 #include "data/appfolder.h"
+#include "dialogs/prompts.h"
 #include "radio/log_item.h"
 #include "radio/log_title.h"
 #include "ui_logwidget.h"

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "rfparaconfig.h"
 
-#include "app/prompts.h"
 #include "data/appfolder.h"
+#include "dialogs/prompts.h"
 #include "radio/atclient.h"
 #include "radio/atreply.h"
 #include "radio/logwidget.h"

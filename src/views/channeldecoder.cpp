@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "channeldecoder.h"
+#include "link/byteorder.h"
 
 namespace ChannelDecoder {
 
@@ -43,7 +44,7 @@ std::optional<float> twist(int raw)
 
 quint16 word(const QByteArray &payload, int offset)
 {
-    return quint16(quint8(payload.at(offset)) | (quint8(payload.at(offset + 1)) << 8));
+    return ByteOrder::u16(payload, offset);
 }
 
 bool decodeInto(const HeaderLayout &layout, const QByteArray &payload, ChannelFrame &f)

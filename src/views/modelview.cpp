@@ -4,7 +4,6 @@
 #include "widgets/widgetpicture.h"
 
 #include "alderinterface.h"
-#include "app/mainwindow.h"
 #include "birchinterface.h"
 #include "cedarinterface.h"
 #include "hazelinterface.h"
@@ -258,12 +257,11 @@ void ModelView::on_channelCalibration_clicked()
 
 void ModelView::on_channelConfig_clicked()
 {
-    MainWindow *w = MainWindow::instance();
     // The view appears before the hub is built (100 ms later); a click in between
     // has no page to switch to and must not leave the window blank.
-    if (w && !w->hub()) return;
+    if (!m_hubReady) return;
     hide();
-    if (w) w->showHubPage();
+    emit signal_showHub();
 }
 
 QFont ModelView::reducedFont(int points) const

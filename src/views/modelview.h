@@ -48,6 +48,11 @@ public:
     const HeaderLayout &headerLayout() const { return m_layout; }
     QString calibrationMessage() const { return m_calibrationMessage; }
 
+    // Whether the channel-configuration button may leave the view: false while
+    // whoever shows the hub has none to show yet (a click then does nothing).
+    void setHubReady(bool ready) { m_hubReady = ready; }
+    bool isHubReady() const { return m_hubReady; }
+
     QPushButton *calibrationButton() const { return m_calibrationButton; }
     QPushButton *configButton() const { return m_configButton; }
     // output 0 (SBUS 1) or 1 (SBUS 2), channel 0..15
@@ -69,6 +74,8 @@ signals:
     void signal_startupCalibration();
     void signal_finishCalibration();
     void signal_closeEvent();
+    // The channel-configuration button: the view has hidden itself for the hub.
+    void signal_showHub();
 
 public slots:
     virtual void slot_information(CodeID code, QByteArray data);
@@ -134,6 +141,7 @@ private:
     HeaderLayout m_layout;
     QString m_calibrationMessage;
     bool m_calibrating = false;
+    bool m_hubReady = true;
     bool m_calibrationLookBold = false;
     bool m_paintingPicture = false;
     // Within a frame: the bars' changes, in the view's coordinates, wait to go out at once.

@@ -2,9 +2,9 @@
 // Temporary files of saves that were killed before their rename: which files
 // count as ours, and that the next save of the file removes them.
 #include "app/mainwindow.h"
-#include "app/prompts.h"
 #include "data/parameterfile.h"
 #include "data/saveleftovers.h"
+#include "dialogs/prompts.h"
 #include "tempappfolder.h"
 
 #include <QDir>

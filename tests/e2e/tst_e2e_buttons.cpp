@@ -3,10 +3,11 @@
 // groups, writing sends them back, and a loaded file written to the handset
 // leaves the page as the load left it.
 #include "app/mainwindow.h"
-#include "app/prompts.h"
 #include "data/buttoncodec.h"
 #include "data/parameterfile.h"
+#include "dialogs/prompts.h"
 #include "handsetfixture.h"
+#include "link/handsetlink.h"
 #include "pages/buttonconfig.h"
 #include "pages/channellisteninterface.h"
 #include "widgets/mcalculator.h"
@@ -73,7 +74,7 @@ ButtonConfig *tst_E2eButtons::openPage(HandsetFixture &f, const QString &model, 
     w->showHubPage();
     auto *page = qobject_cast<ButtonConfig *>(w->hub()->page(3));
     if (!page) return nullptr;
-    spy = new QSignalSpy(w, &MainWindow::signal_information);
+    spy = new QSignalSpy(w->link(), &HandsetLink::signal_information);
     f.clearFrames();
     w->hub()->button(QStringLiteral("buttonConfig"))->click();
     return page;

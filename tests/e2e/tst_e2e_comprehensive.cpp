@@ -3,10 +3,11 @@
 // sequence, what the page shows of the handset, the write of its eleven
 // frames, the live throttle bar, the battery text and the device table.
 #include "app/mainwindow.h"
-#include "app/prompts.h"
 #include "data/comprehensivecodec.h"
 #include "data/parameterfile.h"
+#include "dialogs/prompts.h"
 #include "handsetfixture.h"
+#include "link/handsetlink.h"
 #include "pages/channellisteninterface.h"
 #include "pages/comprehensiveconfig.h"
 #include "widgets/mcalculator.h"
@@ -84,7 +85,7 @@ void tst_E2eComprehensive::openShowsTheHandset()
     w->showHubPage();
     auto *page = qobject_cast<ComprehensiveConfig *>(w->hub()->page(4));
     QVERIFY(page);
-    QSignalSpy replies(w, &MainWindow::signal_information);
+    QSignalSpy replies(w->link(), &HandsetLink::signal_information);
     f.clearFrames();
     w->hub()->button(QStringLiteral("comprehensiveConfig"))->click();
     QCOMPARE(w->hub()->pageIndex(), 4);
@@ -188,11 +189,11 @@ void tst_E2eComprehensive::liveThrottleBatteryAndDevices()
     QSet<int> seen;
     for (int i = 0; i < 4; ++i) {
         QVERIFY(f.waitForChannelFrames(10));
-        w->send(0xE4);
+        w->link()->send(0xE4);
         QTest::qWait(200);
         QCOMPARE(page->throttleBar()->val(), expected());
         seen.insert(page->throttleBar()->val());
-        w->send(0xE5, hex("0132"));
+        w->link()->send(0xE5, hex("0132"));
     }
     QVERIFY2(seen.size() > 1, "the throttle bar does not move");
 

@@ -5,6 +5,7 @@
 #include "handsetfixture.h"
 #include "handsetmodel.h"
 #include "handsetstate.h"
+#include "link/handsetlink.h"
 #include "pages/channellisteninterface.h"
 #include "views/modelview.h"
 
@@ -70,10 +71,10 @@ void tst_E2eEmulator::identification()
     }
     MainWindow *w = f.createMainWindow();
     QVERIFY(w);
-    QVERIFY(w->serialPort() && w->serialPort()->isOpen());
-    QCOMPARE(w->serialPort()->portName(), f.appFolder() + QStringLiteral("/ttySIM"));
+    QVERIFY(w->link()->serialPort() && w->link()->serialPort()->isOpen());
+    QCOMPARE(w->link()->serialPort()->portName(), f.appFolder() + QStringLiteral("/ttySIM"));
 
-    QSignalSpy delivered(w, &MainWindow::signal_information);
+    QSignalSpy delivered(w->link(), &HandsetLink::signal_information);
     QTRY_VERIFY_WITH_TIMEOUT(w->hub() && f.handset().isStreaming(), 5000);
 
     // Handshake then the stream of the model view, in this order, nothing else.
@@ -112,7 +113,7 @@ void tst_E2eEmulator::hubAndBack()
     QVERIFY2(f.start(QStringLiteral("CEDAR"), 1), qPrintable(f.error()));
     MainWindow *w = f.createIdentifiedWindow();
     QVERIFY(w);
-    QSignalSpy delivered(w, &MainWindow::signal_information);
+    QSignalSpy delivered(w->link(), &HandsetLink::signal_information);
 
     f.clearFrames();
     w->showHubPage();

@@ -3,12 +3,13 @@
 // the handset emulator; the frames on the wire stay those of the sequences.
 #include "app/loadconfirmdialog.h"
 #include "app/mainwindow.h"
-#include "app/prompts.h"
+#include "dialogs/prompts.h"
 #include "app/statusline.h"
 #include "app/writeprogress.h"
 #include "data/parameterfile.h"
 #include "handsetfixture.h"
 #include "link/eventwait.h"
+#include "link/handsetlink.h"
 #include "pages/channellisteninterface.h"
 #include "pages/edittracker.h"
 #include "pages/sbusconfig.h"
@@ -149,7 +150,7 @@ void tst_E2eFeedback::connectionShowsInTheStatusLine()
     HandsetFixture f;
     MainWindow *w = openHub(f, "BIRCH", 2);
     QVERIFY2(w, qPrintable(f.error() + f.dump()));
-    const QString port = w->serialPort()->portName();
+    const QString port = w->link()->portName();
     QCOMPARE(w->statusLine()->connectionText(),
              QStringLiteral("%1：已连接 BIRCH，扩展输出模块").arg(port));
     // Below the central area: the page keeps all of its room.
@@ -411,7 +412,7 @@ void tst_E2eFeedback::readOfALostHandset()
     MainWindow *w = openHub(f);
     QVERIFY2(w, qPrintable(f.error() + f.dump()));
     f.handset().close();
-    QTRY_VERIFY(!w->serialPort()->isOpen());
+    QTRY_VERIFY(!w->link()->isOpen());
     w->hub()->button(QStringLiteral("readData"))->click();
     QCOMPARE(status(w), QStringLiteral("读取已取消：遥控器已断开"));
 }

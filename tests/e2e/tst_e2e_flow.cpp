@@ -4,16 +4,17 @@
 // closing, and a handset that goes away.
 #include "accessory/canreceive.h"
 #include "app/mainwindow.h"
-#include "app/prompts.h"
 #include "data/parameterfile.h"
+#include "dialogs/prompts.h"
 #include "handsetfixture.h"
 #include "link/eventwait.h"
+#include "link/handsetlink.h"
 #include "pages/channellisteninterface.h"
 #include "pages/parameterpage.h"
 #include "pages/sbusconfig.h"
 #include "views/modelview.h"
-#include "wirechecks.h"
 #include "widgets/mspinbox.h"
+#include "wirechecks.h"
 
 #include <QPushButton>
 #include <QtTest>
@@ -469,7 +470,7 @@ void tst_E2eFlow::handsetUnplugged()
     qInstallMessageHandler(previous);
     QVERIFY2(cpuMs < 300, qPrintable(QString::number(cpuMs)));
     QCOMPARE(portMessages, 1);
-    QVERIFY(!w->serialPort()->isOpen());
+    QVERIFY(!w->link()->serialPort()->isOpen());
     QVERIFY(w->isVisible());
 }
 

@@ -4,9 +4,10 @@
 // bars follow the stream, and a parameter file carries the hold settings to
 // the handset again.
 #include "app/mainwindow.h"
-#include "app/prompts.h"
 #include "data/holdcodec.h"
+#include "dialogs/prompts.h"
 #include "handsetfixture.h"
+#include "link/handsetlink.h"
 #include "pages/channellisteninterface.h"
 #include "pages/sbushold.h"
 #include "views/channeldecoder.h"
@@ -79,7 +80,7 @@ SbusHold *tst_E2eHold::openPage(HandsetFixture &f)
     if (!w || !w->hub()) return nullptr;
     w->showHubPage();
     f.clearFrames();
-    QSignalSpy replies(w, &MainWindow::signal_information);
+    QSignalSpy replies(w->link(), &HandsetLink::signal_information);
     w->hub()->button(QStringLiteral("holdConfig"))->click();
     if (!waitForReply(replies, CodeID::ChannelHold)) return nullptr;
     return qobject_cast<SbusHold *>(w->hub()->page(2));
@@ -131,7 +132,7 @@ void tst_E2eHold::openEditWriteRead()
     page->switchCombo(0)->setCurrentIndex(0);
     page->switchCombo(1)->setCurrentIndex(1);
     f.clearFrames();
-    QSignalSpy replies(w, &MainWindow::signal_information);
+    QSignalSpy replies(w->link(), &HandsetLink::signal_information);
     // The read would lose them: asked first, and discarded.
     f.answerEdits(QStringLiteral("pushButton_discard"));
     w->hub()->button(QStringLiteral("readData"))->click();

@@ -5,6 +5,7 @@
 #include "data/modeldefaults.h"
 #include "handsetfixture.h"
 #include "link/eventwait.h"
+#include "link/handsetlink.h"
 #include "views/modelview.h"
 
 #include <QDialog>
@@ -73,8 +74,9 @@ void tst_E2eLink::portIsDrainedWhileABoxIsOpen()
     int channelFramesAtClose = 0;
     f.setDialogHandler([&](QDialog *d) {
         QTimer::singleShot(1000, d, [&, d] {
-            if (MainWindow *window = MainWindow::instance(); window && window->serialPort())
-                held = window->serialPort()->bytesAvailable();
+            if (MainWindow *window = HandsetFixture::runningWindow();
+                window && window->link()->serialPort())
+                held = window->link()->serialPort()->bytesAvailable();
             channelFramesAtClose = f.handset().channelFramesSent();
             d->accept();
         });
@@ -98,9 +100,10 @@ void tst_E2eLink::strayStartByteDoesNotStallTheView()
     ModelView *view = w->modelView(4);
     QVERIFY(view);
     int frames = 0;
-    connect(w, &MainWindow::signal_information, this, [&frames](CodeID code, const QByteArray &) {
-        if (code == ChannelData) ++frames;
-    });
+    connect(w->link(), &HandsetLink::signal_information, this,
+            [&frames](CodeID code, const QByteArray &) {
+                if (code == ChannelData) ++frames;
+            });
     f.handset().sendRaw(QByteArray::fromHex("faa5ffff"));
     frames = 0;
     // Five frames take 100 ms at 50 frames/s; held back behind the claim they

@@ -3,7 +3,7 @@
 // Write Data sends 37/39, a parameter file carries both pairs and write-all
 // ends with them, and the two resets ask first and send nothing on "no".
 #include "app/mainwindow.h"
-#include "app/prompts.h"
+#include "dialogs/prompts.h"
 #include "handsetfixture.h"
 #include "pages/channellisteninterface.h"
 #include "pages/rfradioconfig.h"

@@ -3,11 +3,12 @@
 // edit and write SBUS2; save a file, change the handset, load it back and
 // write everything; the last-path file; failures of save and load.
 #include "app/mainwindow.h"
-#include "app/prompts.h"
 #include "data/appfolder.h"
 #include "data/parameterfile.h"
 #include "data/sbuscodec.h"
+#include "dialogs/prompts.h"
 #include "handsetfixture.h"
+#include "link/handsetlink.h"
 #include "pages/channellisteninterface.h"
 #include "pages/sbusconfig.h"
 #include "widgets/mcalculator.h"
@@ -122,7 +123,7 @@ void tst_E2eSbus::sbus2ReadEditWrite()
     QVERIFY(SbusCodec::decodeTuning(stored, handset));
     QVERIFY(SbusCodec::decodeNoneValues(storedNone, handset));
     f.clearFrames();
-    QSignalSpy replies(w, &MainWindow::signal_information);
+    QSignalSpy replies(w->link(), &HandsetLink::signal_information);
     w->hub()->button(QStringLiteral("sbus2Config"))->click();
     QVERIFY(f.waitForFrame(0xA7, QByteArray(1, '\1')));
     QVERIFY(waitForReply(replies, CodeID::NoneValues));
@@ -177,7 +178,7 @@ void tst_E2eSbus::saveChangeLoadWritesAll()
     SbusConfig *page = openHub(f);
     QVERIFY2(page, qPrintable(f.error()));
     MainWindow *w = f.window();
-    QSignalSpy replies(w, &MainWindow::signal_information);
+    QSignalSpy replies(w->link(), &HandsetLink::signal_information);
     w->hub()->button(QStringLiteral("sbus1Config"))->click();
     QVERIFY(waitForReply(replies, CodeID::NoneValues));
     QTRY_COMPARE(SbusCodec::encodeTuning(w->m_data, 0), f.handset().state().stored(0xA3, 0));

@@ -2,12 +2,13 @@
 #include "handsetfixture.h"
 
 #include "app/mainwindow.h"
-#include "app/prompts.h"
 #include "data/appfolder.h"
+#include "dialogs/prompts.h"
 #include "handsetmodel.h"
 #include "pages/channellisteninterface.h"
 #include "views/modelview.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
@@ -123,6 +124,14 @@ MainWindow *HandsetFixture::createMainWindow()
     m_window = new MainWindow;
     m_window->show();
     return m_window;
+}
+
+MainWindow *HandsetFixture::runningWindow()
+{
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    for (QWidget *w : windows)
+        if (auto *m = qobject_cast<MainWindow *>(w)) return m;
+    return nullptr;
 }
 
 MainWindow *HandsetFixture::createIdentifiedWindow(int timeoutMs)

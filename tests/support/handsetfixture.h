@@ -3,6 +3,7 @@
 
 #include "app/mainwindow.h"
 #include "handsetemulator.h"
+#include "link/handsetlink.h"
 
 #include <QObject>
 #include <QPointer>
@@ -53,6 +54,9 @@ public:
     /// the central widget, the hub exists and the stream runs.
     MainWindow *createIdentifiedWindow(int timeoutMs = 5000);
     MainWindow *window() const { return m_window; }
+    /// The main window of this process, also while its constructor still runs
+    /// (from a timer inside its settle or handshake); nullptr when there is none.
+    static MainWindow *runningWindow();
     /// When createMainWindow() began building the window, on the clock of the
     /// recorded frames (Frame::ms); -1 before.
     qint64 windowCreatedMs() const { return m_createdMs; }

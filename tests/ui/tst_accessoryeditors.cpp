@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "accessory/canframe.h"
 #include "accessory/datawidget.h"
-#include "app/prompts.h"
 #include "data/parameterset.h"
+#include "dialogs/prompts.h"
 #include "widgets/mcalculator.h"
 #include "widgets/mcheckbox.h"
 #include "widgets/mspinbox.h"

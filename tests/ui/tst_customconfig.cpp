@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "accessory/canframe.h"
 #include "accessory/canprotocolitem.h"
-#include "app/mdlg.h"
-#include "app/prompts.h"
 #include "data/accessorycodec.h"
 #include "data/appfolder.h"
 #include "data/parameterfile.h"
+#include "dialogs/mdlg.h"
+#include "dialogs/prompts.h"
 #include "pages/customconfig.h"
 #include "tempappfolder.h"
 #include "widgets/mcheckbox.h"

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The confirmation dialog and the CAN receive viewer.
 #include "accessory/canreceive.h"
-#include "app/mdlg.h"
+#include "dialogs/mdlg.h"
 
 #include <QKeyEvent>
 #include <QLabel>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Which pages show edits the handset does not hold: every field a user can
 // edit marks its page, looking never stores, replies and writes settle.
-#include "app/prompts.h"
+#include "dialogs/prompts.h"
 #include "data/appfolder.h"
 #include "data/parameterset.h"
 #include "pages/channellisteninterface.h"

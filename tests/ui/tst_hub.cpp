@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "app/prompts.h"
 #include "data/appfolder.h"
 #include "data/parameterset.h"
+#include "dialogs/prompts.h"
 #include "help/helpwidget.h"
 #include "pages/buttonconfig.h"
 #include "pages/channellisteninterface.h"
@@ -68,7 +68,7 @@ private slots:
     void navigationByModule_data();
     void navigationByModule();
     void loadsModelFile();
-    void withoutMainWindow();
+    void returnAsksForTheModelView();
     void missingModelFileWarns();
     void switchingMarksCurrentButton_data();
     void switchingMarksCurrentButton();
@@ -180,15 +180,18 @@ void tst_Hub::loadsModelFile()
     QCOMPARE(data.baud, 115200);
 }
 
-void tst_Hub::withoutMainWindow()
+void tst_Hub::returnAsksForTheModelView()
 {
-    // Unit tests and tools have no main window: the hub keeps a set of its own.
-    Hub hub;
+    // The hub works on the set it is given and asks for the view by signal.
+    ParameterSet data;
+    Hub hub(data, nullptr);
     QVERIFY(m_boxes.isEmpty()); // model index 0, whose file is there
+    QSignalSpy back(&hub, &Hub::signal_showModelView);
     hub.show();
     QVERIFY(QTest::qWaitForWindowExposed(&hub));
     hub.button("returnButton")->click();
     QVERIFY(hub.isHidden());
+    QCOMPARE(back.count(), 1);
 }
 
 void tst_Hub::missingModelFileWarns()

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The radio module page on a parameter set of its own: replies into widgets,
 // write lists and file lines, and the two resets with their confirmation.
-#include "app/mdlg.h"
-#include "app/prompts.h"
 #include "data/parameterset.h"
+#include "dialogs/mdlg.h"
+#include "dialogs/prompts.h"
 #include "pages/rfradioconfig.h"
 #include "radio/rfparaconfig.h"
 #include "widgets/mcalculator.h"

@@ -2,8 +2,8 @@
 // One copy per user, checked with real processes: this test starts itself
 // again in a child role (SELVANE_GUARD_ROLE) to play the other copies.
 #include "app/application.h"
-#include "app/prompts.h"
 #include "app/runguard.h"
+#include "dialogs/prompts.h"
 
 #include <QApplication>
 #include <QDialog>

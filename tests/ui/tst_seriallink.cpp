@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The port file and the start-up handshake, over real pseudo-terminals.
 #include "app/mainwindow.h"
-#include "app/prompts.h"
 #include "data/appfolder.h"
+#include "dialogs/prompts.h"
 #include "link/frame.h"
+#include "link/handsetlink.h"
 #include "pseudoterminal.h"
 
 #include <QDialog>
@@ -104,12 +105,12 @@ void tst_SerialLink::nestedPortAndHandshake()
                       .arg(peer.pty.portName()));
     const qint64 start = m_clock.elapsed();
     MainWindow w;
-    QVERIFY(w.serialPort() && w.serialPort()->isOpen());
-    QCOMPARE(w.serialPort()->baudRate(), 115200);
-    QCOMPARE(w.serialPort()->dataBits(), QSerialPort::Data8);
-    QCOMPARE(w.serialPort()->parity(), QSerialPort::NoParity);
-    QCOMPARE(w.serialPort()->stopBits(), QSerialPort::OneStop);
-    QCOMPARE(w.serialPort()->flowControl(), QSerialPort::NoFlowControl);
+    QVERIFY(w.link()->serialPort() && w.link()->serialPort()->isOpen());
+    QCOMPARE(w.link()->serialPort()->baudRate(), 115200);
+    QCOMPARE(w.link()->serialPort()->dataBits(), QSerialPort::Data8);
+    QCOMPARE(w.link()->serialPort()->parity(), QSerialPort::NoParity);
+    QCOMPARE(w.link()->serialPort()->stopBits(), QSerialPort::OneStop);
+    QCOMPARE(w.link()->serialPort()->flowControl(), QSerialPort::NoFlowControl);
     QTRY_COMPARE(peer.frames.size(), 2);
     QCOMPARE(peer.frames[0].code, quint8(0xDF));
     QCOMPARE(peer.frames[1].code, quint8(0xFF));
@@ -130,7 +131,7 @@ void tst_SerialLink::lastOfSeveralPortsIsKept()
                       .arg(first.pty.portName(), second.pty.portName()));
     MainWindow w;
     // QSerialPort reports /dev names without their folder.
-    QCOMPARE(QStringLiteral("/dev/") + w.serialPort()->portName(), second.pty.portName());
+    QCOMPARE(QStringLiteral("/dev/") + w.link()->serialPort()->portName(), second.pty.portName());
     QTRY_COMPARE(second.frames.size(), 2);
     QTest::qWait(50);
     QVERIFY(first.frames.isEmpty());
@@ -142,8 +143,8 @@ void tst_SerialLink::portThatCannotOpenWarns()
     writePortFile(QStringLiteral("<port>%1</port>").arg(missing));
     MainWindow w;
     QCOMPARE(m_dir->boxes(), QStringList{QStringLiteral("Open serial|%1 open failed!").arg(missing)});
-    QVERIFY(w.serialPort());
-    QVERIFY(!w.serialPort()->isOpen());
+    QVERIFY(w.link()->serialPort());
+    QVERIFY(!w.link()->serialPort()->isOpen());
 }
 
 void tst_SerialLink::manyFailedPortsAndLongNames_data()
@@ -179,7 +180,7 @@ void tst_SerialLink::manyFailedPortsAndLongNames()
         QVERIFY2(boxes.constLast().startsWith(QStringLiteral("Open serial|")) &&
                      boxes.constLast().contains(QString::number(summarised)),
                  qPrintable(boxes.constLast()));
-    QVERIFY(w.serialPort() && !w.serialPort()->isOpen());
+    QVERIFY(w.link()->serialPort() && !w.link()->serialPort()->isOpen());
 }
 
 void tst_SerialLink::replies()

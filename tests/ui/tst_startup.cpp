@@ -3,8 +3,9 @@
 // catalogue choice, the start screen, and the temp folder at exit.
 #include "app/application.h"
 #include "app/mainwindow.h"
-#include "app/prompts.h"
 #include "data/appfolder.h"
+#include "dialogs/prompts.h"
+#include "link/handsetlink.h"
 
 #include "tempappfolder.h"
 #include <QDialog>
@@ -136,7 +137,7 @@ void tst_Startup::construction()
     qss.close();
 
     MainWindow w;
-    QCOMPARE(MainWindow::instance(), &w);
+    QVERIFY(w.link());
     QCOMPARE(w.windowTitle(), QStringLiteral("Orvane-remote controller 1.5.0"));
     QCOMPARE(w.m_lastPath, m_dir->path() + QStringLiteral("/config/"));
     QCOMPARE(w.m_styleSheet, QStringLiteral("QPushButton { color: rgb(1, 2, 3); } /* 样式 */"));
@@ -173,7 +174,7 @@ void tst_Startup::portFileMissingWarns()
 {
     MainWindow w;
     QCOMPARE(m_dir->boxes(), QStringList{"port.xml|open file failed!"});
-    QVERIFY(!w.serialPort());
+    QVERIFY(!w.link()->serialPort());
 }
 
 void tst_Startup::tempEmptiedAtExit()

@@ -94,7 +94,7 @@ void TestModelViewFlow::configButtonBeforeTheHubExists()
     poll.setInterval(1);
     connect(&poll, &QTimer::timeout, this, [&] {
         // The reply may come while the window is still being constructed.
-        MainWindow *m = MainWindow::instance();
+        MainWindow *m = HandsetFixture::runningWindow();
         auto *view = m ? qobject_cast<ModelView *>(m->centralWidget()) : nullptr;
         if (!clicked && view && !m->hub()) {
             clicked = view;

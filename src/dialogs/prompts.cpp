@@ -19,8 +19,7 @@ std::function<QString(bool, const QString &, const QString &, const QString &)> 
     return h;
 }
 
-void messageBox(QMessageBox::Icon icon, QWidget *parent, const QString &title,
-                const QString &text)
+void messageBox(QMessageBox::Icon icon, QWidget *parent, const QString &title, const QString &text)
 {
     QMessageBox box(icon, title, text, QMessageBox::Ok, parent);
     Prompts::exec(&box);
@@ -33,8 +32,7 @@ int Prompts::exec(QDialog *dialog)
         QPointer<QDialog> d(dialog);
         auto hook = modalHook();
         QTimer::singleShot(0, dialog, [d, hook] {
-            if (d)
-                hook(d);
+            if (d) hook(d);
         });
     }
     return dialog->exec();
@@ -58,16 +56,14 @@ void Prompts::critical(QWidget *parent, const QString &title, const QString &tex
 QString Prompts::saveFileName(QWidget *parent, const QString &title, const QString &dir,
                               const QString &filter)
 {
-    if (fileHook())
-        return fileHook()(true, title, dir, filter);
+    if (fileHook()) return fileHook()(true, title, dir, filter);
     return QFileDialog::getSaveFileName(parent, title, dir, filter);
 }
 
 QString Prompts::openFileName(QWidget *parent, const QString &title, const QString &dir,
                               const QString &filter)
 {
-    if (fileHook())
-        return fileHook()(false, title, dir, filter);
+    if (fileHook()) return fileHook()(false, title, dir, filter);
     return QFileDialog::getOpenFileName(parent, title, dir, filter);
 }
 

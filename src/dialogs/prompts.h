@@ -30,6 +30,7 @@ QString openFileName(QWidget *parent, const QString &title, const QString &dir,
 void setModalHook(std::function<void(QDialog *)> hook);
 /// Tests: answers file dialogs (save is true for the save dialog).
 void setFileHook(std::function<QString(bool save, const QString &title, const QString &dir,
-                                       const QString &filter)> hook);
+                                       const QString &filter)>
+                     hook);
 
 } // namespace Prompts

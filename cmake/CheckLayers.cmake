@@ -1,0 +1,103 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Dependencies run downward only. Every folder below lists the folders whose
+# headers its files may include (its own always); an include of any other
+# folder's header (including a form's ui_*.h) fails the check.
+#
+#   cmake -DSOURCE_DIR=<checkout> -P CheckLayers.cmake
+#
+# This table is the one place the allowed directions are written down.
+set(LAYER_app       pages views accessory radio help dialogs widgets data link)
+set(LAYER_pages     views accessory radio help dialogs widgets data link)
+set(LAYER_views     dialogs widgets data link)
+set(LAYER_accessory dialogs widgets data link)
+set(LAYER_radio     dialogs widgets data link)
+set(LAYER_help      dialogs widgets data link)
+set(LAYER_dialogs   "")
+set(LAYER_widgets   data link)
+set(LAYER_data      link)
+set(LAYER_link      "")
+# The emulators play the handset and the radio module: they share the wire
+# formats and nothing of the program's windows.
+set(LAYER_sim       data link)
+set(LAYERS app pages views accessory radio help dialogs widgets data link sim)
+
+if(NOT SOURCE_DIR)
+    message(FATAL_ERROR "CheckLayers: SOURCE_DIR is not set")
+endif()
+
+# The folder a file belongs to: src/<folder>/… or sim/….
+function(layer_of path out)
+    file(RELATIVE_PATH rel "${SOURCE_DIR}" "${path}")
+    if(rel MATCHES "^src/([^/]+)/")
+        set(${out} "${CMAKE_MATCH_1}" PARENT_SCOPE)
+    elseif(rel MATCHES "^sim/")
+        set(${out} sim PARENT_SCOPE)
+    else()
+        set(${out} "" PARENT_SCOPE)
+    endif()
+endfunction()
+
+# Forms live beside their classes; a ui_x.h include belongs to the folder of x.ui.
+file(GLOB_RECURSE forms "${SOURCE_DIR}/src/*.ui")
+foreach(form IN LISTS forms)
+    get_filename_component(n "${form}" NAME_WE)
+    set(FORM_${n} "${form}")
+endforeach()
+
+file(GLOB_RECURSE files "${SOURCE_DIR}/src/*.h" "${SOURCE_DIR}/src/*.cpp"
+     "${SOURCE_DIR}/sim/*.h" "${SOURCE_DIR}/sim/*.cpp")
+set(violations 0)
+set(checked 0)
+foreach(f IN LISTS files)
+    layer_of("${f}" from)
+    if(NOT from OR NOT DEFINED LAYER_${from})
+        if(from)
+            message("CheckLayers: folder '${from}' has no row in the table")
+            math(EXPR violations "${violations} + 1")
+        endif()
+        continue()
+    endif()
+    math(EXPR checked "${checked} + 1")
+    get_filename_component(dir "${f}" DIRECTORY)
+    file(STRINGS "${f}" lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
+    foreach(line IN LISTS lines)
+        if(NOT line MATCHES "#[ \t]*include[ \t]*\"([^\"]+)\"")
+            continue()
+        endif()
+        set(name "${CMAKE_MATCH_1}")
+        # Where the compiler finds it: beside the file, else below src/.
+        get_filename_component(name_we "${name}" NAME_WE)
+        set(form "")
+        if(name_we MATCHES "^ui_(.+)$")
+            set(form "${CMAKE_MATCH_1}")
+        endif()
+        if(form AND DEFINED FORM_${form})
+            set(target "${FORM_${form}}")
+        elseif(EXISTS "${dir}/${name}")
+            get_filename_component(target "${dir}/${name}" ABSOLUTE)
+        elseif(EXISTS "${SOURCE_DIR}/src/${name}")
+            get_filename_component(target "${SOURCE_DIR}/src/${name}" ABSOLUTE)
+        else()
+            continue() # another library's header (Qt, the emulator's own, generated)
+        endif()
+        layer_of("${target}" to)
+        if(NOT to OR to STREQUAL from)
+            continue()
+        endif()
+        list(FIND LAYER_${from} "${to}" allowed)
+        if(allowed LESS 0)
+            file(RELATIVE_PATH relf "${SOURCE_DIR}" "${f}")
+            file(RELATIVE_PATH relt "${SOURCE_DIR}/src" "${target}")
+            message("layering: ${relf} includes ${relt} (${from} may use: ${LAYER_${from}})")
+            math(EXPR violations "${violations} + 1")
+        endif()
+    endforeach()
+endforeach()
+
+if(checked EQUAL 0)
+    message(FATAL_ERROR "CheckLayers: no sources found below ${SOURCE_DIR}")
+endif()
+if(violations GREATER 0)
+    message(FATAL_ERROR "layering: ${violations} include(s) against the direction of the layers")
+endif()
+message(STATUS "layering: ${checked} files, every include runs downward")
