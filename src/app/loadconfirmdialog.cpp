@@ -36,7 +36,7 @@ LoadConfirmDialog::LoadConfirmDialog(QWidget *parent) : QDialog(parent)
     m_list->setObjectName(QStringLiteral("differences"));
     m_list->setRootIsDecorated(false);
     m_list->setHeaderLabels({tr("页面"), tr("项目"), tr("页面中的值"), tr("文件中的值")});
-    m_list->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    m_list->header()->setStretchLastSection(true);
     m_list->setMinimumHeight(220);
     m_list->hide();
 
@@ -88,6 +88,8 @@ void LoadConfirmDialog::setDifferences(const QVector<LoadDifference> &difference
     for (const LoadDifference &d : differences)
         m_list->addTopLevelItem(
             new QTreeWidgetItem(QStringList{pageName(d.page), d.field, d.shown, d.file}));
+    for (int c = 0; c < m_list->columnCount(); ++c)
+        m_list->resizeColumnToContents(c);
     if (differences.isEmpty()) {
         m_summary->setText(tr("文件中的值与页面中的值相同。"));
         m_details->hide();
@@ -118,5 +120,11 @@ void LoadConfirmDialog::toggleDetails()
     const bool show = m_details->isChecked();
     m_list->setVisible(show);
     m_details->setText(show ? tr("隐藏差异") : tr("显示差异"));
-    adjustSize();
+    if (show) {
+        // Wide enough for every column, as far as the screen allows.
+        const int columns = m_list->header()->length() + 2 * m_list->frameWidth() + 40;
+        resize(qMax(width(), columns), qMax(height(), 420));
+    } else {
+        adjustSize();
+    }
 }

@@ -2,12 +2,15 @@
 #include "statusline.h"
 
 #include <QEvent>
+#include <QFont>
 #include <QHBoxLayout>
 #include <QLabel>
 
 StatusLine::StatusLine(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("statusLine"));
+    // The window's own font is tiny (the pages size theirs); this line is read.
+    setFont(QFont(QStringLiteral("Arial"), 10));
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(6, 0, 6, 0);
     m_result = new QLabel(this);
