@@ -38,7 +38,8 @@ const char *const modelDebugNames[7] = {"Alder", "Birch", "Cedar", "Maple",
                                         "Hazel", "Rowan", "LARCH"};
 } // namespace
 
-MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), ui(new Ui::MainWindow)
+MainWindow::MainWindow(QWidget *parent, const QString &portOverride)
+    : QMainWindow(parent), ui(new Ui::MainWindow), m_portOverride(portOverride)
 {
     // 1. Widgets, empty link state.
     ui->setupUi(this);
@@ -58,6 +59,8 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), ui(new Ui::MainWi
         if (m_canReceive)
             m_canReceive->addFrame(p);
     });
+    connect(m_link, &HandsetLink::stateChanged, this, &MainWindow::onLinkState);
+    buildConnectionWidgets();
 
     // 2.-3. Title and the start of the parameter file dialogs.
     setWindowTitle(QStringLiteral("Orvane-remote controller 1.5.0"));
@@ -114,31 +117,6 @@ ModelView *MainWindow::modelView(int index) const
 
 // --- Serial link ------------------------------------------------------------
 
-void MainWindow::openLink()
-{
-    QFile file(AppFolder::file(QStringLiteral("/config/port.xml")));
-    if (!file.open(QIODevice::ReadOnly)) {
-        Prompts::warning(this, QStringLiteral("port.xml"), QStringLiteral("open file failed!"));
-        return;
-    }
-    const QStringList names = PortFile::read(&file);
-    file.close();
-    int failed = 0;
-    for (const QString &name : names) {
-        // Several port elements are opened in turn; the last one is kept.
-        if (m_link->open(name) || ++failed > PortFile::WarnedFailures) continue;
-        // A file full of bad ports gets a few boxes and then one that counts
-        // the rest; a name of any length stays readable in a box.
-        Prompts::warning(this, QStringLiteral("Open serial"),
-                         QStringLiteral("%1 open failed!").arg(PortFile::shown(name)));
-    }
-    if (failed > PortFile::WarnedFailures) {
-        const int more = failed - PortFile::WarnedFailures;
-        qCWarning(lcApp) << more << "more serial ports could not be opened";
-        Prompts::warning(this, QStringLiteral("Open serial"), tr("另有 %1 个串口打开失败!").arg(more));
-    }
-}
-
 QRect MainWindow::placementFor(const QRect &available)
 {
     if (available.width() > 1280 && available.height() > 800)
@@ -187,10 +165,10 @@ void MainWindow::placeOn(const QRect &available)
     box->setMinimumHeight(qMax(0, height() - qMax(40, around)));
 }
 
-bool MainWindow::run(const Sequence &steps, const QList<QByteArray> &items)
+bool MainWindow::run(const Sequence &steps, const QList<QByteArray> &items, int *sent)
 {
     QPointer<MainWindow> self(this);
-    const bool done = m_link->run(steps, items);
+    const bool done = m_link->run(steps, items, sent);
     return done && self && !m_closing;
 }
 
@@ -204,6 +182,12 @@ void MainWindow::onModelId(const QString &modelId)
 {
     m_modelId = modelId;
     qCDebug(lcApp).noquote() << m_modelId;
+    if (m_modelList.contains(m_modelId)) savePortChoice();
+    if (m_resumePending) {
+        m_resumePending = false;
+        resumeModel();
+        return;
+    }
     setUpModel();
 }
 
@@ -220,6 +204,7 @@ void MainWindow::setUpModel()
     }
     qCDebug(lcApp) << modelDebugNames[index];
     m_data.modelIndex = index;
+    m_setUpModule = m_data.m_module;
     ModelView *view = createModelView(index, this);
     if (!view)
         return;
@@ -406,8 +391,7 @@ void MainWindow::slot_saveData()
     if (save)
         save->setEnabled(false);
     const int page = m_hub->pageIndex();
-    if (page >= 0 && page <= 6
-        && confirm(tr("写入数据"), tr("确认要写入数据吗!"))) {
+    if (page >= 0 && page <= 6 && confirm(tr("写入数据"), tr("确认要写入数据吗!")) && m_hub) {
         ParameterPage *p = m_hub->page(page);
         const QList<QByteArray> items = p ? p->writeList() : QList<QByteArray>();
         const int frames = m_data.canFrames.size();
@@ -419,8 +403,14 @@ void MainWindow::slot_saveData()
                 note->setText(tr("正在写入中..."));
                 note->show();
             }
-            run(Sequences::writePage(page, frames), items);
+            const Sequence steps = Sequences::writePage(page, frames);
+            int sent = 0;
+            const bool done = run(steps, items, &sent);
             delete note;
+            if (!done && !m_closing && m_link->state() == HandsetLink::State::Lost)
+                reportStoppedWrite(
+                    sent, steps.size(),
+                    {QStringLiteral("%1 %2/%3").arg(pageTitle(page)).arg(sent).arg(steps.size())});
         } else {
             qCDebug(lcApp) << "write list of page" << page << "has" << items.size() << "items";
         }
@@ -507,9 +497,27 @@ void MainWindow::writeAll(const std::function<ParameterPage *(int)> &pageOf)
     note->setStyleSheet(m_styleSheet);
     note->setText(tr("写入中..."));
     note->show();
+    // A handset lost on the way stops it; the user learns how far it got.
+    int total = 0;
     for (const Part &part : ready)
-        if (!run(part.steps, part.items)) break;
+        total += part.steps.size();
+    int sentAll = 0;
+    QStringList reached;
+    bool done = true;
+    for (const Part &part : ready) {
+        int sent = 0;
+        done = run(part.steps, part.items, &sent);
+        sentAll += sent;
+        if (sent > 0)
+            reached << QStringLiteral("%1 %2/%3")
+                           .arg(pageTitle(part.page))
+                           .arg(sent)
+                           .arg(part.steps.size());
+        if (!done) break;
+    }
     delete note;
+    if (!done && !m_closing && m_link->state() == HandsetLink::State::Lost)
+        reportStoppedWrite(sentAll, total, reached);
 }
 
 void MainWindow::slot_restoreFactory()
