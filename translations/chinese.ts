@@ -330,6 +330,43 @@
     </message>
 </context>
 <context>
+    <name>ConnectionTexts</name>
+    <message>
+        <source>找不到这个串口: 请检查端口名和数据线。</source>
+        <translation>找不到这个串口: 请检查端口名和数据线。</translation>
+    </message>
+    <message>
+        <source>这个串口正被另一个程序使用: 请先关闭那个程序。</source>
+        <translation>这个串口正被另一个程序使用: 请先关闭那个程序。</translation>
+    </message>
+    <message>
+        <source>没有打开这个串口的权限: 请把当前用户加入 %1 组, 然后重新登录:
+%2</source>
+        <translation>没有打开这个串口的权限: 请把当前用户加入 %1 组, 然后重新登录:
+%2</translation>
+    </message>
+    <message>
+        <source>正在连接 %1 ...</source>
+        <translation>正在连接 %1 ...</translation>
+    </message>
+    <message>
+        <source>%1 上没有遥控器应答。</source>
+        <translation>%1 上没有遥控器应答。</translation>
+    </message>
+    <message>
+        <source>遥控器已断开连接</source>
+        <translation>遥控器已断开连接</translation>
+    </message>
+    <message>
+        <source>画面和页面上的数据都保留着。%1 重新出现时会自动重新连接; 也可以选择其他串口。</source>
+        <translation>画面和页面上的数据都保留着。%1 重新出现时会自动重新连接; 也可以选择其他串口。</translation>
+    </message>
+    <message>
+        <source>遥控器已断开, 写入中止。已发出 %1 / %2 帧: %3</source>
+        <translation>遥控器已断开, 写入中止。已发出 %1 / %2 帧: %3</translation>
+    </message>
+</context>
+<context>
     <name>CustomConfig</name>
     <message>
         <source>  Tern设置</source>
@@ -512,6 +549,13 @@
     <message>
         <source>版权信息</source>
         <translation>版权信息</translation>
+    </message>
+</context>
+<context>
+    <name>LinkBanner</name>
+    <message>
+        <source>选择其他串口</source>
+        <translation>选择其他串口</translation>
     </message>
 </context>
 <context>
@@ -738,6 +782,10 @@
         <translation>%1：数据不完整，未写入任何数据！</translation>
     </message>
     <message>
+        <source>%1 不能写入: 这次的连接照常工作, 下次启动还要再选择串口。</source>
+        <translation>%1 不能写入: 这次的连接照常工作, 下次启动还要再选择串口。</translation>
+    </message>
+    <message>
         <source>%1：已发送读取请求</source>
         <translation>%1：已发送读取请求</translation>
     </message>
@@ -748,6 +796,10 @@
     <message>
         <source>配置文件已写入遥控器：已发送 %1 帧</source>
         <translation>配置文件已写入遥控器：已发送 %1 帧</translation>
+    </message>
+    <message>
+        <source>写入已停止：遥控器已断开，已发送 %1 / %2 帧</source>
+        <translation>写入已停止：遥控器已断开，已发送 %1 / %2 帧</translation>
     </message>
     <message>
         <source>已取消写入配置文件：已发送 %1 / %2 帧</source>
@@ -814,6 +866,13 @@
     </message>
 </context>
 <context>
+    <name>NotLiveVeil</name>
+    <message>
+        <source>未连接: 画面不是实时的</source>
+        <translation>未连接: 画面不是实时的</translation>
+    </message>
+</context>
+<context>
     <name>PhaseSwitch</name>
     <message>
         <source>正</source>
@@ -822,6 +881,49 @@
     <message>
         <source>负</source>
         <translation>负</translation>
+    </message>
+</context>
+<context>
+    <name>PortChooser</name>
+    <message>
+        <source>选择遥控器所在的串口:</source>
+        <translation>选择遥控器所在的串口:</translation>
+    </message>
+    <message>
+        <source>端口</source>
+        <translation>端口</translation>
+    </message>
+    <message>
+        <source>描述</source>
+        <translation>描述</translation>
+    </message>
+    <message>
+        <source>制造商</source>
+        <translation>制造商</translation>
+    </message>
+    <message>
+        <source>序列号</source>
+        <translation>序列号</translation>
+    </message>
+    <message>
+        <source>USB 厂商</source>
+        <translation>USB 厂商</translation>
+    </message>
+    <message>
+        <source>USB 产品</source>
+        <translation>USB 产品</translation>
+    </message>
+    <message>
+        <source>端口名:</source>
+        <translation>端口名:</translation>
+    </message>
+    <message>
+        <source>列表中没有的端口可在此输入</source>
+        <translation>列表中没有的端口可在此输入</translation>
+    </message>
+    <message>
+        <source>连接</source>
+        <translation>连接</translation>
     </message>
 </context>
 <context>
@@ -1197,6 +1299,14 @@
     <message>
         <source>%1：正在识别遥控器...</source>
         <translation>%1：正在识别遥控器...</translation>
+    </message>
+    <message>
+        <source>%1：遥控器无应答</source>
+        <translation>%1：遥控器无应答</translation>
+    </message>
+    <message>
+        <source>%1：遥控器已断开</source>
+        <translation>%1：遥控器已断开</translation>
     </message>
     <message>
         <source>图传模块</source>

@@ -330,6 +330,43 @@
     </message>
 </context>
 <context>
+    <name>ConnectionTexts</name>
+    <message>
+        <source>找不到这个串口: 请检查端口名和数据线。</source>
+        <translation>The port does not exist: check the port name and the cable.</translation>
+    </message>
+    <message>
+        <source>这个串口正被另一个程序使用: 请先关闭那个程序。</source>
+        <translation>Another program is using the port: close that program first.</translation>
+    </message>
+    <message>
+        <source>没有打开这个串口的权限: 请把当前用户加入 %1 组, 然后重新登录:
+%2</source>
+        <translation>You have no permission to open the port: add your user to the %1 group, then log in again:
+%2</translation>
+    </message>
+    <message>
+        <source>正在连接 %1 ...</source>
+        <translation>Trying %1 ...</translation>
+    </message>
+    <message>
+        <source>%1 上没有遥控器应答。</source>
+        <translation>No handset answered on %1.</translation>
+    </message>
+    <message>
+        <source>遥控器已断开连接</source>
+        <translation>The handset is disconnected</translation>
+    </message>
+    <message>
+        <source>画面和页面上的数据都保留着。%1 重新出现时会自动重新连接; 也可以选择其他串口。</source>
+        <translation>The picture and the data on the pages are kept. The tool reconnects when %1 is back; you can also choose another port.</translation>
+    </message>
+    <message>
+        <source>遥控器已断开, 写入中止。已发出 %1 / %2 帧: %3</source>
+        <translation>The handset was disconnected and the write stopped. %1 of %2 frames went out: %3</translation>
+    </message>
+</context>
+<context>
     <name>CustomConfig</name>
     <message>
         <source>  Tern设置</source>
@@ -512,6 +549,13 @@
     <message>
         <source>版权信息</source>
         <translation>Copyright</translation>
+    </message>
+</context>
+<context>
+    <name>LinkBanner</name>
+    <message>
+        <source>选择其他串口</source>
+        <translation>Choose another port</translation>
     </message>
 </context>
 <context>
@@ -738,6 +782,10 @@
         <translation>%1: incomplete data, nothing written!</translation>
     </message>
     <message>
+        <source>%1 不能写入: 这次的连接照常工作, 下次启动还要再选择串口。</source>
+        <translation>%1 cannot be written: this connection works as usual, but the next start will ask for the port again.</translation>
+    </message>
+    <message>
         <source>%1：已发送读取请求</source>
         <translation>%1: read requested</translation>
     </message>
@@ -748,6 +796,10 @@
     <message>
         <source>配置文件已写入遥控器：已发送 %1 帧</source>
         <translation>Parameter file written to the handset: %1 frames sent</translation>
+    </message>
+    <message>
+        <source>写入已停止：遥控器已断开，已发送 %1 / %2 帧</source>
+        <translation>Write stopped: handset disconnected, %1 of %2 frames sent</translation>
     </message>
     <message>
         <source>已取消写入配置文件：已发送 %1 / %2 帧</source>
@@ -814,6 +866,13 @@
     </message>
 </context>
 <context>
+    <name>NotLiveVeil</name>
+    <message>
+        <source>未连接: 画面不是实时的</source>
+        <translation>Disconnected: the picture is not live</translation>
+    </message>
+</context>
+<context>
     <name>PhaseSwitch</name>
     <message>
         <source>正</source>
@@ -822,6 +881,49 @@
     <message>
         <source>负</source>
         <translation>Rev</translation>
+    </message>
+</context>
+<context>
+    <name>PortChooser</name>
+    <message>
+        <source>选择遥控器所在的串口:</source>
+        <translation>Choose the serial port of the handset:</translation>
+    </message>
+    <message>
+        <source>端口</source>
+        <translation>Port</translation>
+    </message>
+    <message>
+        <source>描述</source>
+        <translation>Description</translation>
+    </message>
+    <message>
+        <source>制造商</source>
+        <translation>Manufacturer</translation>
+    </message>
+    <message>
+        <source>序列号</source>
+        <translation>Serial number</translation>
+    </message>
+    <message>
+        <source>USB 厂商</source>
+        <translation>USB vendor</translation>
+    </message>
+    <message>
+        <source>USB 产品</source>
+        <translation>USB product</translation>
+    </message>
+    <message>
+        <source>端口名:</source>
+        <translation>Port name:</translation>
+    </message>
+    <message>
+        <source>列表中没有的端口可在此输入</source>
+        <translation>Type a port the list does not show</translation>
+    </message>
+    <message>
+        <source>连接</source>
+        <translation>Connect</translation>
     </message>
 </context>
 <context>
@@ -1197,6 +1299,14 @@
     <message>
         <source>%1：正在识别遥控器...</source>
         <translation>%1: identifying the handset...</translation>
+    </message>
+    <message>
+        <source>%1：遥控器无应答</source>
+        <translation>%1: the handset does not answer</translation>
+    </message>
+    <message>
+        <source>%1：遥控器已断开</source>
+        <translation>%1: handset disconnected</translation>
     </message>
     <message>
         <source>图传模块</source>

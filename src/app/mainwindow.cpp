@@ -42,7 +42,8 @@ const char *const modelDebugNames[7] = {"Alder", "Birch", "Cedar", "Maple",
                                         "Hazel", "Rowan", "LARCH"};
 } // namespace
 
-MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), ui(new Ui::MainWindow)
+MainWindow::MainWindow(QWidget *parent, const QString &portOverride)
+    : QMainWindow(parent), ui(new Ui::MainWindow), m_portOverride(portOverride)
 {
     // 1. Widgets, empty link state.
     ui->setupUi(this);
@@ -62,6 +63,8 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), ui(new Ui::MainWi
         if (m_canReceive)
             m_canReceive->addFrame(p);
     });
+    connect(m_link, &HandsetLink::stateChanged, this, &MainWindow::onLinkState);
+    buildConnectionWidgets();
 
     // 2.-3. Title and the start of the parameter file dialogs.
     m_title = QStringLiteral("Orvane-remote controller 1.5.0");
@@ -69,6 +72,7 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), ui(new Ui::MainWi
     // Below the central area, so it never covers a page.
     m_statusLine = new StatusLine(this);
     statusBar()->addWidget(m_statusLine, 1);
+    connect(m_link, &HandsetLink::stateChanged, this, &MainWindow::showConnection);
     m_lastPath = AppFolder::file(QStringLiteral("/config/"));
 
     // 4. Style sheet: a missing file leaves the default look.
@@ -85,9 +89,6 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), ui(new Ui::MainWi
 
     // 6.-9. Link, placement, settle, handshake.
     openLink();
-    // A handset that goes away shows at once in the status line.
-    if (QSerialPort *port = m_link->serialPort())
-        connect(port, &QSerialPort::errorOccurred, this, &MainWindow::showConnection);
     showConnection();
     placeWindow();
     // Shown before the settle so the start screen is there at once (and any
@@ -125,31 +126,6 @@ ModelView *MainWindow::modelView(int index) const
 }
 
 // --- Serial link ------------------------------------------------------------
-
-void MainWindow::openLink()
-{
-    QFile file(AppFolder::file(QStringLiteral("/config/port.xml")));
-    if (!file.open(QIODevice::ReadOnly)) {
-        Prompts::warning(this, QStringLiteral("port.xml"), QStringLiteral("open file failed!"));
-        return;
-    }
-    const QStringList names = PortFile::read(&file);
-    file.close();
-    int failed = 0;
-    for (const QString &name : names) {
-        // Several port elements are opened in turn; the last one is kept.
-        if (m_link->open(name) || ++failed > PortFile::WarnedFailures) continue;
-        // A file full of bad ports gets a few boxes and then one that counts
-        // the rest; a name of any length stays readable in a box.
-        Prompts::warning(this, QStringLiteral("Open serial"),
-                         QStringLiteral("%1 open failed!").arg(PortFile::shown(name)));
-    }
-    if (failed > PortFile::WarnedFailures) {
-        const int more = failed - PortFile::WarnedFailures;
-        qCWarning(lcApp) << more << "more serial ports could not be opened";
-        Prompts::warning(this, QStringLiteral("Open serial"), tr("另有 %1 个串口打开失败!").arg(more));
-    }
-}
 
 QRect MainWindow::placementFor(const QRect &available)
 {
@@ -201,11 +177,11 @@ void MainWindow::placeOn(const QRect &available)
     box->setMinimumHeight(qMax(0, height() - qMax(40, around)));
 }
 
-bool MainWindow::run(const Sequence &steps, const QList<QByteArray> &items,
+bool MainWindow::run(const Sequence &steps, const QList<QByteArray> &items, int *sent,
                      const HandsetLink::Watch &watch)
 {
     QPointer<MainWindow> self(this);
-    const bool done = m_link->run(steps, items, nullptr, watch);
+    const bool done = m_link->run(steps, items, sent, watch);
     return done && self && !m_closing;
 }
 
@@ -219,6 +195,12 @@ void MainWindow::onModelId(const QString &modelId)
 {
     m_modelId = modelId;
     qCDebug(lcApp).noquote() << m_modelId;
+    if (m_modelList.contains(m_modelId)) savePortChoice();
+    if (m_resumePending) {
+        m_resumePending = false;
+        resumeModel();
+        return;
+    }
     setUpModel();
     showConnection();
 }
@@ -236,6 +218,7 @@ void MainWindow::setUpModel()
     }
     qCDebug(lcApp) << modelDebugNames[index];
     m_data.modelIndex = index;
+    m_setUpModule = m_data.m_module;
     ModelView *view = createModelView(index, this);
     if (!view)
         return;
@@ -421,7 +404,8 @@ void MainWindow::readCurrentPage()
         m_readAgain = false;
         if (!m_closing && m_hub) {
             const QString page = m_hub->caption(m_hub->pageIndex());
-            m_statusLine->showResult(m_link->isOpen()
+            const bool lost = !m_link->isOpen() || m_link->state() == HandsetLink::State::Lost;
+            m_statusLine->showResult(!lost
                                          ? tr("%1：已发送读取请求").arg(page)
                                          : tr("读取已取消：遥控器已断开"));
         }
@@ -525,31 +509,38 @@ void MainWindow::writeAll(const std::function<ParameterPage *(int)> &pageOf)
     progress->setStyleSheet(m_styleSheet);
     progress->setWindowModality(Qt::WindowModal);
     progress->show();
-    const auto sent = [progress] {
-        if (progress) progress->frameSent();
-    };
-    const auto stop = [progress] { return progress && progress->isCancelled(); };
-    bool complete = true;
+    const HandsetLink::Watch watch{[progress] {
+                                       if (progress) progress->frameSent();
+                                   },
+                                   [progress] { return progress && progress->isCancelled(); }};
+    // A handset lost on the way stops it; the user learns how far it got.
+    QStringList reached;
+    bool done = true;
     for (const Part &part : ready) {
         if (progress) progress->setPage(pageTitle(part.page));
-        if (!run(part.steps, part.items, {sent, stop})) {
-            complete = false;
-            break;
-        }
+        int sent = 0;
+        done = run(part.steps, part.items, &sent, watch);
+        if (sent > 0)
+            reached << QStringLiteral("%1 %2/%3")
+                           .arg(pageTitle(part.page))
+                           .arg(sent)
+                           .arg(part.steps.size());
+        if (!done) break;
     }
-    if (!progress || m_closing) {
-        delete progress;
-        return;
-    }
-    if (complete) {
+    const int sentAll = progress ? progress->sent() : 0;
+    const bool cancelled = progress && progress->isCancelled();
+    delete progress;
+    if (m_closing) return;
+    if (done) {
         // The handset now holds what every page shows.
         if (m_hub) m_hub->editTracker()->settleAll();
-        m_statusLine->showResult(tr("配置文件已写入遥控器：已发送 %1 帧").arg(progress->sent()));
-    } else {
-        m_statusLine->showResult(
-            tr("已取消写入配置文件：已发送 %1 / %2 帧").arg(progress->sent()).arg(total));
+        m_statusLine->showResult(tr("配置文件已写入遥控器：已发送 %1 帧").arg(sentAll));
+    } else if (m_link->state() == HandsetLink::State::Lost) {
+        m_statusLine->showResult(tr("写入已停止：遥控器已断开，已发送 %1 / %2 帧").arg(sentAll).arg(total));
+        reportStoppedWrite(sentAll, total, reached);
+    } else if (cancelled) {
+        m_statusLine->showResult(tr("已取消写入配置文件：已发送 %1 / %2 帧").arg(sentAll).arg(total));
     }
-    delete progress;
 }
 
 void MainWindow::slot_restoreFactory()

@@ -15,7 +15,10 @@ namespace Ui {
 class MainWindow;
 }
 class ChannelListenInterface;
-class HandsetLink;
+class LinkBanner;
+class NotLiveVeil;
+class PortChooser;
+class QLabel;
 class ModelView;
 class canReceive;
 class MDlg;
@@ -29,7 +32,9 @@ class MainWindow : public QMainWindow
 {
     Q_OBJECT
 public:
-    explicit MainWindow(QWidget *parent = nullptr);
+    /// portOverride, when given, is the port to use instead of the one
+    /// config/port.xml names (for this run only: the file is left as it is).
+    explicit MainWindow(QWidget *parent = nullptr, const QString &portOverride = QString());
     ~MainWindow() override;
 
     ParameterSet m_data;
@@ -68,6 +73,18 @@ public:
 
     /// The link to the handset (never null).
     HandsetLink *link() const { return m_link; }
+    /// The port chooser of the start screen, the banner shown while the handset
+    /// is disconnected (with a chooser of its own) and the start screen's line
+    /// about the connection.
+    /// (The start screen's are nullptr once the model view has replaced it.)
+    PortChooser *startChooser() const;
+    LinkBanner *linkBanner() const { return m_banner; }
+    QLabel *connectionLabel() const;
+    /// Over the model view while disconnected; nullptr when not shown.
+    NotLiveVeil *notLiveVeil() const;
+    /// Opens a port the user chose and runs the handshake; once a model
+    /// answers, the choice is written to config/port.xml.
+    void connectToPort(const QString &name);
     ChannelListenInterface *hub() const;
     ModelView *modelView(int index) const;
     canReceive *canReceiveWindow() const { return m_canReceive; }
@@ -104,7 +121,19 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    // The connection (mainwindowlink.cpp).
+    void buildConnectionWidgets();
     void openLink();
+    void onLinkState(HandsetLink::State state, const QString &portName);
+    void offerPorts(const QString &status);
+    void showDisconnected(const QString &portName);
+    void hideDisconnected();
+    void warnOpenFailed(const QString &name);
+    void savePortChoice();
+    void resumeModel();
+    void tearDownModel();
+    void reportStoppedWrite(int sent, int total, const QStringList &parts);
+
     void placeWindow();
     void onModuleVariant(int variant);
     void onModelId(const QString &modelId);
@@ -114,7 +143,7 @@ private:
     void readCurrentPage();
     void openPage(int page);
     void parkCentralWidget(QWidget *next);
-    bool run(const Sequence &steps, const QList<QByteArray> &items = {},
+    bool run(const Sequence &steps, const QList<QByteArray> &items = {}, int *sent = nullptr,
              const HandsetLink::Watch &watch = {});
     bool writePage(int page);
     bool mayLeavePage();
@@ -127,6 +156,15 @@ private:
 
     Ui::MainWindow *ui = nullptr;
     HandsetLink *m_link = nullptr;
+    QString m_portOverride;
+    QString m_chosenPort; // chosen in a chooser, written to port.xml once it answers
+    // On the start screen: gone with it once a model is set up.
+    QPointer<PortChooser> m_startChooser;
+    QPointer<QLabel> m_connectionLabel;
+    LinkBanner *m_banner = nullptr;
+    QPointer<NotLiveVeil> m_veil;
+    bool m_resumePending = false; // a model is set up and the link is reconnecting
+    int m_setUpModule = 0;        // the module variant the pages were built for
     ModelView *m_modelViews[7] = {};
     QPointer<ChannelListenInterface> m_hub; // the hub deletes itself when it is closed
     canReceive *m_canReceive = nullptr;

@@ -42,11 +42,19 @@ bool MainWindow::writePage(int page)
         note->setText(tr("正在写入中..."));
         note->show();
     }
+    const Sequence steps = Sequences::writePage(page, frames);
     int sent = 0;
-    const bool complete =
-        run(Sequences::writePage(page, frames), items, {[&sent] { ++sent; }, {}});
+    const bool complete = run(steps, items, &sent);
     delete note;
-    if (!complete) return false;
+    if (!complete) {
+        if (!m_closing && m_link->state() == HandsetLink::State::Lost) {
+            m_statusLine->showResult(
+                tr("写入已停止：遥控器已断开，已发送 %1 / %2 帧").arg(sent).arg(steps.size()));
+            reportStoppedWrite(sent, steps.size(),
+                               {QStringLiteral("%1 %2/%3").arg(caption).arg(sent).arg(steps.size())});
+        }
+        return false;
+    }
     if (m_hub) m_hub->editTracker()->settle(page);
     m_statusLine->showResult(sent == 1 ? tr("%1：已写入 1 项设置").arg(caption)
                                        : tr("%1：已写入 %2 项设置").arg(caption).arg(sent));
@@ -111,11 +119,9 @@ void MainWindow::showChangedPages()
 
 void MainWindow::showConnection()
 {
-    const bool open = m_link->isOpen();
-    const QString port = m_link->portName();
     // The model counts once its view stands; an unknown answer is no model.
     const QString model = m_hub ? m_modelId : QString();
-    m_statusLine->setConnection(port, model, m_data.m_module, open);
+    m_statusLine->setConnection(m_link->state(), m_link->portName(), model, m_data.m_module);
 }
 
 ParameterSet MainWindow::shownParameters()

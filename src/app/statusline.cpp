@@ -24,13 +24,13 @@ StatusLine::StatusLine(QWidget *parent) : QWidget(parent)
     showConnection();
 }
 
-void StatusLine::setConnection(const QString &port, const QString &model, int module,
-                               bool connected)
+void StatusLine::setConnection(HandsetLink::State state, const QString &port,
+                               const QString &model, int module)
 {
+    m_state = state;
     m_port = port;
     m_model = model;
     m_module = module;
-    m_connected = connected;
     showConnection();
 }
 
@@ -53,15 +53,27 @@ QString StatusLine::resultText() const
 void StatusLine::showConnection()
 {
     QString text;
-    if (!m_connected) {
+    switch (m_state) {
+    case HandsetLink::State::NoPort:
         text = m_port.isEmpty() ? tr("未连接遥控器") : tr("%1：未连接遥控器").arg(m_port);
-    } else if (m_model.isEmpty()) {
+        break;
+    case HandsetLink::State::Connecting:
         text = tr("%1：正在识别遥控器...").arg(m_port);
-    } else {
+        break;
+    case HandsetLink::State::NoAnswer:
+        text = tr("%1：遥控器无应答").arg(m_port);
+        break;
+    case HandsetLink::State::Lost:
+        text = tr("%1：遥控器已断开").arg(m_port);
+        break;
+    case HandsetLink::State::Connected: {
         const QString module = m_module == 1   ? tr("图传模块")
                                : m_module == 2 ? tr("扩展输出模块")
                                                : tr("无模块");
-        text = tr("%1：已连接 %2，%3").arg(m_port, m_model, module);
+        text = m_model.isEmpty() ? tr("%1：正在识别遥控器...").arg(m_port)
+                                 : tr("%1：已连接 %2，%3").arg(m_port, m_model, module);
+        break;
+    }
     }
     m_connection->setText(text);
 }

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "link/handsetlink.h"
+
 #include <QWidget>
 
 class QLabel;
@@ -13,9 +15,11 @@ class StatusLine : public QWidget
 public:
     explicit StatusLine(QWidget *parent = nullptr);
 
-    /// The handset link: port name (empty: none), model identifier (empty:
-    /// not identified yet), module variant (0 none, 1 radio, 2 accessory).
-    void setConnection(const QString &port, const QString &model, int module, bool connected);
+    /// The handset link: where it stands, on which port (empty: none), the
+    /// model identifier (empty: not identified yet) and the module variant
+    /// (0 none, 1 radio, 2 accessory).
+    void setConnection(HandsetLink::State state, const QString &port, const QString &model,
+                       int module);
     /// The result of the last action, in plain words.
     void showResult(const QString &text);
 
@@ -33,5 +37,5 @@ private:
     QString m_port;
     QString m_model;
     int m_module = 0;
-    bool m_connected = false;
+    HandsetLink::State m_state = HandsetLink::State::NoPort;
 };

@@ -156,7 +156,7 @@ void tst_E2eFeedback::connectionShowsInTheStatusLine()
     // Below the central area: the page keeps all of its room.
     QVERIFY(!w->hub()->geometry().intersects(w->statusBar()->geometry()));
     f.handset().close();
-    QTRY_COMPARE(w->statusLine()->connectionText(), QStringLiteral("%1：未连接遥控器").arg(port));
+    QTRY_COMPARE(w->statusLine()->connectionText(), QStringLiteral("%1：遥控器已断开").arg(port));
 }
 
 void tst_E2eFeedback::writeAllProgressAndCancel()
