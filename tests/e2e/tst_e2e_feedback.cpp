@@ -3,10 +3,10 @@
 // the handset emulator; the frames on the wire stay those of the sequences.
 #include "app/loadconfirmdialog.h"
 #include "app/mainwindow.h"
-#include "dialogs/prompts.h"
 #include "app/statusline.h"
 #include "app/writeprogress.h"
 #include "data/parameterfile.h"
+#include "dialogs/prompts.h"
 #include "handsetfixture.h"
 #include "link/eventwait.h"
 #include "link/handsetlink.h"
@@ -88,6 +88,7 @@ private slots:
     void closingAsks();
     void loadListsWhatItChanges();
     void readOfALostHandset();
+    void lostHandsetStopsWriteAll();
 };
 
 void tst_E2eFeedback::cleanup()
@@ -415,6 +416,26 @@ void tst_E2eFeedback::readOfALostHandset()
     QTRY_VERIFY(!w->link()->isOpen());
     w->hub()->button(QStringLiteral("readData"))->click();
     QCOMPARE(status(w), QStringLiteral("读取已取消：遥控器已断开"));
+}
+
+void tst_E2eFeedback::lostHandsetStopsWriteAll()
+{
+    HandsetFixture f;
+    MainWindow *w = openHub(f);
+    QVERIFY2(w, qPrintable(f.error() + f.dump()));
+    int seen = 0;
+    connect(&f.handset(), &HandsetEmulator::frameReceived, this, [&](quint8 code) {
+        if (code != 0xA5 && ++seen == 4)
+            QTimer::singleShot(0, &f.handset(), [&f] { f.handset().unplug(); });
+    });
+    w->writeAll();
+    QCOMPARE(w->link()->state(), HandsetLink::State::Lost);
+    // The frame in flight may have gone out before the port went.
+    const QString line = status(w);
+    QVERIFY2(line == QStringLiteral("写入已停止：遥控器已断开，已发送 4 / 21 帧") ||
+                 line == QStringLiteral("写入已停止：遥控器已断开，已发送 5 / 21 帧"),
+             qPrintable(line));
+    QVERIFY(!w->findChild<WriteProgress *>());
 }
 
 QTEST_MAIN(tst_E2eFeedback)
