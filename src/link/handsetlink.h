@@ -79,7 +79,8 @@ public:
     QString portName() const;
 
     /// Sends one request, built as its code requires; false when it did not
-    /// go out (no open port, a refused payload, a failed write).
+    /// go out (no open port, a refused payload, a failed write, or a port that
+    /// came back after a loss and has not answered the handshake yet).
     bool send(quint8 code, const QByteArray &payload = QByteArray());
     /// Sends the steps of a sequence with their waits, payloads taken from
     /// items where a step refers to one. False when the sequence was cut short:
@@ -127,6 +128,7 @@ private:
     void lose();
     void watch();
     void classifyFailure();
+    bool write(quint8 code, const QByteArray &payload);
 
     QSerialPort *m_port = nullptr;
     State m_state = State::NoPort;
@@ -143,4 +145,7 @@ private:
     Dispatcher m_dispatcher;
     bool m_stopped = false;
     bool m_loggedPortError = false;
+    // After a loss, until the handset has answered again, only the handshake
+    // goes out: a handset that comes back gets what a start sends first.
+    bool m_handshakeOnly = false;
 };

@@ -280,6 +280,10 @@ void tst_E2eConnection::replugOnAPageReadsItAgain()
     f.clearFrames();
     QVERIFY(w->linkBanner()->isVisible());
     QVERIFY(!w->notLiveVeil()); // the pages stay usable: a file can still be saved
+    // Back, and not answered yet: a read asked for now sends nothing before
+    // the handshake.
+    QTRY_COMPARE_WITH_TIMEOUT(w->link()->state(), State::Connecting, 2000);
+    w->hub()->button(QStringLiteral("readData"))->click();
     QTRY_COMPARE_WITH_TIMEOUT(w->link()->state(), State::Connected, 4000);
     QVERIFY(f.waitForFrame(0xCA));
     QTest::qWait(150);
