@@ -15,6 +15,7 @@
 #include "pages/parameterpage.h"
 #include "views/modelview.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
@@ -81,6 +82,7 @@ class tst_E2eConnection : public QObject
 private slots:
     void cleanup();
     void startWithoutPortFileOffersThePorts();
+    void portFileThatCannotBeWritten();
     void portThatNeverAnswers();
     void permissionDeniedNamesTheGroup();
     void notFoundAndInUseHaveTheirOwnReasons();
@@ -122,6 +124,27 @@ void tst_E2eConnection::startWithoutPortFileOffersThePorts()
     // The choice is kept for the next start, in the shipped file's form.
     QCOMPARE(PortFile::read(portFile(f)), QStringList{f.handset().portName()});
     QVERIFY(portFile(f).contains("<!--"));
+}
+
+void tst_E2eConnection::portFileThatCannotBeWritten()
+{
+    HandsetFixture f;
+    QVERIFY2(f.start(QStringLiteral("ALDER"), 1), qPrintable(f.error()));
+    // In the file's place a folder: it can be neither read nor replaced.
+    const QString path = f.appFolder() + QStringLiteral("/config/port.xml");
+    QVERIFY(QFile::remove(path));
+    QVERIFY(QDir().mkdir(path));
+    MainWindow *w = f.createMainWindow();
+    w->connectToPort(f.handset().portName());
+    QTRY_VERIFY_WITH_TIMEOUT(w->hub(), 5000);
+    QTRY_COMPARE(f.dialogs().size(), 2);
+    QCOMPARE(f.dialogs().at(0), QStringLiteral("port.xml|open file failed!"));
+    QVERIFY2(f.dialogs().at(1).startsWith(QStringLiteral("port.xml|save file failed!\n")),
+             qPrintable(f.dialogs().at(1)));
+    QVERIFY(f.dialogs().at(1).contains(path));
+    // The connection works all the same.
+    QVERIFY(f.waitForChannelFrames(3));
+    QCOMPARE(w->link()->state(), State::Connected);
 }
 
 void tst_E2eConnection::portThatNeverAnswers()
