@@ -110,7 +110,18 @@ bool HandsetLink::open(const QString &name)
 bool HandsetLink::connectTo(const QString &name)
 {
     const bool afterLoss = m_state == State::Lost || m_handshakeOnly;
-    if (!open(name)) return false;
+    const QString lost = m_state == State::Lost ? m_lostName : QString();
+    if (!open(name)) {
+        if (!lost.isEmpty()) {
+            // The port that went away is still looked for: the failure stays
+            // to be read, and the lost port comes back by itself.
+            m_port->setPortName(lost);
+            m_lostName = lost;
+            setState(State::Lost);
+            m_watch.start();
+        }
+        return false;
+    }
     m_handshakeOnly = afterLoss;
     m_settle.start(SettleMs);
     return true;

@@ -69,7 +69,7 @@ public:
     QString failureGroup() const { return m_failureGroup; }
     /// Opens the named port and, after SettleMs, runs the handshake: what a
     /// start does, for a port the user chose. False when it cannot be opened
-    /// (see failure()).
+    /// (see failure()); a port lost before is then still watched for.
     bool connectTo(const QString &name);
 
     State state() const { return m_state; }

@@ -345,11 +345,22 @@ void tst_E2eConnection::anotherPortFromTheDisconnectedState()
     f.handset().unplug();
     QTRY_COMPARE_WITH_TIMEOUT(w->link()->state(), State::Lost, 1000);
 
+    // A port that will not open: told why, and the lost one is still watched.
+    QTest::mouseClick(w->linkBanner()->chooseButton(), Qt::LeftButton);
+    w->linkBanner()->chooser()->nameField()->setText(f.appFolder() + QStringLiteral("/ttyNONE"));
+    QTest::mouseClick(w->linkBanner()->chooser()->connectButton(), Qt::LeftButton);
+    QCOMPARE(f.dialogs().size(), 1);
+    QVERIFY(f.dialogs().at(0).startsWith(QStringLiteral("Open serial|")));
+    QCOMPARE(w->link()->state(), State::Lost);
+    QCOMPARE(w->link()->portName(), f.appFolder() + QStringLiteral("/ttySIM"));
+    QVERIFY(w->linkBanner()->chooser()->isVisible());
+    QCOMPARE(w->linkBanner()->chooser()->status(),
+             ConnectionTexts::reason(HandsetLink::Failure::NotFound, QString(), QString()));
+
     // The same handset, now on another port.
     HandsetEmulator other;
     other.setHandset(2, 0, QStringLiteral(SELVANE_BIN_DIR "/config"));
     QVERIFY(other.open(f.appFolder() + QStringLiteral("/ttyOTHER")));
-    QTest::mouseClick(w->linkBanner()->chooseButton(), Qt::LeftButton);
     PortChooser *chooser = w->linkBanner()->chooser();
     QVERIFY(chooser->isVisible());
     chooser->nameField()->setText(other.portName());
