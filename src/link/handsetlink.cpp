@@ -46,6 +46,7 @@ HandsetLink::HandsetLink(QObject *parent) : QObject(parent)
     connect(&m_dispatcher, &Dispatcher::modelIdReply, this, [this](const QByteArray &p) {
         if (m_state == State::Connecting || m_state == State::NoAnswer) {
             m_answer.stop();
+            m_handshakeOnly = false;
             setState(State::Connected);
         }
         emit modelIdentified(ModelIdentity::modelId(p));
@@ -108,7 +109,20 @@ bool HandsetLink::open(const QString &name)
 
 bool HandsetLink::connectTo(const QString &name)
 {
-    if (!open(name)) return false;
+    const bool afterLoss = m_state == State::Lost || m_handshakeOnly;
+    const QString lost = m_state == State::Lost ? m_lostName : QString();
+    if (!open(name)) {
+        if (!lost.isEmpty()) {
+            // The port that went away is still looked for: the failure stays
+            // to be read, and the lost port comes back by itself.
+            m_port->setPortName(lost);
+            m_lostName = lost;
+            setState(State::Lost);
+            m_watch.start();
+        }
+        return false;
+    }
+    m_handshakeOnly = afterLoss;
     m_settle.start(SettleMs);
     return true;
 }
@@ -164,6 +178,11 @@ QString HandsetLink::portName() const
 
 bool HandsetLink::send(quint8 code, const QByteArray &payload)
 {
+    return !m_handshakeOnly && write(code, payload);
+}
+
+bool HandsetLink::write(quint8 code, const QByteArray &payload)
+{
     if (!isOpen()) return false; // frames are lost without an open port
     const QByteArray frame = FrameBuilder::request(code, payload);
     if (frame.isEmpty()) return false; // refused by the builder (logged there)
@@ -198,12 +217,20 @@ bool HandsetLink::handshake()
     if (!isOpen() || m_stopped) return false;
     if (m_state == State::NoAnswer) setState(State::Connecting);
     m_answer.start(AnswerMs);
-    return run(Sequences::handshake());
+    QPointer<HandsetLink> self(this);
+    const int session = m_session;
+    for (const Step &s : Sequences::handshake()) {
+        if (!self || m_stopped || m_session != session) return false;
+        write(s.code, s.payload);
+        waitWithEvents(s.wait);
+    }
+    return self && !m_stopped && m_session == session;
 }
 
 void HandsetLink::stopSequences()
 {
     m_stopped = true;
+    m_handshakeOnly = false; // the closing frames go out whatever the state
     m_watch.stop();
     m_settle.stop();
     m_answer.stop();
@@ -243,6 +270,8 @@ void HandsetLink::watch()
     // Back, but maybe not ready (its permissions still being set): next time.
     if (!m_port->open(QIODevice::ReadWrite)) return;
     qCInfo(lcLink).noquote() << "port" << m_lostName << "is back";
+    ++m_session; // a sequence begun while it was away does not go on here
+    m_handshakeOnly = true;
     m_lostName.clear();
     m_loggedPortError = false;
     setState(State::Connecting);

@@ -71,7 +71,7 @@ public:
     QString failureGroup() const { return m_failureGroup; }
     /// Opens the named port and, after SettleMs, runs the handshake: what a
     /// start does, for a port the user chose. False when it cannot be opened
-    /// (see failure()).
+    /// (see failure()); a port lost before is then still watched for.
     bool connectTo(const QString &name);
 
     State state() const { return m_state; }
@@ -81,7 +81,8 @@ public:
     QString portName() const;
 
     /// Sends one request, built as its code requires; false when it did not
-    /// go out (no open port, a refused payload, a failed write).
+    /// go out (no open port, a refused payload, a failed write, or a port that
+    /// came back after a loss and has not answered the handshake yet).
     bool send(quint8 code, const QByteArray &payload = QByteArray());
     /// Who watches a running sequence (both may be empty).
     struct Watch
@@ -138,6 +139,7 @@ private:
     void lose();
     void watch();
     void classifyFailure();
+    bool write(quint8 code, const QByteArray &payload);
 
     QSerialPort *m_port = nullptr;
     State m_state = State::NoPort;
@@ -154,4 +156,7 @@ private:
     Dispatcher m_dispatcher;
     bool m_stopped = false;
     bool m_loggedPortError = false;
+    // After a loss, until the handset has answered again, only the handshake
+    // goes out: a handset that comes back gets what a start sends first.
+    bool m_handshakeOnly = false;
 };

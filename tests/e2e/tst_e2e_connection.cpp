@@ -15,6 +15,7 @@
 #include "pages/parameterpage.h"
 #include "views/modelview.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
@@ -81,6 +82,7 @@ class tst_E2eConnection : public QObject
 private slots:
     void cleanup();
     void startWithoutPortFileOffersThePorts();
+    void portFileThatCannotBeWritten();
     void portThatNeverAnswers();
     void permissionDeniedNamesTheGroup();
     void notFoundAndInUseHaveTheirOwnReasons();
@@ -122,6 +124,27 @@ void tst_E2eConnection::startWithoutPortFileOffersThePorts()
     // The choice is kept for the next start, in the shipped file's form.
     QCOMPARE(PortFile::read(portFile(f)), QStringList{f.handset().portName()});
     QVERIFY(portFile(f).contains("<!--"));
+}
+
+void tst_E2eConnection::portFileThatCannotBeWritten()
+{
+    HandsetFixture f;
+    QVERIFY2(f.start(QStringLiteral("ALDER"), 1), qPrintable(f.error()));
+    // In the file's place a folder: it can be neither read nor replaced.
+    const QString path = f.appFolder() + QStringLiteral("/config/port.xml");
+    QVERIFY(QFile::remove(path));
+    QVERIFY(QDir().mkdir(path));
+    MainWindow *w = f.createMainWindow();
+    w->connectToPort(f.handset().portName());
+    QTRY_VERIFY_WITH_TIMEOUT(w->hub(), 5000);
+    QTRY_COMPARE(f.dialogs().size(), 2);
+    QCOMPARE(f.dialogs().at(0), QStringLiteral("port.xml|open file failed!"));
+    QVERIFY2(f.dialogs().at(1).startsWith(QStringLiteral("port.xml|save file failed!\n")),
+             qPrintable(f.dialogs().at(1)));
+    QVERIFY(f.dialogs().at(1).contains(path));
+    // The connection works all the same.
+    QVERIFY(f.waitForChannelFrames(3));
+    QCOMPARE(w->link()->state(), State::Connected);
 }
 
 void tst_E2eConnection::portThatNeverAnswers()
@@ -280,6 +303,10 @@ void tst_E2eConnection::replugOnAPageReadsItAgain()
     f.clearFrames();
     QVERIFY(w->linkBanner()->isVisible());
     QVERIFY(!w->notLiveVeil()); // the pages stay usable: a file can still be saved
+    // Back, and not answered yet: a read asked for now sends nothing before
+    // the handshake.
+    QTRY_COMPARE_WITH_TIMEOUT(w->link()->state(), State::Connecting, 2000);
+    w->hub()->button(QStringLiteral("readData"))->click();
     QTRY_COMPARE_WITH_TIMEOUT(w->link()->state(), State::Connected, 4000);
     QVERIFY(f.waitForFrame(0xCA));
     QTest::qWait(150);
@@ -318,11 +345,22 @@ void tst_E2eConnection::anotherPortFromTheDisconnectedState()
     f.handset().unplug();
     QTRY_COMPARE_WITH_TIMEOUT(w->link()->state(), State::Lost, 1000);
 
+    // A port that will not open: told why, and the lost one is still watched.
+    QTest::mouseClick(w->linkBanner()->chooseButton(), Qt::LeftButton);
+    w->linkBanner()->chooser()->nameField()->setText(f.appFolder() + QStringLiteral("/ttyNONE"));
+    QTest::mouseClick(w->linkBanner()->chooser()->connectButton(), Qt::LeftButton);
+    QCOMPARE(f.dialogs().size(), 1);
+    QVERIFY(f.dialogs().at(0).startsWith(QStringLiteral("Open serial|")));
+    QCOMPARE(w->link()->state(), State::Lost);
+    QCOMPARE(w->link()->portName(), f.appFolder() + QStringLiteral("/ttySIM"));
+    QVERIFY(w->linkBanner()->chooser()->isVisible());
+    QCOMPARE(w->linkBanner()->chooser()->status(),
+             ConnectionTexts::reason(HandsetLink::Failure::NotFound, QString(), QString()));
+
     // The same handset, now on another port.
     HandsetEmulator other;
     other.setHandset(2, 0, QStringLiteral(SELVANE_BIN_DIR "/config"));
     QVERIFY(other.open(f.appFolder() + QStringLiteral("/ttyOTHER")));
-    QTest::mouseClick(w->linkBanner()->chooseButton(), Qt::LeftButton);
     PortChooser *chooser = w->linkBanner()->chooser();
     QVERIFY(chooser->isVisible());
     chooser->nameField()->setText(other.portName());
