@@ -55,7 +55,23 @@ void HandsetEmulator::setHandset(int modelIndex, int moduleVariant, const QStrin
 bool HandsetEmulator::open(const QString &linkPath)
 {
     m_parser.clear();
+    m_linkPath = linkPath;
+    m_unplugged = false;
     return m_line->open(linkPath);
+}
+
+void HandsetEmulator::unplug(int replugAfterMs)
+{
+    if (m_unplugged) return;
+    close();
+    m_unplugged = true;
+    if (replugAfterMs >= 0) QTimer::singleShot(replugAfterMs, this, [this] { replug(); });
+}
+
+bool HandsetEmulator::replug()
+{
+    if (!m_unplugged) return isOpen();
+    return open(m_linkPath);
 }
 
 void HandsetEmulator::close()

@@ -51,6 +51,14 @@ public:
     bool open(const QString &linkPath = QString());
     void close();
     bool isOpen() const;
+    /// Pulls the cable: the line and its link go, as a USB port does when the
+    /// handset is unplugged; the handset's settings stay. replugAfterMs >= 0
+    /// plugs it back in that much later.
+    void unplug(int replugAfterMs = -1);
+    /// Plugs it back in: a new line behind the same link. False when it cannot
+    /// be opened (see errorString()).
+    bool replug();
+    bool isUnplugged() const { return m_unplugged; }
     /// The name the tool opens (the link, or the pseudo-terminal's slave).
     QString portName() const;
     QString errorString() const;
@@ -137,6 +145,8 @@ private:
     void stopStream();
 
     PseudoTerminal *m_line = nullptr;
+    QString m_linkPath; // kept for a replug
+    bool m_unplugged = false;
     FrameParser m_parser;
     HandsetState m_state;
     QByteArray m_modelId;

@@ -16,9 +16,10 @@
 namespace {
 int g_signalPipe[2] = {-1, -1};
 
-void onSignal(int)
+// The signal travels through the pipe as its number: the handler may do no more.
+void onSignal(int sig)
 {
-    const char c = 1;
+    const char c = char(sig);
     [[maybe_unused]] const ssize_t n = ::write(g_signalPipe[1], &c, 1);
 }
 
@@ -103,8 +104,13 @@ int main(int argc, char *argv[])
     const QCommandLineOption canEvery(QStringLiteral("can-every"),
                                       QStringLiteral("Send a received CAN frame (0x26) every MS."),
                                       QStringLiteral("MS"));
-    cli.addOptions(
-        {model, module, link, config, modelId, rate, failOpt, drop, delay, noise, split, canEvery});
+    const QCommandLineOption replugAfter(
+        QStringLiteral("replug-after"),
+        QStringLiteral("On SIGUSR1 the handset is unplugged (its link removed) and plugged back "
+                       "in MS milliseconds later (default 3000; -1: on the next SIGUSR1)."),
+        QStringLiteral("MS"), QStringLiteral("3000"));
+    cli.addOptions({model, module, link, config, modelId, rate, failOpt, drop, delay, noise, split,
+                    canEvery, replugAfter});
     cli.process(app);
 
     bool okNumber = false;
@@ -155,13 +161,36 @@ int main(int argc, char *argv[])
         return fail(
             QStringLiteral("cannot open the pseudo-terminal: %1").arg(handset.errorString()));
 
-    // Stop cleanly on Ctrl-C or kill, so the link is removed.
+    const int replugMs = cli.value(replugAfter).toInt(&okNumber);
+    if (!okNumber || replugMs < -1) return fail(QStringLiteral("bad --replug-after"));
+
+    // Stop cleanly on Ctrl-C or kill, so the link is removed; SIGUSR1 pulls
+    // the cable (and plugs it back in).
     if (::pipe(g_signalPipe) == 0) {
         auto *notifier = new QSocketNotifier(g_signalPipe[0], QSocketNotifier::Read, &app);
-        QObject::connect(notifier, &QSocketNotifier::activated, &app, &QCoreApplication::quit);
+        QObject::connect(notifier, &QSocketNotifier::activated, &app, [&] {
+            char c = 0;
+            if (::read(g_signalPipe[0], &c, 1) != 1) return;
+            if (c != SIGUSR1) {
+                QCoreApplication::quit();
+            } else if (handset.isUnplugged()) {
+                std::printf("plugged in again on %s\n", qPrintable(handset.portName()));
+                if (!handset.replug())
+                    std::fprintf(stderr, "selvane-handset-sim: %s\n",
+                                 qPrintable(handset.errorString()));
+            } else {
+                std::printf("unplugged%s\n",
+                            replugMs >= 0
+                                ? qPrintable(QStringLiteral(", back in %1 ms").arg(replugMs))
+                                : "");
+                handset.unplug(replugMs);
+            }
+            std::fflush(stdout);
+        });
         std::signal(SIGINT, onSignal);
         std::signal(SIGTERM, onSignal);
         std::signal(SIGHUP, onSignal);
+        std::signal(SIGUSR1, onSignal);
     }
 
     std::printf("%s (module %d) on %s\n", qPrintable(HandsetModel::at(index).id), variant,

@@ -361,6 +361,43 @@
     </message>
 </context>
 <context>
+    <name>ConnectionTexts</name>
+    <message>
+        <source>找不到这个串口: 请检查端口名和数据线。</source>
+        <translation>找不到这个串口: 请检查端口名和数据线。</translation>
+    </message>
+    <message>
+        <source>这个串口正被另一个程序使用: 请先关闭那个程序。</source>
+        <translation>这个串口正被另一个程序使用: 请先关闭那个程序。</translation>
+    </message>
+    <message>
+        <source>没有打开这个串口的权限: 请把当前用户加入 %1 组, 然后重新登录:
+%2</source>
+        <translation>没有打开这个串口的权限: 请把当前用户加入 %1 组, 然后重新登录:
+%2</translation>
+    </message>
+    <message>
+        <source>正在连接 %1 ...</source>
+        <translation>正在连接 %1 ...</translation>
+    </message>
+    <message>
+        <source>%1 上没有遥控器应答。</source>
+        <translation>%1 上没有遥控器应答。</translation>
+    </message>
+    <message>
+        <source>遥控器已断开连接</source>
+        <translation>遥控器已断开连接</translation>
+    </message>
+    <message>
+        <source>画面和页面上的数据都保留着。%1 重新出现时会自动重新连接; 也可以选择其他串口。</source>
+        <translation>画面和页面上的数据都保留着。%1 重新出现时会自动重新连接; 也可以选择其他串口。</translation>
+    </message>
+    <message>
+        <source>遥控器已断开, 写入中止。已发出 %1 / %2 帧: %3</source>
+        <translation>遥控器已断开, 写入中止。已发出 %1 / %2 帧: %3</translation>
+    </message>
+</context>
+<context>
     <name>CustomConfig</name>
     <message>
         <source>  Tern设置</source>
@@ -574,6 +611,147 @@
     </message>
 </context>
 <context>
+    <name>LinkBanner</name>
+    <message>
+        <source>选择其他串口</source>
+        <translation>选择其他串口</translation>
+    </message>
+</context>
+<context>
+    <name>LoadComparison</name>
+    <message>
+        <source>关</source>
+        <translation>关</translation>
+    </message>
+    <message>
+        <source> (左)</source>
+        <translation> (左)</translation>
+    </message>
+    <message>
+        <source> (右)</source>
+        <translation> (右)</translation>
+    </message>
+    <message>
+        <source>通道映射</source>
+        <translation>通道映射</translation>
+    </message>
+    <message>
+        <source>NONE 值</source>
+        <translation>NONE 值</translation>
+    </message>
+    <message>
+        <source>%1 %2, 第 %3 项</source>
+        <translation>%1 %2, 第 %3 项</translation>
+    </message>
+    <message>
+        <source>%1, 第 %2 项</source>
+        <translation>%1, 第 %2 项</translation>
+    </message>
+    <message>
+        <source> (ROM)</source>
+        <translation> (ROM)</translation>
+    </message>
+    <message>
+        <source> (值)</source>
+        <translation> (值)</translation>
+    </message>
+    <message>
+        <source>CAN 帧数</source>
+        <translation>CAN 帧数</translation>
+    </message>
+    <message>
+        <source>CAN 帧 %1</source>
+        <translation>CAN 帧 %1</translation>
+    </message>
+    <message>
+        <source> 帧头</source>
+        <translation> 帧头</translation>
+    </message>
+    <message>
+        <source> 帧尾</source>
+        <translation> 帧尾</translation>
+    </message>
+    <message>
+        <source> 数据格式</source>
+        <translation> 数据格式</translation>
+    </message>
+    <message>
+        <source> 最小值</source>
+        <translation> 最小值</translation>
+    </message>
+    <message>
+        <source> 最大值</source>
+        <translation> 最大值</translation>
+    </message>
+    <message>
+        <source> 第 %1 项相位</source>
+        <translation> 第 %1 项相位</translation>
+    </message>
+    <message>
+        <source> 第 %1 项通道</source>
+        <translation> 第 %1 项通道</translation>
+    </message>
+    <message>
+        <source> 校验</source>
+        <translation> 校验</translation>
+    </message>
+</context>
+<context>
+    <name>LoadConfirmDialog</name>
+    <message>
+        <source>显示差异</source>
+        <translation>显示差异</translation>
+    </message>
+    <message>
+        <source>页面</source>
+        <translation>页面</translation>
+    </message>
+    <message>
+        <source>项目</source>
+        <translation>项目</translation>
+    </message>
+    <message>
+        <source>页面中的值</source>
+        <translation>页面中的值</translation>
+    </message>
+    <message>
+        <source>文件中的值</source>
+        <translation>文件中的值</translation>
+    </message>
+    <message>
+        <source>是</source>
+        <translation>是</translation>
+    </message>
+    <message>
+        <source>否</source>
+        <translation>否</translation>
+    </message>
+    <message>
+        <source>文件：%1</source>
+        <translation>文件：%1</translation>
+    </message>
+    <message>
+        <source>文件中的值与页面中的值相同。</source>
+        <translation>文件中的值与页面中的值相同。</translation>
+    </message>
+    <message>
+        <source>%1：%2 项</source>
+        <translation>%1：%2 项</translation>
+    </message>
+    <message>
+        <source>与页面中的值相比，文件将改变 %1 项：%2</source>
+        <translation>与页面中的值相比，文件将改变 %1 项：%2</translation>
+    </message>
+    <message>
+        <source>，</source>
+        <translation>，</translation>
+    </message>
+    <message>
+        <source>隐藏差异</source>
+        <translation>隐藏差异</translation>
+    </message>
+</context>
+<context>
     <name>MDlg</name>
     <message>
         <source>Dialog</source>
@@ -620,10 +798,6 @@
     <message>
         <source>正在写入中...</source>
         <translation>正在写入中...</translation>
-    </message>
-    <message>
-        <source>写入中...</source>
-        <translation>写入中...</translation>
     </message>
     <message>
         <source>恢复出厂设置</source>
@@ -685,6 +859,74 @@
         <source>文件中有 %1 个数值超出范围，已改为页面能显示的值。</source>
         <translation>文件中有 %1 个数值超出范围，已改为页面能显示的值。</translation>
     </message>
+    <message>
+        <source>%1 不能写入: 这次的连接照常工作, 下次启动还要再选择串口。</source>
+        <translation>%1 不能写入: 这次的连接照常工作, 下次启动还要再选择串口。</translation>
+    </message>
+    <message>
+        <source>%1：已发送读取请求</source>
+        <translation>%1：已发送读取请求</translation>
+    </message>
+    <message>
+        <source>读取已取消：遥控器已断开</source>
+        <translation>读取已取消：遥控器已断开</translation>
+    </message>
+    <message>
+        <source>配置文件已写入遥控器：已发送 %1 帧</source>
+        <translation>配置文件已写入遥控器：已发送 %1 帧</translation>
+    </message>
+    <message>
+        <source>写入已停止：遥控器已断开，已发送 %1 / %2 帧</source>
+        <translation>写入已停止：遥控器已断开，已发送 %1 / %2 帧</translation>
+    </message>
+    <message>
+        <source>已取消写入配置文件：已发送 %1 / %2 帧</source>
+        <translation>已取消写入配置文件：已发送 %1 / %2 帧</translation>
+    </message>
+    <message>
+        <source>已恢复出厂设置：%1 已重新读取</source>
+        <translation>已恢复出厂设置：%1 已重新读取</translation>
+    </message>
+    <message>
+        <source>%1：此遥控器没有这一页，未写入</source>
+        <translation>%1：此遥控器没有这一页，未写入</translation>
+    </message>
+    <message>
+        <source>%1：未写入，页面给出 %2 项数据，应为 %3 项</source>
+        <translation>%1：未写入，页面给出 %2 项数据，应为 %3 项</translation>
+    </message>
+    <message>
+        <source>%1：已写入 1 项设置</source>
+        <translation>%1：已写入 1 项设置</translation>
+    </message>
+    <message>
+        <source>%1：已写入 %2 项设置</source>
+        <translation>%1：已写入 %2 项设置</translation>
+    </message>
+    <message>
+        <source>%1 - 未写入的修改：%2</source>
+        <translation>%1 - 未写入的修改：%2</translation>
+    </message>
+    <message>
+        <source>、</source>
+        <translation>、</translation>
+    </message>
+    <message>
+        <source>参数文件保存失败：%1</source>
+        <translation>参数文件保存失败：%1</translation>
+    </message>
+    <message>
+        <source>参数文件已保存：%1</source>
+        <translation>参数文件已保存：%1</translation>
+    </message>
+    <message>
+        <source>无法读取参数文件：%1</source>
+        <translation>无法读取参数文件：%1</translation>
+    </message>
+    <message>
+        <source>参数文件未载入：%1</source>
+        <translation>参数文件未载入：%1</translation>
+    </message>
 </context>
 <context>
     <name>ModelView</name>
@@ -702,6 +944,13 @@
     </message>
 </context>
 <context>
+    <name>NotLiveVeil</name>
+    <message>
+        <source>未连接: 画面不是实时的</source>
+        <translation>未连接: 画面不是实时的</translation>
+    </message>
+</context>
+<context>
     <name>PhaseSwitch</name>
     <message>
         <source>正</source>
@@ -710,6 +959,49 @@
     <message>
         <source>负</source>
         <translation>负</translation>
+    </message>
+</context>
+<context>
+    <name>PortChooser</name>
+    <message>
+        <source>选择遥控器所在的串口:</source>
+        <translation>选择遥控器所在的串口:</translation>
+    </message>
+    <message>
+        <source>端口</source>
+        <translation>端口</translation>
+    </message>
+    <message>
+        <source>描述</source>
+        <translation>描述</translation>
+    </message>
+    <message>
+        <source>制造商</source>
+        <translation>制造商</translation>
+    </message>
+    <message>
+        <source>序列号</source>
+        <translation>序列号</translation>
+    </message>
+    <message>
+        <source>USB 厂商</source>
+        <translation>USB 厂商</translation>
+    </message>
+    <message>
+        <source>USB 产品</source>
+        <translation>USB 产品</translation>
+    </message>
+    <message>
+        <source>端口名:</source>
+        <translation>端口名:</translation>
+    </message>
+    <message>
+        <source>列表中没有的端口可在此输入</source>
+        <translation>列表中没有的端口可在此输入</translation>
+    </message>
+    <message>
+        <source>连接</source>
+        <translation>连接</translation>
     </message>
 </context>
 <context>
@@ -1109,6 +1401,45 @@
     </message>
 </context>
 <context>
+    <name>StatusLine</name>
+    <message>
+        <source>未连接遥控器</source>
+        <translation>未连接遥控器</translation>
+    </message>
+    <message>
+        <source>%1：未连接遥控器</source>
+        <translation>%1：未连接遥控器</translation>
+    </message>
+    <message>
+        <source>%1：正在识别遥控器...</source>
+        <translation>%1：正在识别遥控器...</translation>
+    </message>
+    <message>
+        <source>%1：遥控器无应答</source>
+        <translation>%1：遥控器无应答</translation>
+    </message>
+    <message>
+        <source>%1：遥控器已断开</source>
+        <translation>%1：遥控器已断开</translation>
+    </message>
+    <message>
+        <source>图传模块</source>
+        <translation>图传模块</translation>
+    </message>
+    <message>
+        <source>扩展输出模块</source>
+        <translation>扩展输出模块</translation>
+    </message>
+    <message>
+        <source>无模块</source>
+        <translation>无模块</translation>
+    </message>
+    <message>
+        <source>%1：已连接 %2，%3</source>
+        <translation>%1：已连接 %2，%3</translation>
+    </message>
+</context>
+<context>
     <name>SteeringWheel</name>
     <message>
         <source>U</source>
@@ -1129,6 +1460,64 @@
     <message>
         <source>O</source>
         <translation>O</translation>
+    </message>
+</context>
+<context>
+    <name>UnwrittenEdits</name>
+    <message>
+        <source>未写入的修改</source>
+        <translation>未写入的修改</translation>
+    </message>
+    <message>
+        <source>%1 有未写入遥控器的修改。</source>
+        <translation>%1 有未写入遥控器的修改。</translation>
+    </message>
+    <message>
+        <source>、</source>
+        <translation>、</translation>
+    </message>
+    <message>
+        <source>先写入，放弃这些修改，还是留在此页？</source>
+        <translation>先写入，放弃这些修改，还是留在此页？</translation>
+    </message>
+    <message>
+        <source>写入</source>
+        <translation>写入</translation>
+    </message>
+    <message>
+        <source>放弃修改</source>
+        <translation>放弃修改</translation>
+    </message>
+    <message>
+        <source>留在此页</source>
+        <translation>留在此页</translation>
+    </message>
+</context>
+<context>
+    <name>WriteProgress</name>
+    <message>
+        <source>写入配置文件</source>
+        <translation>写入配置文件</translation>
+    </message>
+    <message>
+        <source>写入中...</source>
+        <translation>写入中...</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>正在写入：%1</source>
+        <translation>正在写入：%1</translation>
+    </message>
+    <message>
+        <source>正在停止...</source>
+        <translation>正在停止...</translation>
+    </message>
+    <message>
+        <source>已发送 %1 / %2 帧</source>
+        <translation>已发送 %1 / %2 帧</translation>
     </message>
 </context>
 <context>

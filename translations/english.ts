@@ -361,6 +361,43 @@
     </message>
 </context>
 <context>
+    <name>ConnectionTexts</name>
+    <message>
+        <source>找不到这个串口: 请检查端口名和数据线。</source>
+        <translation>The port does not exist: check the port name and the cable.</translation>
+    </message>
+    <message>
+        <source>这个串口正被另一个程序使用: 请先关闭那个程序。</source>
+        <translation>Another program is using the port: close that program first.</translation>
+    </message>
+    <message>
+        <source>没有打开这个串口的权限: 请把当前用户加入 %1 组, 然后重新登录:
+%2</source>
+        <translation>You have no permission to open the port: add your user to the %1 group, then log in again:
+%2</translation>
+    </message>
+    <message>
+        <source>正在连接 %1 ...</source>
+        <translation>Trying %1 ...</translation>
+    </message>
+    <message>
+        <source>%1 上没有遥控器应答。</source>
+        <translation>No handset answered on %1.</translation>
+    </message>
+    <message>
+        <source>遥控器已断开连接</source>
+        <translation>The handset is disconnected</translation>
+    </message>
+    <message>
+        <source>画面和页面上的数据都保留着。%1 重新出现时会自动重新连接; 也可以选择其他串口。</source>
+        <translation>The picture and the data on the pages are kept. The tool reconnects when %1 is back; you can also choose another port.</translation>
+    </message>
+    <message>
+        <source>遥控器已断开, 写入中止。已发出 %1 / %2 帧: %3</source>
+        <translation>The handset was disconnected and the write stopped. %1 of %2 frames went out: %3</translation>
+    </message>
+</context>
+<context>
     <name>CustomConfig</name>
     <message>
         <source>  Tern设置</source>
@@ -574,6 +611,147 @@
     </message>
 </context>
 <context>
+    <name>LinkBanner</name>
+    <message>
+        <source>选择其他串口</source>
+        <translation>Choose another port</translation>
+    </message>
+</context>
+<context>
+    <name>LoadComparison</name>
+    <message>
+        <source>关</source>
+        <translation>Off</translation>
+    </message>
+    <message>
+        <source> (左)</source>
+        <translation> (left)</translation>
+    </message>
+    <message>
+        <source> (右)</source>
+        <translation> (right)</translation>
+    </message>
+    <message>
+        <source>通道映射</source>
+        <translation>channel mapping</translation>
+    </message>
+    <message>
+        <source>NONE 值</source>
+        <translation>NONE value</translation>
+    </message>
+    <message>
+        <source>%1 %2, 第 %3 项</source>
+        <translation>%1 %2, item %3</translation>
+    </message>
+    <message>
+        <source>%1, 第 %2 项</source>
+        <translation>%1, item %2</translation>
+    </message>
+    <message>
+        <source> (ROM)</source>
+        <translation> (ROM)</translation>
+    </message>
+    <message>
+        <source> (值)</source>
+        <translation> (value)</translation>
+    </message>
+    <message>
+        <source>CAN 帧数</source>
+        <translation>CAN frame count</translation>
+    </message>
+    <message>
+        <source>CAN 帧 %1</source>
+        <translation>CAN frame %1</translation>
+    </message>
+    <message>
+        <source> 帧头</source>
+        <translation> frame head</translation>
+    </message>
+    <message>
+        <source> 帧尾</source>
+        <translation> frame end</translation>
+    </message>
+    <message>
+        <source> 数据格式</source>
+        <translation> data format</translation>
+    </message>
+    <message>
+        <source> 最小值</source>
+        <translation> minimum</translation>
+    </message>
+    <message>
+        <source> 最大值</source>
+        <translation> maximum</translation>
+    </message>
+    <message>
+        <source> 第 %1 项相位</source>
+        <translation> slot %1 phase</translation>
+    </message>
+    <message>
+        <source> 第 %1 项通道</source>
+        <translation> slot %1 channel</translation>
+    </message>
+    <message>
+        <source> 校验</source>
+        <translation> check</translation>
+    </message>
+</context>
+<context>
+    <name>LoadConfirmDialog</name>
+    <message>
+        <source>显示差异</source>
+        <translation>Show changes</translation>
+    </message>
+    <message>
+        <source>页面</source>
+        <translation>Page</translation>
+    </message>
+    <message>
+        <source>项目</source>
+        <translation>Field</translation>
+    </message>
+    <message>
+        <source>页面中的值</source>
+        <translation>Page value</translation>
+    </message>
+    <message>
+        <source>文件中的值</source>
+        <translation>File value</translation>
+    </message>
+    <message>
+        <source>是</source>
+        <translation>Yes</translation>
+    </message>
+    <message>
+        <source>否</source>
+        <translation>No</translation>
+    </message>
+    <message>
+        <source>文件：%1</source>
+        <translation>File: %1</translation>
+    </message>
+    <message>
+        <source>文件中的值与页面中的值相同。</source>
+        <translation>The file holds the same values as the pages.</translation>
+    </message>
+    <message>
+        <source>%1：%2 项</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>与页面中的值相比，文件将改变 %1 项：%2</source>
+        <translation>Compared with the pages, the file changes %1 values: %2</translation>
+    </message>
+    <message>
+        <source>，</source>
+        <translation>, </translation>
+    </message>
+    <message>
+        <source>隐藏差异</source>
+        <translation>Hide changes</translation>
+    </message>
+</context>
+<context>
     <name>MDlg</name>
     <message>
         <source>Dialog</source>
@@ -620,10 +798,6 @@
     <message>
         <source>正在写入中...</source>
         <translation>Writing in progress...</translation>
-    </message>
-    <message>
-        <source>写入中...</source>
-        <translation>Writing...</translation>
     </message>
     <message>
         <source>恢复出厂设置</source>
@@ -685,6 +859,74 @@
         <source>文件中有 %1 个数值超出范围，已改为页面能显示的值。</source>
         <translation>%1 values of the file were out of range and were adjusted.</translation>
     </message>
+    <message>
+        <source>%1 不能写入: 这次的连接照常工作, 下次启动还要再选择串口。</source>
+        <translation>%1 cannot be written: this connection works as usual, but the next start will ask for the port again.</translation>
+    </message>
+    <message>
+        <source>%1：已发送读取请求</source>
+        <translation>%1: read requested</translation>
+    </message>
+    <message>
+        <source>读取已取消：遥控器已断开</source>
+        <translation>Read cancelled: handset disconnected</translation>
+    </message>
+    <message>
+        <source>配置文件已写入遥控器：已发送 %1 帧</source>
+        <translation>Parameter file written to the handset: %1 frames sent</translation>
+    </message>
+    <message>
+        <source>写入已停止：遥控器已断开，已发送 %1 / %2 帧</source>
+        <translation>Write stopped: handset disconnected, %1 of %2 frames sent</translation>
+    </message>
+    <message>
+        <source>已取消写入配置文件：已发送 %1 / %2 帧</source>
+        <translation>Write-all cancelled: %1 of %2 frames sent</translation>
+    </message>
+    <message>
+        <source>已恢复出厂设置：%1 已重新读取</source>
+        <translation>Factory settings restored: %1 read again</translation>
+    </message>
+    <message>
+        <source>%1：此遥控器没有这一页，未写入</source>
+        <translation>%1: this handset has no such page, nothing written</translation>
+    </message>
+    <message>
+        <source>%1：未写入，页面给出 %2 项数据，应为 %3 项</source>
+        <translation>%1: not written, the page gave %2 items where %3 are expected</translation>
+    </message>
+    <message>
+        <source>%1：已写入 1 项设置</source>
+        <translation>%1: 1 setting written</translation>
+    </message>
+    <message>
+        <source>%1：已写入 %2 项设置</source>
+        <translation>%1: %2 settings written</translation>
+    </message>
+    <message>
+        <source>%1 - 未写入的修改：%2</source>
+        <translation>%1 - unwritten changes: %2</translation>
+    </message>
+    <message>
+        <source>、</source>
+        <translation>, </translation>
+    </message>
+    <message>
+        <source>参数文件保存失败：%1</source>
+        <translation>Parameter file not saved: %1</translation>
+    </message>
+    <message>
+        <source>参数文件已保存：%1</source>
+        <translation>Parameter file saved: %1</translation>
+    </message>
+    <message>
+        <source>无法读取参数文件：%1</source>
+        <translation>Parameter file could not be read: %1</translation>
+    </message>
+    <message>
+        <source>参数文件未载入：%1</source>
+        <translation>Parameter file not loaded: %1</translation>
+    </message>
 </context>
 <context>
     <name>ModelView</name>
@@ -702,6 +944,13 @@
     </message>
 </context>
 <context>
+    <name>NotLiveVeil</name>
+    <message>
+        <source>未连接: 画面不是实时的</source>
+        <translation>Disconnected: the picture is not live</translation>
+    </message>
+</context>
+<context>
     <name>PhaseSwitch</name>
     <message>
         <source>正</source>
@@ -710,6 +959,49 @@
     <message>
         <source>负</source>
         <translation>Rev</translation>
+    </message>
+</context>
+<context>
+    <name>PortChooser</name>
+    <message>
+        <source>选择遥控器所在的串口:</source>
+        <translation>Choose the serial port of the handset:</translation>
+    </message>
+    <message>
+        <source>端口</source>
+        <translation>Port</translation>
+    </message>
+    <message>
+        <source>描述</source>
+        <translation>Description</translation>
+    </message>
+    <message>
+        <source>制造商</source>
+        <translation>Manufacturer</translation>
+    </message>
+    <message>
+        <source>序列号</source>
+        <translation>Serial number</translation>
+    </message>
+    <message>
+        <source>USB 厂商</source>
+        <translation>USB vendor</translation>
+    </message>
+    <message>
+        <source>USB 产品</source>
+        <translation>USB product</translation>
+    </message>
+    <message>
+        <source>端口名:</source>
+        <translation>Port name:</translation>
+    </message>
+    <message>
+        <source>列表中没有的端口可在此输入</source>
+        <translation>Type a port the list does not show</translation>
+    </message>
+    <message>
+        <source>连接</source>
+        <translation>Connect</translation>
     </message>
 </context>
 <context>
@@ -1109,6 +1401,45 @@
     </message>
 </context>
 <context>
+    <name>StatusLine</name>
+    <message>
+        <source>未连接遥控器</source>
+        <translation>No handset connected</translation>
+    </message>
+    <message>
+        <source>%1：未连接遥控器</source>
+        <translation>%1: no handset connected</translation>
+    </message>
+    <message>
+        <source>%1：正在识别遥控器...</source>
+        <translation>%1: identifying the handset...</translation>
+    </message>
+    <message>
+        <source>%1：遥控器无应答</source>
+        <translation>%1: the handset does not answer</translation>
+    </message>
+    <message>
+        <source>%1：遥控器已断开</source>
+        <translation>%1: handset disconnected</translation>
+    </message>
+    <message>
+        <source>图传模块</source>
+        <translation>video link module</translation>
+    </message>
+    <message>
+        <source>扩展输出模块</source>
+        <translation>accessory output module</translation>
+    </message>
+    <message>
+        <source>无模块</source>
+        <translation>no module</translation>
+    </message>
+    <message>
+        <source>%1：已连接 %2，%3</source>
+        <translation>%1: %2 connected, %3</translation>
+    </message>
+</context>
+<context>
     <name>SteeringWheel</name>
     <message>
         <source>U</source>
@@ -1129,6 +1460,64 @@
     <message>
         <source>O</source>
         <translation>O</translation>
+    </message>
+</context>
+<context>
+    <name>UnwrittenEdits</name>
+    <message>
+        <source>未写入的修改</source>
+        <translation>Unwritten changes</translation>
+    </message>
+    <message>
+        <source>%1 有未写入遥控器的修改。</source>
+        <translation>%1 has changes not yet written to the handset.</translation>
+    </message>
+    <message>
+        <source>、</source>
+        <translation>, </translation>
+    </message>
+    <message>
+        <source>先写入，放弃这些修改，还是留在此页？</source>
+        <translation>Write them first, discard them, or stay on this page?</translation>
+    </message>
+    <message>
+        <source>写入</source>
+        <translation>Write</translation>
+    </message>
+    <message>
+        <source>放弃修改</source>
+        <translation>Discard</translation>
+    </message>
+    <message>
+        <source>留在此页</source>
+        <translation>Stay</translation>
+    </message>
+</context>
+<context>
+    <name>WriteProgress</name>
+    <message>
+        <source>写入配置文件</source>
+        <translation>Write configuration file</translation>
+    </message>
+    <message>
+        <source>写入中...</source>
+        <translation>Writing...</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>正在写入：%1</source>
+        <translation>Writing: %1</translation>
+    </message>
+    <message>
+        <source>正在停止...</source>
+        <translation>Stopping...</translation>
+    </message>
+    <message>
+        <source>已发送 %1 / %2 帧</source>
+        <translation>%1 of %2 frames sent</translation>
     </message>
 </context>
 <context>

@@ -5,6 +5,8 @@
 #include "app/applog.h"
 #include "app/windowmemory.h"
 #include "data/accessorycodec.h"
+#include "app/statusline.h"
+#include "app/writeprogress.h"
 #include "data/appfolder.h"
 #include "dialogs/mdlg.h"
 #include "dialogs/prompts.h"
@@ -14,6 +16,7 @@
 #include "link/modelidentity.h"
 #include "link/portfile.h"
 #include "pages/channellisteninterface.h"
+#include "pages/edittracker.h"
 #include "pages/parameterpage.h"
 #include "radio/rfparaconfig.h"
 #include "ui_mainwindow.h"
@@ -31,6 +34,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSerialPort>
+#include <QStatusBar>
 #include <QUrl>
 
 #include <utility>
@@ -46,8 +50,8 @@ const char *const modelDebugNames[7] = {"Alder", "Birch", "Cedar", "Maple",
                                         "Hazel", "Rowan", "LARCH"};
 } // namespace
 
-MainWindow::MainWindow(QWidget *parent, const QString &port)
-    : QMainWindow(parent), ui(new Ui::MainWindow), m_portOverride(port)
+MainWindow::MainWindow(QWidget *parent, const QString &portOverride)
+    : QMainWindow(parent), ui(new Ui::MainWindow), m_portOverride(portOverride)
 {
     // 1. Widgets, empty link state.
     ui->setupUi(this);
@@ -67,9 +71,16 @@ MainWindow::MainWindow(QWidget *parent, const QString &port)
         if (m_canReceive)
             m_canReceive->addFrame(p);
     });
+    connect(m_link, &HandsetLink::stateChanged, this, &MainWindow::onLinkState);
+    buildConnectionWidgets();
 
     // 2.-3. Title and the start of the parameter file dialogs.
-    setWindowTitle(QStringLiteral("Orvane-remote controller 1.5.0"));
+    m_title = QStringLiteral("Orvane-remote controller 1.5.0");
+    setWindowTitle(m_title);
+    // Below the central area, so it never covers a page.
+    m_statusLine = new StatusLine(this);
+    statusBar()->addWidget(m_statusLine, 1);
+    connect(m_link, &HandsetLink::stateChanged, this, &MainWindow::showConnection);
     m_lastPath = AppFolder::parameterFolder();
 
     // 4. Style sheet: a missing file leaves the default look.
@@ -86,6 +97,7 @@ MainWindow::MainWindow(QWidget *parent, const QString &port)
 
     // 6.-9. Link, placement, settle, handshake.
     openLink();
+    showConnection();
     placeWindow();
     // Shown before the settle so the start screen is there at once (and any
     // warning of the hub's set-up has a window behind it).
@@ -122,33 +134,6 @@ ModelView *MainWindow::modelView(int index) const
 }
 
 // --- Serial link ------------------------------------------------------------
-
-void MainWindow::openLink()
-{
-    QStringList names(m_portOverride); // --port: this run only, port.xml stays as it is
-    if (m_portOverride.isEmpty()) {
-        QFile file(AppFolder::file(QStringLiteral("/config/port.xml")));
-        if (!file.open(QIODevice::ReadOnly)) {
-            Prompts::warning(this, QStringLiteral("port.xml"), QStringLiteral("open file failed!"));
-            return;
-        }
-        names = PortFile::read(&file);
-    }
-    int failed = 0;
-    for (const QString &name : names) {
-        // Several port elements are opened in turn; the last one is kept.
-        if (m_link->open(name) || ++failed > PortFile::WarnedFailures) continue;
-        // A file full of bad ports gets a few boxes and then one that counts
-        // the rest; a name of any length stays readable in a box.
-        Prompts::warning(this, QStringLiteral("Open serial"),
-                         QStringLiteral("%1 open failed!").arg(PortFile::shown(name)));
-    }
-    if (failed > PortFile::WarnedFailures) {
-        const int more = failed - PortFile::WarnedFailures;
-        qCWarning(lcApp) << more << "more serial ports could not be opened";
-        Prompts::warning(this, QStringLiteral("Open serial"), tr("另有 %1 个串口打开失败!").arg(more));
-    }
-}
 
 QRect MainWindow::placementFor(const QRect &available)
 {
@@ -206,14 +191,17 @@ void MainWindow::placeAt(const QRect &geometry, bool maximised)
     QGroupBox *box = ui->AdvertiseGroupBox;
     const int target = qMax(0, height() - 40);
     box->setMinimumHeight(target);
-    const int around = ui->centralwidget->layout()->totalMinimumSize().height() - target;
+    // The status line below takes its own row.
+    const int around = ui->centralwidget->layout()->totalMinimumSize().height() - target +
+                       statusBar()->minimumSizeHint().height();
     box->setMinimumHeight(qMax(0, height() - qMax(40, around)));
 }
 
-bool MainWindow::run(const Sequence &steps, const QList<QByteArray> &items)
+bool MainWindow::run(const Sequence &steps, const QList<QByteArray> &items, int *sent,
+                     const HandsetLink::Watch &watch)
 {
     QPointer<MainWindow> self(this);
-    const bool done = m_link->run(steps, items);
+    const bool done = m_link->run(steps, items, sent, watch);
     return done && self && !m_closing;
 }
 
@@ -227,7 +215,14 @@ void MainWindow::onModelId(const QString &modelId)
 {
     m_modelId = modelId;
     qCDebug(lcApp).noquote() << m_modelId;
+    if (m_modelList.contains(m_modelId)) savePortChoice();
+    if (m_resumePending) {
+        m_resumePending = false;
+        resumeModel();
+        return;
+    }
     setUpModel();
+    showConnection();
 }
 
 void MainWindow::setUpModel()
@@ -243,6 +238,7 @@ void MainWindow::setUpModel()
     }
     qCDebug(lcApp) << modelDebugNames[index];
     m_data.modelIndex = index;
+    m_setUpModule = m_data.m_module;
     ModelView *view = createModelView(index, this);
     if (!view)
         return;
@@ -298,6 +294,13 @@ void MainWindow::connectHub()
                     Qt::UniqueConnection);
     connect(m_hub, &ChannelListenInterface::signal_closeEvent, this, &MainWindow::slot_closeEvent);
     connect(m_hub, &ChannelListenInterface::signal_showModelView, this, &MainWindow::showModelView);
+
+    // Unwritten edits: marked, and asked about before they would be lost.
+    EditTracker *edits = m_hub->editTracker();
+    connect(m_link, &HandsetLink::signal_information, edits,
+            [edits](CodeID code) { edits->noteReply(code); });
+    connect(edits, &EditTracker::changedStateChanged, this, &MainWindow::showChangedPages);
+    m_hub->setLeaveGuard([this] { return mayLeavePage(); });
 
     // Page controls that ask the main window for requests of their own.
     if (ParameterPage *radio = m_hub->page(5)) {
@@ -385,13 +388,20 @@ bool MainWindow::confirm(const QString &title, const QString &text)
 
 // --- Pages ------------------------------------------------------------------
 
-void MainWindow::slot_sbus1Config() { run(Sequences::pageOpening(0)); }
-void MainWindow::slot_sbus2Config() { run(Sequences::pageOpening(1)); }
-void MainWindow::slot_channelHold() { run(Sequences::pageOpening(2)); }
-void MainWindow::slot_buttonSetting() { run(Sequences::pageOpening(3)); }
-void MainWindow::slot_comprehensiveSetting() { run(Sequences::pageOpening(4)); }
-void MainWindow::slot_rfRadioConfig() { run(Sequences::pageOpening(5)); }
-void MainWindow::slot_customConfig() { run(Sequences::pageOpening(6)); }
+// A page the user chose to stay on (unwritten edits) is not read again.
+void MainWindow::openPage(int page)
+{
+    if (m_hub && m_hub->switchRefused()) return;
+    run(Sequences::pageOpening(page));
+}
+
+void MainWindow::slot_sbus1Config() { openPage(0); }
+void MainWindow::slot_sbus2Config() { openPage(1); }
+void MainWindow::slot_channelHold() { openPage(2); }
+void MainWindow::slot_buttonSetting() { openPage(3); }
+void MainWindow::slot_comprehensiveSetting() { openPage(4); }
+void MainWindow::slot_rfRadioConfig() { openPage(5); }
+void MainWindow::slot_customConfig() { openPage(6); }
 
 void MainWindow::readCurrentPage()
 {
@@ -420,12 +430,19 @@ void MainWindow::readCurrentPage()
     if (self) {
         m_reading = false;
         m_readAgain = false;
+        if (!m_closing && m_hub) {
+            const QString page = m_hub->caption(m_hub->pageIndex());
+            const bool lost = !m_link->isOpen() || m_link->state() == HandsetLink::State::Lost;
+            m_statusLine->showResult(!lost
+                                         ? tr("%1：已发送读取请求").arg(page)
+                                         : tr("读取已取消：遥控器已断开"));
+        }
     }
 }
 
 void MainWindow::slot_readData()
 {
-    readCurrentPage();
+    if (mayLeavePage()) readCurrentPage();
 }
 
 void MainWindow::slot_saveData()
@@ -437,27 +454,9 @@ void MainWindow::slot_saveData()
     if (save)
         save->setEnabled(false);
     const int page = m_hub->pageIndex();
-    if (page == 6 && !AccessoryCodec::framesFetched(m_data)) {
-        Prompts::warning(this, tr("写入数据"), tr("refresh the CAN frames first, nothing written!"));
-    } else if (page >= 0 && page <= 6
-        && confirm(tr("写入数据"), tr("确认要写入数据吗!"))) {
-        ParameterPage *p = m_hub->page(page);
-        const QList<QByteArray> items = p ? p->writeList() : QList<QByteArray>();
-        const int frames = m_data.canFrames.size();
-        if (items.size() == Sequences::expectedWriteLength(page, frames)) {
-            QPointer<MDlg> note;
-            if (page == 6) {
-                note = new MDlg(false, this);
-                note->setStyleSheet(m_styleSheet);
-                note->setText(tr("正在写入中..."));
-                note->show();
-            }
-            run(Sequences::writePage(page, frames), items);
-            delete note;
-        } else {
-            qCDebug(lcApp) << "write list of page" << page << "has" << items.size() << "items";
-        }
-    }
+    if (page >= 0 && page <= 6 && framesFetchedFor(page, tr("写入数据"))
+        && confirm(tr("写入数据"), tr("确认要写入数据吗!")))
+        writePage(page);
     if (save)
         save->setEnabled(true);
     m_writing = false;
@@ -474,16 +473,10 @@ void MainWindow::writeAll()
 QString MainWindow::pageTitle(int page) const
 {
     // The hub's navigation captions, as the user knows the pages.
-    static const char *const buttons[7] = {"sbus1Config",  "sbus2Config",         "holdConfig",
-                                           "buttonConfig", "comprehensiveConfig", "rfradioConfig",
-                                           "customConfig"};
-    auto caption = [this](int i) {
-        QPushButton *b = m_hub ? m_hub->button(QLatin1String(buttons[i])) : nullptr;
-        return b ? b->text() : QString::number(i);
-    };
+    auto caption = [this](int i) { return m_hub ? m_hub->caption(i) : QString::number(i); };
     if (page == 0) // the one SBUS list holds both outputs
         return caption(0) + QStringLiteral(" / ") + caption(1);
-    return page >= 0 && page < 7 ? caption(page) : QString::number(page);
+    return caption(page);
 }
 
 void MainWindow::writeAll(const std::function<ParameterPage *(int)> &pageOf)
@@ -525,17 +518,13 @@ void MainWindow::writeAll(const std::function<ParameterPage *(int)> &pageOf)
             qCDebug(lcApp) << "write-all: no page" << part.page << "on this handset";
             continue;
         }
-        if (part.page == 6 && !AccessoryCodec::framesFetched(m_data)) {
-            qCWarning(lcApp) << "write-all stopped:" << m_data.CANFrameCnt << "frames reported,"
-                             << m_data.canFrames.size() << "fetched";
-            Prompts::warning(this, tr("写入配置文件"),
-                             tr("refresh the CAN frames first, nothing written!"));
-            return;
-        }
+        if (!framesFetchedFor(part.page, tr("写入配置文件"))) return;
         part.items = p->fullWriteList();
         if (part.items.size() != part.length) {
             qCWarning(lcApp) << "write-all stopped: page" << part.page << "gave"
                              << part.items.size() << "items," << part.length << "expected";
+            m_statusLine->showResult(
+                tr("%1: incomplete data, nothing written!").arg(pageTitle(part.page)));
             Prompts::warning(this, tr("写入配置文件"),
                              tr("%1: incomplete data, nothing written!").arg(pageTitle(part.page)));
             return;
@@ -543,23 +532,59 @@ void MainWindow::writeAll(const std::function<ParameterPage *(int)> &pageOf)
         ready.append(part);
     }
 
-    QPointer<MDlg> note = new MDlg(false, this);
-    note->setStyleSheet(m_styleSheet);
-    note->setText(tr("写入中..."));
-    note->show();
+    int total = 0;
     for (const Part &part : ready)
-        if (!run(part.steps, part.items)) break;
-    delete note;
+        total += part.steps.size();
+    QPointer<WriteProgress> progress = new WriteProgress(total, this);
+    progress->setStyleSheet(m_styleSheet);
+    progress->setWindowModality(Qt::WindowModal);
+    progress->show();
+    const HandsetLink::Watch watch{[progress] {
+                                       if (progress) progress->frameSent();
+                                   },
+                                   [progress] { return progress && progress->isCancelled(); }};
+    // A handset lost on the way stops it; the user learns how far it got.
+    QStringList reached;
+    bool done = true;
+    for (const Part &part : ready) {
+        if (progress) progress->setPage(pageTitle(part.page));
+        int sent = 0;
+        done = run(part.steps, part.items, &sent, watch);
+        if (sent > 0)
+            reached << QStringLiteral("%1 %2/%3")
+                           .arg(pageTitle(part.page))
+                           .arg(sent)
+                           .arg(part.steps.size());
+        if (!done) break;
+    }
+    const int sentAll = progress ? progress->sent() : 0;
+    const bool cancelled = progress && progress->isCancelled();
+    delete progress;
+    if (m_closing) return;
+    if (done) {
+        // The handset now holds what every page shows.
+        if (m_hub) m_hub->editTracker()->settleAll();
+        m_statusLine->showResult(tr("配置文件已写入遥控器：已发送 %1 帧").arg(sentAll));
+    } else if (m_link->state() == HandsetLink::State::Lost) {
+        m_statusLine->showResult(tr("写入已停止：遥控器已断开，已发送 %1 / %2 帧").arg(sentAll).arg(total));
+        reportStoppedWrite(sentAll, total, reached);
+    } else if (cancelled) {
+        m_statusLine->showResult(tr("已取消写入配置文件：已发送 %1 / %2 帧").arg(sentAll).arg(total));
+    }
 }
 
 void MainWindow::slot_restoreFactory()
 {
-    if (!confirm(tr("恢复出厂设置"), tr("确认要恢复出厂设置吗！")))
+    if (!confirm(tr("恢复出厂设置"), tr("确认要恢复出厂设置吗！")) || !mayLeavePage())
         return;
     m_link->send(MessageTable::Code::FactoryReset);
     waitWithEvents(500);
-    if (!m_closing)
+    if (!m_closing && m_hub) {
         readCurrentPage();
+        if (!m_closing && m_hub)
+            m_statusLine->showResult(
+                tr("已恢复出厂设置：%1 已重新读取").arg(m_hub->caption(m_hub->pageIndex())));
+    }
 }
 
 // --- Small commands -----------------------------------------------------------
@@ -632,6 +657,10 @@ void MainWindow::slot_closeEvent()
 
 void MainWindow::closeEvent(QCloseEvent *event)
 {
+    if (!m_closing && !mayClose()) {
+        event->ignore();
+        return;
+    }
     shutDown();
     QMainWindow::closeEvent(event);
 }

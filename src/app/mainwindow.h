@@ -2,6 +2,7 @@
 #pragma once
 
 #include "data/parameterset.h"
+#include "link/handsetlink.h"
 #include "link/sequences.h"
 
 #include <QMainWindow>
@@ -14,11 +15,15 @@ namespace Ui {
 class MainWindow;
 }
 class ChannelListenInterface;
-class HandsetLink;
+class LinkBanner;
+class NotLiveVeil;
+class PortChooser;
+class QLabel;
 class ModelView;
 class canReceive;
 class MDlg;
 class ParameterPage;
+class StatusLine;
 
 /// The one top-level window: owns the link to the handset, the parameter set,
 /// the model view and the hub, and runs the flow between them; it is the only
@@ -27,9 +32,9 @@ class MainWindow : public QMainWindow
 {
     Q_OBJECT
 public:
-    /// port, when given, is opened instead of the ports in config/port.xml
-    /// (the command line's --port).
-    explicit MainWindow(QWidget *parent = nullptr, const QString &port = QString());
+    /// portOverride, when given, is the port to use instead of the one
+    /// config/port.xml names (for this run only: the file is left as it is).
+    explicit MainWindow(QWidget *parent = nullptr, const QString &portOverride = QString());
     ~MainWindow() override;
 
     ParameterSet m_data;
@@ -47,6 +52,8 @@ public:
     /// The same with the pages that pageOf gives for a page index (nullptr
     /// where the handset has none).
     void writeAll(const std::function<ParameterPage *(int)> &pageOf);
+    /// What the pages show, as a parameter set (the set itself is left as it is).
+    ParameterSet shownParameters();
     /// Asks a yes/no question with the confirmation dialog; true for yes.
     bool confirm(const QString &title, const QString &text);
 
@@ -66,9 +73,22 @@ public:
 
     /// The link to the handset (never null).
     HandsetLink *link() const { return m_link; }
+    /// The port chooser of the start screen, the banner shown while the handset
+    /// is disconnected (with a chooser of its own) and the start screen's line
+    /// about the connection.
+    /// (The start screen's are nullptr once the model view has replaced it.)
+    PortChooser *startChooser() const;
+    LinkBanner *linkBanner() const { return m_banner; }
+    QLabel *connectionLabel() const;
+    /// Over the model view while disconnected; nullptr when not shown.
+    NotLiveVeil *notLiveVeil() const;
+    /// Opens a port the user chose and runs the handshake; once a model
+    /// answers, the choice is written to config/port.xml.
+    void connectToPort(const QString &name);
     ChannelListenInterface *hub() const;
     ModelView *modelView(int index) const;
     canReceive *canReceiveWindow() const { return m_canReceive; }
+    StatusLine *statusLine() const { return m_statusLine; }
     bool isClosing() const { return m_closing; }
 
 public slots:
@@ -101,7 +121,19 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    // The connection (mainwindowlink.cpp).
+    void buildConnectionWidgets();
     void openLink();
+    void onLinkState(HandsetLink::State state, const QString &portName);
+    void offerPorts(const QString &status);
+    void showDisconnected(const QString &portName);
+    void hideDisconnected();
+    void warnOpenFailed(const QString &name);
+    void savePortChoice();
+    void resumeModel();
+    void tearDownModel();
+    void reportStoppedWrite(int sent, int total, const QStringList &parts);
+
     void placeWindow();
     void placeAt(const QRect &geometry, bool maximised);
     void onModuleVariant(int variant);
@@ -110,8 +142,20 @@ private:
     void onCanReceiveAnnounced();
     void connectHub();
     void readCurrentPage();
+    void openPage(int page);
     void parkCentralWidget(QWidget *next);
-    bool run(const Sequence &steps, const QList<QByteArray> &items = {});
+    bool run(const Sequence &steps, const QList<QByteArray> &items = {}, int *sent = nullptr,
+             const HandsetLink::Watch &watch = {});
+    bool writePage(int page);
+    /// False, after a warning with this title, when page is the accessory page
+    /// and the handset reports more CAN frames than have been fetched.
+    bool framesFetchedFor(int page, const QString &title);
+    bool mayLeavePage();
+    bool mayClose();
+    void showChangedPages();
+    void showConnection();
+    bool confirmLoad(const QString &fileName, const ParameterSet &shown, const ParameterSet &loaded,
+                     const QString &note);
     void shutDown();
     QString pageTitle(int page) const;
 
@@ -119,9 +163,19 @@ private:
     HandsetLink *m_link = nullptr;
     QString m_portOverride;
     int m_keptPage = -1; // the page of the last run, opened with the hub the first time
+    QString m_chosenPort; // chosen in a chooser, written to port.xml once it answers
+    // On the start screen: gone with it once a model is set up.
+    QPointer<PortChooser> m_startChooser;
+    QPointer<QLabel> m_connectionLabel;
+    LinkBanner *m_banner = nullptr;
+    QPointer<NotLiveVeil> m_veil;
+    bool m_resumePending = false; // a model is set up and the link is reconnecting
+    int m_setUpModule = 0;        // the module variant the pages were built for
     ModelView *m_modelViews[7] = {};
     QPointer<ChannelListenInterface> m_hub; // the hub deletes itself when it is closed
     canReceive *m_canReceive = nullptr;
+    StatusLine *m_statusLine = nullptr;
+    QString m_title;
     bool m_dialogResult = false;
     bool m_closing = false;
     bool m_reading = false;

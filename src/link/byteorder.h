@@ -15,26 +15,29 @@ inline quint16 u16(const void *at)
     return qFromLittleEndian<quint16>(at);
 }
 
+namespace Detail {
+template <typename T> T read(const QByteArray &data, int offset)
+{
+    constexpr int n = int(sizeof(T));
+    if (offset >= 0 && offset <= data.size() - n)
+        return qFromLittleEndian<T>(data.constData() + offset);
+    uchar b[n] = {};
+    for (int k = 0; k < n; ++k)
+        if (offset + k >= 0 && offset + k < data.size()) b[k] = uchar(data.at(offset + k));
+    return qFromLittleEndian<T>(b);
+}
+} // namespace Detail
+
 /// The 16-bit / 32-bit value at offset; bytes past either end of data count as 0
 /// (a short reply reads as zeros, never past its end).
 inline quint16 u16(const QByteArray &data, int offset)
 {
-    if (offset >= 0 && offset <= data.size() - 2)
-        return qFromLittleEndian<quint16>(data.constData() + offset);
-    uchar b[2] = {};
-    for (int k = 0; k < 2; ++k)
-        if (offset + k >= 0 && offset + k < data.size()) b[k] = uchar(data.at(offset + k));
-    return qFromLittleEndian<quint16>(b);
+    return Detail::read<quint16>(data, offset);
 }
 
 inline quint32 u32(const QByteArray &data, int offset)
 {
-    if (offset >= 0 && offset <= data.size() - 4)
-        return qFromLittleEndian<quint32>(data.constData() + offset);
-    uchar b[4] = {};
-    for (int k = 0; k < 4; ++k)
-        if (offset + k >= 0 && offset + k < data.size()) b[k] = uchar(data.at(offset + k));
-    return qFromLittleEndian<quint32>(b);
+    return Detail::read<quint32>(data, offset);
 }
 
 /// Appends the value's two / four bytes, low byte first.

@@ -6,7 +6,30 @@
 #include "modelidentity.h"
 #include "portfile.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QPointer>
+
+#ifdef Q_OS_UNIX
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
+namespace {
+// Where the port lives in the file system ("ttyUSB0" is /dev/ttyUSB0); empty
+// where ports are not files.
+QString deviceNode(const QString &name)
+{
+#ifdef Q_OS_UNIX
+    if (name.isEmpty()) return QString();
+    return name.startsWith(QLatin1Char('/')) ? name : QStringLiteral("/dev/") + name;
+#else
+    Q_UNUSED(name)
+    return QString();
+#endif
+}
+} // namespace
 
 HandsetLink::HandsetLink(QObject *parent) : QObject(parent)
 {
@@ -20,11 +43,26 @@ HandsetLink::HandsetLink(QObject *parent) : QObject(parent)
         else
             emit moduleVariantRefused(p);
     });
-    connect(&m_dispatcher, &Dispatcher::modelIdReply, this,
-            [this](const QByteArray &p) { emit modelIdentified(ModelIdentity::modelId(p)); });
+    connect(&m_dispatcher, &Dispatcher::modelIdReply, this, [this](const QByteArray &p) {
+        if (m_state == State::Connecting || m_state == State::NoAnswer) {
+            m_answer.stop();
+            m_handshakeOnly = false;
+            setState(State::Connected);
+        }
+        emit modelIdentified(ModelIdentity::modelId(p));
+    });
     connect(&m_dispatcher, &Dispatcher::canReceiveAnnounced, this,
             &HandsetLink::canReceiveAnnounced);
     connect(&m_dispatcher, &Dispatcher::canFrameReceived, this, &HandsetLink::canFrameReceived);
+
+    m_watch.setInterval(WatchMs);
+    connect(&m_watch, &QTimer::timeout, this, &HandsetLink::watch);
+    m_answer.setSingleShot(true);
+    connect(&m_answer, &QTimer::timeout, this, [this] {
+        if (m_state == State::Connecting) setState(State::NoAnswer);
+    });
+    m_settle.setSingleShot(true);
+    connect(&m_settle, &QTimer::timeout, this, &HandsetLink::handshake);
 }
 
 HandsetLink::~HandsetLink() = default;
@@ -37,6 +75,10 @@ bool HandsetLink::open(const QString &name)
         m_port->close();
         delete m_port;
     }
+    ++m_session; // whatever ran on the earlier port stops
+    m_lostName.clear();
+    m_answer.stop();
+    m_settle.stop();
     m_rx = FrameParser();
     m_loggedPortError = false;
     m_port = new QSerialPort(this);
@@ -48,11 +90,80 @@ bool HandsetLink::open(const QString &name)
     m_port->setFlowControl(QSerialPort::NoFlowControl);
     connect(m_port, &QSerialPort::readyRead, this, &HandsetLink::slot_readyRead);
     connect(m_port, &QSerialPort::errorOccurred, this, &HandsetLink::onPortError);
-    if (m_port->open(QIODevice::ReadWrite)) return true;
+    if (m_port->open(QIODevice::ReadWrite)) {
+        m_failure = Failure::None;
+        m_failureText.clear();
+        m_failureGroup.clear();
+        setState(State::Connecting);
+        if (!m_stopped) m_watch.start();
+        return true;
+    }
+    classifyFailure();
     qCWarning(lcLink).noquote() << PortFile::shown(name) << "-" << m_port->errorString()
                                 << "(on Linux the user must be in the dialout group to open "
                                    "serial ports)";
+    m_watch.stop();
+    setState(State::NoPort);
     return false;
+}
+
+bool HandsetLink::connectTo(const QString &name)
+{
+    const bool afterLoss = m_state == State::Lost || m_handshakeOnly;
+    const QString lost = m_state == State::Lost ? m_lostName : QString();
+    if (!open(name)) {
+        if (!lost.isEmpty()) {
+            // The port that went away is still looked for: the failure stays
+            // to be read, and the lost port comes back by itself.
+            m_port->setPortName(lost);
+            m_lostName = lost;
+            setState(State::Lost);
+            m_watch.start();
+        }
+        return false;
+    }
+    m_handshakeOnly = afterLoss;
+    m_settle.start(SettleMs);
+    return true;
+}
+
+void HandsetLink::classifyFailure()
+{
+    m_failureText = m_port->errorString();
+    m_failureGroup.clear();
+    switch (m_port->error()) {
+    case QSerialPort::DeviceNotFoundError:
+        m_failure = Failure::NotFound;
+        return;
+    case QSerialPort::PermissionError:
+        break;
+    default:
+        m_failure = Failure::Other;
+        return;
+    }
+#ifdef Q_OS_UNIX
+    // The port says "permission" both for a device the user may not open and
+    // for one another program holds (busy, or its lock file): ask the device.
+    const QString node = deviceNode(m_port->portName());
+    const int fd = ::open(QFile::encodeName(node).constData(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+    const int error = errno;
+    if (fd >= 0) {
+        ::close(fd);
+        m_failure = Failure::InUse; // only the lock file stood in the way
+    } else if (error == EACCES || error == EPERM) {
+        m_failure = Failure::PermissionDenied;
+        m_failureGroup = QFileInfo(node).group();
+    } else if (error == ENOENT || error == ENODEV || error == ENXIO) {
+        m_failure = Failure::NotFound;
+    } else if (error == EBUSY) {
+        m_failure = Failure::InUse;
+    } else {
+        m_failure = Failure::Other;
+    }
+#else
+    // Serial ports are exclusive there: access denied means another program has it.
+    m_failure = Failure::InUse;
+#endif
 }
 
 bool HandsetLink::isOpen() const
@@ -65,38 +176,106 @@ QString HandsetLink::portName() const
     return m_port ? m_port->portName() : QString();
 }
 
-void HandsetLink::send(quint8 code, const QByteArray &payload)
+bool HandsetLink::send(quint8 code, const QByteArray &payload)
 {
-    if (!isOpen()) return; // frames are lost without an open port
-    const QByteArray frame = FrameBuilder::request(code, payload);
-    if (frame.isEmpty()) return; // refused by the builder (logged there)
-    m_port->write(frame);
-    // Out now, not when the event loop next gets to it: the waits between
-    // requests are measured on the wire.
-    m_port->flush();
+    return !m_handshakeOnly && write(code, payload);
 }
 
-bool HandsetLink::run(const Sequence &steps, const QList<QByteArray> &items, int *sent)
+bool HandsetLink::write(quint8 code, const QByteArray &payload)
+{
+    if (!isOpen()) return false; // frames are lost without an open port
+    const QByteArray frame = FrameBuilder::request(code, payload);
+    if (frame.isEmpty()) return false; // refused by the builder (logged there)
+    if (m_port->write(frame) != frame.size()) return false;
+    // Out now, not when the event loop next gets to it: the waits between
+    // requests are measured on the wire.
+    return m_port->flush() || m_port->bytesToWrite() == 0;
+}
+
+bool HandsetLink::run(const Sequence &steps, const QList<QByteArray> &items, int *sent,
+                      const Watch &watch)
 {
     QPointer<HandsetLink> self(this);
+    const int session = m_session;
     if (sent) *sent = 0;
     for (const Step &s : steps) {
-        if (!self || m_stopped) return false;
-        send(s.code, Sequences::payloadOf(s, items));
-        if (sent) ++*sent;
+        // A lost or changed port ends the sequence: the handset that comes back
+        // gets what a start sends, never the rest of this.
+        if (!self || m_stopped || m_session != session || (watch.stop && watch.stop()))
+            return false;
+        if (send(s.code, Sequences::payloadOf(s, items))) {
+            if (sent) ++*sent;
+            if (watch.sent) watch.sent();
+        }
         waitWithEvents(s.wait);
     }
-    return self && !m_stopped;
+    return self && !m_stopped && m_session == session;
 }
 
 bool HandsetLink::handshake()
 {
-    return isOpen() && run(Sequences::handshake());
+    if (!isOpen() || m_stopped) return false;
+    if (m_state == State::NoAnswer) setState(State::Connecting);
+    m_answer.start(AnswerMs);
+    QPointer<HandsetLink> self(this);
+    const int session = m_session;
+    for (const Step &s : Sequences::handshake()) {
+        if (!self || m_stopped || m_session != session) return false;
+        write(s.code, s.payload);
+        waitWithEvents(s.wait);
+    }
+    return self && !m_stopped && m_session == session;
 }
 
 void HandsetLink::stopSequences()
 {
     m_stopped = true;
+    m_handshakeOnly = false; // the closing frames go out whatever the state
+    m_watch.stop();
+    m_settle.stop();
+    m_answer.stop();
+}
+
+void HandsetLink::setState(State state)
+{
+    if (state == m_state) return;
+    m_state = state;
+    qCDebug(lcLink) << "link" << state << portName();
+    emit stateChanged(state, m_state == State::Lost ? m_lostName : portName());
+}
+
+void HandsetLink::lose()
+{
+    if (!m_port || m_state == State::Lost || m_state == State::NoPort) return;
+    m_lostName = m_port->portName();
+    if (m_port->isOpen()) m_port->close();
+    ++m_session;
+    m_answer.stop();
+    m_settle.stop();
+    m_rx = FrameParser();
+    setState(State::Lost);
+}
+
+void HandsetLink::watch()
+{
+    if (!m_port || m_stopped) return;
+    const QString node = deviceNode(m_port->portName());
+    if (m_state != State::Lost) {
+        // A device that went away without an error on the port (its node
+        // removed) is lost too.
+        if (m_port->isOpen() && !node.isEmpty() && !QFileInfo::exists(node)) lose();
+        return;
+    }
+    if (!node.isEmpty() && !QFileInfo::exists(node)) return; // not back yet
+    // Back, but maybe not ready (its permissions still being set): next time.
+    if (!m_port->open(QIODevice::ReadWrite)) return;
+    qCInfo(lcLink).noquote() << "port" << m_lostName << "is back";
+    ++m_session; // a sequence begun while it was away does not go on here
+    m_handshakeOnly = true;
+    m_lostName.clear();
+    m_loggedPortError = false;
+    setState(State::Connecting);
+    m_settle.start(SettleMs);
 }
 
 void HandsetLink::slot_readyRead()
@@ -119,6 +298,7 @@ void HandsetLink::onPortError(QSerialPort::SerialPortError error)
     switch (error) {
     case QSerialPort::ResourceError:
     case QSerialPort::ReadError:
+    case QSerialPort::WriteError:
     case QSerialPort::PermissionError:
     case QSerialPort::DeviceNotFoundError:
         // The handset went away. The port must stop reading, or its notifier
@@ -127,7 +307,13 @@ void HandsetLink::onPortError(QSerialPort::SerialPortError error)
             qCWarning(lcLink).noquote() << "serial port error" << error << m_port->errorString()
                                         << "- the handset is no longer reachable";
         m_loggedPortError = true;
+        // Closed at once, or its notifier fires without end; the rest once the
+        // port has returned from its own handler.
         m_port->close();
+        ++m_session; // a running sequence stops before its next frame
+        QTimer::singleShot(0, this, [this, session = m_session] {
+            if (session == m_session) lose();
+        });
         break;
     default:
         if (!m_loggedPortError)

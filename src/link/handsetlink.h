@@ -10,6 +10,9 @@
 #include <QObject>
 #include <QSerialPort>
 #include <QString>
+#include <QTimer>
+
+#include <functional>
 
 /// The serial link to the handset: owns the port, cuts what it reads into
 /// frames, queues and dispatches them, and sends requests and sequences with
@@ -22,6 +25,36 @@ class HandsetLink : public QObject
 {
     Q_OBJECT
 public:
+    /// Where the connection stands.
+    enum class State
+    {
+        NoPort,     ///< no port open (none named, or it could not be opened)
+        Connecting, ///< the port is open; the handset has not answered yet
+        NoAnswer,   ///< the port is open, but nothing answered the handshake in time
+        Connected,  ///< the handset answered the model identifier query
+        Lost,       ///< the port went away; it is reopened as soon as it is back
+    };
+    Q_ENUM(State)
+
+    /// Why a port could not be opened.
+    enum class Failure
+    {
+        None,
+        NotFound,         ///< no such port
+        InUse,            ///< another program holds it
+        PermissionDenied, ///< the user may not open it
+        Other,            ///< see failureText()
+    };
+    Q_ENUM(Failure)
+
+    /// How long the handset has to answer the handshake.
+    static constexpr int AnswerMs = 3000;
+    /// How often a lost port is looked for, and an open one checked.
+    static constexpr int WatchMs = 250;
+    /// The pause between opening a port and the handshake (the handset's USB
+    /// side settles), as at start-up.
+    static constexpr int SettleMs = 1000;
+
     explicit HandsetLink(QObject *parent = nullptr);
     ~HandsetLink() override;
 
@@ -30,25 +63,50 @@ public:
     /// when it cannot be opened; the port object stays (serialPort()) with its
     /// error, and nothing is sent on it.
     bool open(const QString &name);
+    /// Why the last open() failed (None after a success), the system's own
+    /// words for it, and for PermissionDenied the group that owns the device
+    /// (empty where there is none).
+    Failure failure() const { return m_failure; }
+    QString failureText() const { return m_failureText; }
+    QString failureGroup() const { return m_failureGroup; }
+    /// Opens the named port and, after SettleMs, runs the handshake: what a
+    /// start does, for a port the user chose. False when it cannot be opened
+    /// (see failure()); a port lost before is then still watched for.
+    bool connectTo(const QString &name);
+
+    State state() const { return m_state; }
     /// The port of the last open(); nullptr before the first.
     QSerialPort *serialPort() const { return m_port; }
     bool isOpen() const;
     QString portName() const;
 
-    /// Sends one request, built as its code requires. Lost without an open
-    /// port, and while no frames may go out (see stop()).
-    void send(quint8 code, const QByteArray &payload = QByteArray());
+    /// Sends one request, built as its code requires; false when it did not
+    /// go out (no open port, a refused payload, a failed write, or a port that
+    /// came back after a loss and has not answered the handshake yet).
+    bool send(quint8 code, const QByteArray &payload = QByteArray());
+    /// Who watches a running sequence (both may be empty).
+    struct Watch
+    {
+        /// Told after each frame that went out, before its wait.
+        std::function<void()> sent;
+        /// Asked before each frame: true ends the sequence there.
+        std::function<bool()> stop;
+    };
     /// Sends the steps of a sequence with their waits, payloads taken from
     /// items where a step refers to one. False when the sequence was cut short:
-    /// the link was stopped or destroyed during a wait. sent, when given,
-    /// receives the number of steps that went out.
-    bool run(const Sequence &steps, const QList<QByteArray> &items = {}, int *sent = nullptr);
+    /// the link was stopped, its port lost or changed, the link destroyed
+    /// during a wait, or watch.stop asked for it. sent, when given, receives
+    /// the number of frames that went out.
+    bool run(const Sequence &steps, const QList<QByteArray> &items = {}, int *sent = nullptr,
+             const Watch &watch = {});
     /// The module variant and model identifier queries, when the port is open.
-    /// False when it was cut short or the port is not open.
+    /// False when it was cut short or the port is not open. The handset then
+    /// has AnswerMs to answer before the state turns NoAnswer.
     bool handshake();
 
     /// From now on every running sequence stops after its current wait; frames
-    /// sent one by one still go out (the closing frames).
+    /// sent one by one still go out (the closing frames). Also ends watching
+    /// for a lost port.
     void stopSequences();
     bool sequencesStopped() const { return m_stopped; }
 
@@ -56,6 +114,8 @@ public:
     const FrameQueue &queue() const { return m_rxFrames; }
 
 signals:
+    /// The connection changed; portName is the port it is about.
+    void stateChanged(HandsetLink::State state, const QString &portName);
     /// A reply for views and pages (synchronous: receivers run in dispatch).
     void signal_information(CodeID code, QByteArray data);
     /// A 0xDF reply with a module variant of 0, 1 or 2.
@@ -75,11 +135,28 @@ public slots:
 
 private:
     void onPortError(QSerialPort::SerialPortError error);
+    void setState(State state);
+    void lose();
+    void watch();
+    void classifyFailure();
+    bool write(quint8 code, const QByteArray &payload);
 
     QSerialPort *m_port = nullptr;
+    State m_state = State::NoPort;
+    Failure m_failure = Failure::None;
+    QString m_failureText;
+    QString m_failureGroup;
+    QString m_lostName; // the port to reopen while Lost
+    int m_session = 0;  // a new one for every port opened or lost: sequences of an older one stop
+    QTimer m_watch;     // checks the open port, or looks for the lost one
+    QTimer m_answer;    // the handshake's time to answer
+    QTimer m_settle;    // between a reopen and its handshake
     FrameParser m_rx;
     FrameQueue m_rxFrames; // handed to m_dispatcher from the event loop
     Dispatcher m_dispatcher;
     bool m_stopped = false;
     bool m_loggedPortError = false;
+    // After a loss, until the handset has answered again, only the handshake
+    // goes out: a handset that comes back gets what a start sends first.
+    bool m_handshakeOnly = false;
 };

@@ -22,6 +22,13 @@ constexpr int ShownLength = 80;
 QStringList read(QIODevice *device);
 QStringList read(const QByteArray &xml);
 
+/// The port file that names port: existing (the file as it is, empty when
+/// there is none) with the text of its first `port` element replaced and any
+/// further `port` elements taken out, everything else kept as it was. Without
+/// a `port` element one goes at the end of the root element; a file that is
+/// not XML, or no file, gives the shipped form.
+QByteArray withPort(const QByteArray &existing, const QString &port);
+
 /// A name fit for a box: past maxLength characters its middle gives way to "…".
 QString shown(const QString &name, int maxLength = ShownLength);
 

@@ -4,6 +4,7 @@
 #include "data/modeldefaults.h"
 #include "data/parameterset.h"
 #include "dialogs/prompts.h"
+#include "edittracker.h"
 #include "help/helpwidget.h"
 #include "pages/buttonconfig.h"
 #include "pages/comprehensiveconfig.h"
@@ -86,7 +87,11 @@ ChannelListenInterface::ChannelListenInterface(ParameterSet &data, QWidget *pare
     construct();
 }
 
-ChannelListenInterface::~ChannelListenInterface() = default;
+ChannelListenInterface::~ChannelListenInterface()
+{
+    // Before the pages go: the tracker looks at them from an event filter.
+    delete m_editTracker;
+}
 
 void ChannelListenInterface::construct()
 {
@@ -175,6 +180,45 @@ void ChannelListenInterface::construct()
         m_customConfig->hide();
         m_buttons[Custom]->show();
     }
+    trackEdits();
+}
+
+void ChannelListenInterface::trackEdits()
+{
+    m_editTracker = new EditTracker(*m_data, this);
+    auto *sbus = static_cast<SbusConfig *>(m_sbusConfig);
+    for (int k = 0; k < 2; ++k)
+        m_editTracker->track(k, sbus, [sbus, k] { return sbus->currentOutput() == k; });
+    m_editTracker->track(2, m_sbusHold);
+    m_editTracker->track(3, m_buttonConfig);
+    m_editTracker->track(4, m_comprehensiveConfig);
+    if (m_rfRadioConfig) m_editTracker->track(5, m_rfRadioConfig);
+    if (m_customConfig) m_editTracker->track(6, m_customConfig);
+    connect(m_editTracker, &EditTracker::changedStateChanged, this,
+            &ChannelListenInterface::markChanged);
+}
+
+QString ChannelListenInterface::caption(int pageIndex) const
+{
+    if (pageIndex < 0 || pageIndex > Custom) return QString::number(pageIndex);
+    return tr(buttonTable[pageIndex].text);
+}
+
+void ChannelListenInterface::markChanged(int pageIndex, bool changed)
+{
+    if (pageIndex < 0 || pageIndex > Custom) return;
+    QPushButton *b = m_buttons[pageIndex];
+    b->setText(changed ? caption(pageIndex) + QStringLiteral(" *") : caption(pageIndex));
+    b->setProperty("changed", changed);
+    b->style()->unpolish(b);
+    b->style()->polish(b);
+    update();
+}
+
+bool ChannelListenInterface::mayLeave()
+{
+    m_switchRefused = m_leaveGuard && !m_leaveGuard();
+    return !m_switchRefused;
 }
 
 ParameterPage *ChannelListenInterface::page(int pageIndex) const
@@ -224,43 +268,55 @@ void ChannelListenInterface::showPage(int pageIndex)
 
 void ChannelListenInterface::on_sbus1Config_clicked()
 {
+    if (!mayLeave()) return;
+    // The page shows the set's values for the output it now serves.
     static_cast<SbusConfig *>(m_sbusConfig)->showSbus(0);
+    m_editTracker->settle(0);
     showPage(0);
 }
 
 void ChannelListenInterface::on_sbus2Config_clicked()
 {
+    if (!mayLeave()) return;
+    // The page shows the set's values for the output it now serves.
     static_cast<SbusConfig *>(m_sbusConfig)->showSbus(1);
+    m_editTracker->settle(1);
     showPage(1);
 }
 
 void ChannelListenInterface::on_holdConfig_clicked()
 {
+    if (!mayLeave()) return;
     showPage(2);
 }
 
 void ChannelListenInterface::on_buttonConfig_clicked()
 {
+    if (!mayLeave()) return;
     showPage(3);
 }
 
 void ChannelListenInterface::on_comprehensiveConfig_clicked()
 {
+    if (!mayLeave()) return;
     showPage(4);
 }
 
 void ChannelListenInterface::on_rfRadioConfig_clicked()
 {
+    if (!mayLeave()) return;
     showPage(5);
 }
 
 void ChannelListenInterface::on_customConfig_clicked()
 {
+    if (!mayLeave()) return;
     showPage(6);
 }
 
 void ChannelListenInterface::on_channelListen_return_clicked()
 {
+    if (!mayLeave()) return;
     hide();
     m_scrollOffset = 0;
     emit signal_showModelView();

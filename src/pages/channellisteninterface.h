@@ -4,7 +4,10 @@
 #include <QList>
 #include <QPointer>
 #include <QWidget>
+#include <functional>
+#include <memory>
 
+class EditTracker;
 class HelpWidget;
 class ParameterPage;
 class QPushButton;
@@ -49,6 +52,16 @@ public:
     /// The open help window, if any.
     HelpWidget *helpWidget() const;
 
+    /// Which pages show edits the handset does not hold yet.
+    EditTracker *editTracker() const { return m_editTracker; }
+    /// A page's navigation caption without the mark of unwritten edits.
+    QString caption(int pageIndex) const;
+    /// Asked before the current page is left by a navigation button or Back;
+    /// false keeps the page (and the main window then sends nothing).
+    void setLeaveGuard(std::function<bool()> guard) { m_leaveGuard = std::move(guard); }
+    /// True when the last navigation click was refused by the guard.
+    bool switchRefused() const { return m_switchRefused; }
+
 signals:
     void signal_closeEvent();
     /// The return button: the hub has hidden itself for the model view.
@@ -75,6 +88,9 @@ protected:
 
 private:
     void construct();
+    void trackEdits();
+    void markChanged(int pageIndex, bool changed);
+    bool mayLeave();
     void showPage(int pageIndex);
     void layoutChildren();
     int textWidth(const QString &text) const;
@@ -99,4 +115,8 @@ private:
 
     QPointer<HelpWidget> m_helpWidget;
     bool m_helpWidgetOpen = false;
+
+    EditTracker *m_editTracker = nullptr;
+    std::function<bool()> m_leaveGuard;
+    bool m_switchRefused = false;
 };

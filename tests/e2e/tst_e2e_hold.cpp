@@ -133,7 +133,10 @@ void tst_E2eHold::openEditWriteRead()
     page->switchCombo(1)->setCurrentIndex(1);
     f.clearFrames();
     QSignalSpy replies(w->link(), &HandsetLink::signal_information);
+    // The read would lose them: asked first, and discarded.
+    f.answerEdits(QStringLiteral("pushButton_discard"));
     w->hub()->button(QStringLiteral("readData"))->click();
+    QCOMPARE(f.dialogs().last().section(QLatin1Char('|'), 0, 0), QStringLiteral("未写入的修改"));
     QVERIFY(waitForReply(replies, CodeID::ChannelHold));
     QCOMPARE(describe(f.frames()), QStringLiteral("B4 [00]"));
     QCOMPARE(page->switchCombo(0)->currentText(), QStringLiteral("SB"));

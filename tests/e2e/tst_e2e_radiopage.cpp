@@ -99,6 +99,7 @@ void tst_E2eRadioPage::readWriteSaveLoad()
     page->switchCombo()->setCurrentIndex(0);
     page->powerSwitch()->setIndex(0);
     f.clearFrames();
+    f.answerEdits(QStringLiteral("pushButton_discard")); // the read asks first
     w->hub()->button(QStringLiteral("readData"))->click();
     QVERIFY(f.waitForFrame(0x38));
     QCOMPARE(f.codes(), (QVector<quint8>{0x36, 0x38}));

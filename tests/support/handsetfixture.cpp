@@ -243,6 +243,11 @@ void HandsetFixture::onDialog(QDialog *dialog)
         m_handler(dialog);
         return;
     }
+    if (!m_editsAnswer.isEmpty())
+        if (auto *button = dialog->findChild<QPushButton *>(m_editsAnswer)) {
+            button->click();
+            return;
+        }
     // Confirmation dialogs answer through their buttons; anything else is accepted.
     const QString name =
         m_answer ? QStringLiteral("pushButton_yes") : QStringLiteral("pushButton_no");

@@ -99,6 +99,10 @@ public:
     {
         m_handler = std::move(handler);
     }
+    /// How the question about unwritten edits is answered from now on: the
+    /// object name of its button ("pushButton_write", "pushButton_discard",
+    /// "pushButton_stay"); empty (the default) closes it, which stays.
+    void answerEdits(const QString &button) { m_editsAnswer = button; }
     /// "title|text" of every modal dialog run so far.
     QStringList dialogs() const { return m_dialogs; }
 
@@ -112,6 +116,7 @@ private:
     QString m_error;
     qint64 m_createdMs = -1;
     bool m_answer = true;
+    QString m_editsAnswer;
     std::function<void(QDialog *)> m_handler;
     QStringList m_dialogs;
 };

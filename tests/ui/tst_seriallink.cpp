@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The port file and the start-up handshake, over real pseudo-terminals.
+#include "app/connectiontexts.h"
 #include "app/mainwindow.h"
 #include "data/appfolder.h"
 #include "dialogs/prompts.h"
@@ -142,7 +143,12 @@ void tst_SerialLink::portThatCannotOpenWarns()
     const QString missing = m_dir->path() + QStringLiteral("/no-such-port");
     writePortFile(QStringLiteral("<port>%1</port>").arg(missing));
     MainWindow w;
-    QCOMPARE(m_dir->boxes(), QStringList{QStringLiteral("Open serial|%1 open failed!").arg(missing)});
+    // The box of old, and below it why, in the user's words.
+    QCOMPARE(m_dir->boxes(),
+             QStringList{QStringLiteral("Open serial|%1 open failed!\n%2")
+                             .arg(missing, ConnectionTexts::reason(HandsetLink::Failure::NotFound,
+                                                                   QString(), QString()))});
+    QCOMPARE(w.link()->failure(), HandsetLink::Failure::NotFound);
     QVERIFY(w.link()->serialPort());
     QVERIFY(!w.link()->serialPort()->isOpen());
 }
@@ -173,7 +179,8 @@ void tst_SerialLink::manyFailedPortsAndLongNames()
     QCOMPARE(boxes.size(), qMin(ports, 3) + (summarised ? 1 : 0));
     for (int i = 0; i < qMin(ports, 3); ++i) {
         QVERIFY2(boxes[i].startsWith(QStringLiteral("Open serial|") + base.left(30)), qPrintable(boxes[i].left(200)));
-        QVERIFY(boxes[i].endsWith(QStringLiteral("%1 open failed!").arg(i, 4, 10, QLatin1Char('0'))));
+        QVERIFY(
+            boxes[i].contains(QStringLiteral("%1 open failed!\n").arg(i, 4, 10, QLatin1Char('0'))));
         QVERIFY2(boxes[i].size() < 200, qPrintable(QString::number(boxes[i].size())));
     }
     if (summarised)

@@ -17,6 +17,7 @@
 #include <QTemporaryDir>
 
 #include <QAccessible>
+#include <QStatusBar>
 #include <QtTest>
 
 class tst_Startup : public QObject
@@ -124,8 +125,10 @@ void tst_Startup::centredWindowKeepsItsSize()
     QCOMPARE(w.size(), QSize(1280, 800));
     QVERIFY2(w.minimumSizeHint().height() <= 800,
              qPrintable(QString::number(w.minimumSizeHint().height())));
+    // The status line has its own row below the box.
+    const int status = w.statusBar()->minimumSizeHint().height();
     QVERIFY(w.findChild<QGroupBox *>(QStringLiteral("AdvertiseGroupBox"))->minimumHeight() >=
-            800 - 60);
+            800 - 60 - status);
 }
 
 void tst_Startup::construction()
@@ -161,7 +164,9 @@ void tst_Startup::construction()
     // The offscreen screen is too small to centre on, so the window is
     // maximised; the box is sized from the height at placement (the form's
     // 605) less the top row, and keeps the window at that height.
-    QVERIFY2(box->minimumHeight() >= 605 - 60 && box->minimumHeight() <= 605 - 40,
+    // less the top row and the status line below.
+    const int status = w.statusBar()->minimumSizeHint().height();
+    QVERIFY2(box->minimumHeight() >= 605 - 60 - status && box->minimumHeight() <= 605 - 40 - status,
              qPrintable(QString::number(box->minimumHeight())));
     QVERIFY(w.minimumSizeHint().height() <= 605);
     QCOMPARE(box->font().pointSize(), 16);

@@ -1,0 +1,45 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "pages/loadcomparison.h"
+
+#include <QDialog>
+#include <functional>
+
+class QLabel;
+class QPushButton;
+class QTreeWidget;
+
+/// The question after a parameter file was chosen: the file's name, how many
+/// values it would change on each page, and on request the list of them
+/// (page, field, the page's value, the file's value). Answers as the
+/// confirmation dialog does: signal_dialog(true) for yes, and nothing when
+/// closed by the frame or Escape.
+class LoadConfirmDialog : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit LoadConfirmDialog(QWidget *parent = nullptr);
+
+    void setQuestion(const QString &text);
+    void setFileName(const QString &name);
+    /// The differences; pageName gives the caption of a page index.
+    void setDifferences(const QVector<LoadDifference> &differences,
+                        const std::function<QString(int)> &pageName);
+
+    QString summary() const;
+    QTreeWidget *detailList() const { return m_list; }
+    QPushButton *detailButton() const { return m_details; }
+
+signals:
+    void signal_dialog(bool state);
+
+private:
+    void toggleDetails();
+
+    QLabel *m_question = nullptr;
+    QLabel *m_file = nullptr;
+    QLabel *m_summary = nullptr;
+    QPushButton *m_details = nullptr;
+    QTreeWidget *m_list = nullptr;
+};

@@ -1,0 +1,35 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "notliveveil.h"
+
+#include <QEvent>
+#include <QPainter>
+
+NotLiveVeil::NotLiveVeil(QWidget *view) : QWidget(view)
+{
+    setObjectName(QStringLiteral("notLiveVeil"));
+    setGeometry(view->rect());
+    view->installEventFilter(this);
+}
+
+QString NotLiveVeil::text() const
+{
+    return tr("未连接: 画面不是实时的");
+}
+
+void NotLiveVeil::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.fillRect(rect(), QColor(0, 0, 0, 150));
+    QFont f = font();
+    f.setPointSize(20);
+    f.setBold(true);
+    p.setFont(f);
+    p.setPen(QColor(210, 210, 210));
+    p.drawText(rect(), Qt::AlignCenter, text());
+}
+
+bool NotLiveVeil::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == parent() && event->type() == QEvent::Resize) setGeometry(parentWidget()->rect());
+    return QWidget::eventFilter(watched, event);
+}

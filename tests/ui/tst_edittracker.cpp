@@ -1,0 +1,292 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Which pages show edits the handset does not hold: every field a user can
+// edit marks its page, looking never stores, replies and writes settle.
+#include "dialogs/prompts.h"
+#include "data/appfolder.h"
+#include "data/parameterset.h"
+#include "pages/channellisteninterface.h"
+#include "pages/edittracker.h"
+#include "pages/parameterpage.h"
+#include "pages/sbusconfig.h"
+#include "pages/scrollpage.h"
+#include "widgets/mcalculator.h"
+#include "widgets/mcheckbox.h"
+#include "widgets/mspinbox.h"
+#include "widgets/phaseswitch.h"
+
+#include <QComboBox>
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <cstring>
+
+namespace {
+// Changes one input widget as a user could; false when it offers no change.
+bool edit(QWidget *w)
+{
+    if (!w->isEnabled()) return false;
+    if (auto *box = qobject_cast<MSpinBox *>(w)) {
+        if (!box->buttonState()) return false;
+        if (box->checkEnable() && !box->checked()) {
+            box->setChecked(true);
+            return true;
+        }
+        const double step = box->step() > 0 ? box->step() : 1;
+        const double v = box->currentValue();
+        box->setCurrentValue(v + step <= box->maxValue() ? v + step : v - step);
+        return box->currentValue() != v;
+    }
+    if (auto *check = qobject_cast<MCheckBox *>(w)) {
+        if (!check->checkEnable()) return false;
+        if (!check->radio()) {
+            check->setChecked(!check->checked());
+            return true;
+        }
+        // A radio-mode box is turned on by a click, which tells its page;
+        // one already on stays on.
+        if (check->checked()) return false;
+        check->setChecked(true);
+        emit check->checkedChange(check->objectName());
+        return true;
+    }
+    if (auto *phase = qobject_cast<PhaseSwitch *>(w)) {
+        phase->setIndex(phase->index() ? 0 : 1);
+        return true;
+    }
+    if (auto *combo = qobject_cast<QComboBox *>(w)) {
+        if (combo->count() < 2) return false;
+        combo->setCurrentIndex((combo->currentIndex() + 1) % combo->count());
+        return true;
+    }
+    if (auto *line = qobject_cast<QLineEdit *>(w)) {
+        if (line->isReadOnly()) return false;
+        const QString before = line->text();
+        line->setText(before == QLatin1String("12") ? QStringLiteral("13") : QStringLiteral("12"));
+        return true;
+    }
+    return false;
+}
+
+// Boxes that choose which switch position's values the page shows: they
+// change the view, not a value.
+bool choosesView(QWidget *w)
+{
+    for (const char *prefix : {"sbus1gear_", "sbus2gear_", "sbusControlGear_"})
+        if (w->objectName().startsWith(QLatin1String(prefix))) return true;
+    return false;
+}
+
+// Opens every section of a long page and lays it out, as a user scrolling
+// through it would see it.
+void layOut(ParameterPage *p)
+{
+    if (auto *scroll = qobject_cast<ScrollPage *>(p)) {
+        for (int i = 0; i < scroll->sectionCount(); ++i)
+            if (!scroll->isSectionOpen(i)) scroll->sectionHeader(i)->click();
+        scroll->grab(); // a paint lays it out
+    }
+}
+
+QString describe(QWidget *w)
+{
+    return QStringLiteral("%1 '%2'").arg(QLatin1String(w->metaObject()->className()),
+                                         w->objectName());
+}
+} // namespace
+
+class tst_EditTracker : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void everyEditableFieldMarksItsPage_data();
+    void everyEditableFieldMarksItsPage();
+    void lookingNeverStores();
+    void replyAndWriteSettle();
+    void sbusOutputsAreSeparate();
+    void dismissedEditsAreNotAskedAgain();
+    void userInputRefreshesTheMark();
+
+private:
+    QTemporaryDir m_dir;
+};
+
+void tst_EditTracker::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    QVERIFY(QDir(m_dir.path()).mkpath("config"));
+    QVERIFY(QFile::copy(QStringLiteral(SELVANE_BIN_DIR "/config/AlderConfig.xml"),
+                        m_dir.filePath("config/AlderConfig.xml")));
+    QFile::copy(QStringLiteral(SELVANE_BIN_DIR "/config/TernModule.xml"),
+                m_dir.filePath("config/TernModule.xml"));
+    AppFolder::setPath(m_dir.path());
+    Prompts::setModalHook([](QDialog *d) { d->reject(); });
+}
+
+void tst_EditTracker::cleanupTestCase()
+{
+    Prompts::setModalHook(nullptr);
+    AppFolder::setPath(QString());
+}
+
+void tst_EditTracker::everyEditableFieldMarksItsPage_data()
+{
+    QTest::addColumn<int>("module");
+    QTest::addColumn<int>("page");
+    for (int page : {0, 1, 2, 3, 4, 5})
+        QTest::addRow("page %d", page) << 1 << page;
+    QTest::addRow("page 6") << 2 << 6;
+}
+
+void tst_EditTracker::everyEditableFieldMarksItsPage()
+{
+    // Every input widget of a page, changed on its own, marks the page: a
+    // field the write list leaves out would be lost without a question.
+    QFETCH(int, module);
+    QFETCH(int, page);
+    ParameterSet data;
+    data.m_module = module;
+    ChannelListenInterface hub(data, nullptr);
+    if (page == 1) hub.on_sbus2Config_clicked();
+    ParameterPage *p = hub.page(page);
+    QVERIFY(p);
+    EditTracker *edits = hub.editTracker();
+    QVERIFY(!edits->isChanged(page));
+
+    p->resize(1200, 1200);
+    layOut(p);
+    QStringList missed;
+    int edited = 0;
+    // Widgets may appear as others change (a switch unlocks its boxes), so
+    // the page is walked until nothing new is editable.
+    QSet<QWidget *> done;
+    for (int round = 0; round < 3; ++round) {
+        for (QWidget *w : p->findChildren<QWidget *>()) {
+            if (done.contains(w) || !w->isVisibleTo(p) || choosesView(w)) continue;
+            if (!edit(w)) continue;
+            done.insert(w);
+            ++edited;
+            if (!edits->isChanged(page)) missed << describe(w);
+            edits->settle(page);
+            layOut(p);
+        }
+    }
+    QVERIFY2(edited > 0, "no editable widget found");
+    QVERIFY2(missed.isEmpty(), qPrintable(missed.join(QStringLiteral(", "))));
+}
+
+void tst_EditTracker::lookingNeverStores()
+{
+    ParameterSet data;
+    ChannelListenInterface hub(data, nullptr);
+    auto *sbus = qobject_cast<SbusConfig *>(hub.page(0));
+    const int before = data.fineTuning[0][3];
+    sbus->fineTuningBox(3)->setCurrentValue(before + 7);
+    QVERIFY(hub.editTracker()->isChanged(0));
+    QCOMPARE(hub.editTracker()->changedKeys(), QList<int>{0});
+    QCOMPARE(data.fineTuning[0][3], before);
+    // Putting the value back is no edit.
+    sbus->fineTuningBox(3)->setCurrentValue(before);
+    QVERIFY(!hub.editTracker()->isChanged(0));
+}
+
+void tst_EditTracker::replyAndWriteSettle()
+{
+    ParameterSet data;
+    ChannelListenInterface hub(data, nullptr);
+    EditTracker *edits = hub.editTracker();
+    auto *sbus = qobject_cast<SbusConfig *>(hub.page(0));
+    sbus->leftTravelBox(0)->setCurrentValue(sbus->leftTravelBox(0)->currentValue() + 1);
+
+    // Replies of other pages and the channel stream settle nothing.
+    edits->noteReply(CodeID::ChannelData);
+    edits->noteReply(CodeID::ChannelHold);
+    QTest::qWait(10);
+    QVERIFY(edits->isChanged(0));
+
+    // A reply of the page: settled once the pages have shown it.
+    edits->noteReply(CodeID::TuningData);
+    QVERIFY(edits->isChanged(0));
+    QTRY_VERIFY(!edits->isChanged(0));
+
+    sbus->leftTravelBox(0)->setCurrentValue(sbus->leftTravelBox(0)->currentValue() + 1);
+    QVERIFY(edits->isChanged(0));
+    edits->settle(0); // as after a write
+    QVERIFY(!edits->isChanged(0));
+}
+
+void tst_EditTracker::sbusOutputsAreSeparate()
+{
+    ParameterSet data;
+    ChannelListenInterface hub(data, nullptr);
+    EditTracker *edits = hub.editTracker();
+    auto *sbus = qobject_cast<SbusConfig *>(hub.page(0));
+    sbus->phaseSwitch(0)->setIndex(sbus->phaseSwitch(0)->index() ? 0 : 1);
+    QVERIFY(edits->isChanged(0));
+    QVERIFY(!edits->isChanged(1));
+    // The page now shows SBUS2 from the set: nothing of it is changed, and
+    // SBUS1's edit is gone from the screen with its mark.
+    hub.on_sbus2Config_clicked();
+    QVERIFY(!edits->isChanged(0));
+    QVERIFY(!edits->isChanged(1));
+    sbus->phaseSwitch(0)->setIndex(sbus->phaseSwitch(0)->index() ? 0 : 1);
+    QCOMPARE(edits->changedKeys(), QList<int>{1});
+}
+
+void tst_EditTracker::dismissedEditsAreNotAskedAgain()
+{
+    ParameterSet data;
+    ChannelListenInterface hub(data, nullptr);
+    EditTracker *edits = hub.editTracker();
+    auto *sbus = qobject_cast<SbusConfig *>(hub.page(0));
+    MSpinBox *box = sbus->rightTravelBox(5);
+    box->setCurrentValue(box->currentValue() + 1);
+    QVERIFY(edits->needsAsking(0));
+    edits->dismiss(0);
+    QVERIFY(edits->isChanged(0)); // still not on the handset
+    QVERIFY(!edits->needsAsking(0));
+    box->setCurrentValue(box->currentValue() + 1);
+    QVERIFY(edits->needsAsking(0)); // a new edit is asked about again
+}
+
+void tst_EditTracker::userInputRefreshesTheMark()
+{
+    ParameterSet data;
+    ChannelListenInterface hub(data, nullptr);
+    hub.resize(1200, 700);
+    hub.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&hub));
+    hub.grab(); // lays the page out
+    EditTracker *edits = hub.editTracker();
+    QSignalSpy marks(edits, &EditTracker::changedStateChanged);
+    auto *sbus = qobject_cast<SbusConfig *>(hub.page(0));
+    PhaseSwitch *phase = sbus->phaseSwitch(2);
+    const int before = phase->index();
+    const QPoint half(before ? phase->width() * 3 / 4 : phase->width() / 4, phase->height() / 2);
+    QTest::mouseClick(phase, Qt::LeftButton, {}, half);
+    QCOMPARE(phase->index(), before ? 0 : 1);
+    QTRY_COMPARE(marks.size(), 1);
+    QCOMPARE(marks.at(0).at(0).toInt(), 0);
+    QVERIFY(marks.at(0).at(1).toBool());
+    QPushButton *nav = hub.button(QStringLiteral("sbus1Config"));
+    QCOMPARE(nav->text(), hub.caption(0) + QStringLiteral(" *"));
+    QVERIFY(nav->property("changed").toBool());
+
+    // Clicked back: the mark goes.
+    QTest::mouseClick(
+        phase, Qt::LeftButton, {},
+        QPoint(before ? phase->width() / 4 : phase->width() * 3 / 4, phase->height() / 2));
+    QTRY_COMPARE(marks.size(), 2);
+    QVERIFY(!marks.at(1).at(1).toBool());
+    QCOMPARE(nav->text(), hub.caption(0));
+}
+
+QTEST_MAIN(tst_EditTracker)
+#include "tst_edittracker.moc"

@@ -1,0 +1,84 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The port list follows the ports as they come and go, without losing the
+// user's selection or what they typed.
+#include "app/portchooser.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTreeWidget>
+#include <QtTest>
+
+class tst_PortChooser : public QObject
+{
+    Q_OBJECT
+private slots:
+    void listFollowsThePorts();
+    void connectAsksForTheNamedPort();
+};
+
+namespace {
+PortChooser::Port port(const QString &name, int vendor = -1, int product = -1)
+{
+    PortChooser::Port p;
+    p.name = name;
+    p.description = name + QStringLiteral(" cable");
+    p.manufacturer = QStringLiteral("Maker");
+    p.serialNumber = QStringLiteral("S1");
+    p.vendorId = vendor;
+    p.productId = product;
+    return p;
+}
+} // namespace
+
+void tst_PortChooser::listFollowsThePorts()
+{
+    QList<PortChooser::Port> ports{port(QStringLiteral("ttyUSB0"), 0x1a86, 0x7523)};
+    PortChooser chooser;
+    chooser.setPortSource([&ports] { return ports; });
+    chooser.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&chooser));
+    QTreeWidget *list = chooser.list();
+    QCOMPARE(list->topLevelItemCount(), 1);
+    QCOMPARE(list->topLevelItem(0)->text(0), QStringLiteral("ttyUSB0"));
+    QCOMPARE(list->topLevelItem(0)->text(1), QStringLiteral("ttyUSB0 cable"));
+    QCOMPARE(list->topLevelItem(0)->text(4), QStringLiteral("1a86"));
+    QCOMPARE(list->topLevelItem(0)->text(5), QStringLiteral("7523"));
+    list->setCurrentItem(list->topLevelItem(0));
+    QCOMPARE(chooser.portName(), QStringLiteral("ttyUSB0"));
+
+    // A port comes: it shows by itself, the selection stays.
+    ports.prepend(port(QStringLiteral("ttyACM0")));
+    QTRY_COMPARE_WITH_TIMEOUT(list->topLevelItemCount(), 2, 3 * PortChooser::RefreshMs);
+    QCOMPARE(list->currentItem()->text(0), QStringLiteral("ttyUSB0"));
+    QCOMPARE(list->topLevelItem(0)->text(4), QString()); // no USB identifiers
+
+    // What was typed survives the list changing under it.
+    chooser.nameField()->setText(QStringLiteral("/dev/ttyS9"));
+    ports.removeLast();
+    QTRY_COMPARE_WITH_TIMEOUT(list->topLevelItemCount(), 1, 3 * PortChooser::RefreshMs);
+    QCOMPARE(chooser.portName(), QStringLiteral("/dev/ttyS9"));
+
+    // Hidden, it stops looking.
+    chooser.hide();
+    ports.clear();
+    QTest::qWait(2 * PortChooser::RefreshMs);
+    QCOMPARE(list->topLevelItemCount(), 1);
+}
+
+void tst_PortChooser::connectAsksForTheNamedPort()
+{
+    PortChooser chooser;
+    chooser.setPortSource([] { return QList<PortChooser::Port>{port(QStringLiteral("COM4"))}; });
+    QSignalSpy asked(&chooser, &PortChooser::connectRequested);
+    chooser.connectButton()->click();
+    QCOMPARE(asked.count(), 0); // nothing named yet
+    chooser.nameField()->setText(QStringLiteral("  COM7 "));
+    chooser.connectButton()->click();
+    QCOMPARE(asked.takeFirst().at(0).toString(), QStringLiteral("COM7"));
+    emit chooser.list()->itemDoubleClicked(chooser.list()->topLevelItem(0), 0);
+    QCOMPARE(asked.takeFirst().at(0).toString(), QStringLiteral("COM4"));
+}
+
+QTEST_MAIN(tst_PortChooser)
+#include "tst_portchooser.moc"
