@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// config/port.xml as anyone might have edited it: any bytes.
+// config/port.xml as anyone might have edited it: any bytes. Writing a chosen
+// port into it always gives a file that names that port alone.
 #include "link/portfile.h"
 
 #include <cstddef>
@@ -19,5 +20,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             (name.size() <= PortFile::ShownLength && shown != name))
             __builtin_trap();
     }
+    const QString port = QStringLiteral("/dev/tty<&>1");
+    const QByteArray written = PortFile::withPort(xml, port);
+    if (PortFile::read(written) != QStringList{port}) __builtin_trap();
     return 0;
 }

@@ -251,8 +251,11 @@ void MainWindow::setUpModel()
     connect(m_link, &HandsetLink::signal_information, view, &ModelView::slot_information);
     setCentralWidget(view);
 
-    if (!run(Sequences::modelViewReturn()))
-        return;
+    // Closing ends the set-up here; a handset lost meanwhile does not: the hub
+    // is there when it comes back.
+    QPointer<MainWindow> self(this);
+    run(Sequences::modelViewReturn());
+    if (!self || m_closing) return;
 
     m_hub = new ChannelListenInterface(m_data, this);
     m_hub->hide();

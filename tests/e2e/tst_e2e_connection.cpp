@@ -22,6 +22,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSerialPort>
+#include <QTimer>
 #include <QtTest>
 
 #include <linux/capability.h>
@@ -89,6 +90,7 @@ private slots:
     void overrideUsesThePortForThisRunOnly();
     void unplugDuringTheLiveViewAndBack();
     void replugOnAPageReadsItAgain();
+    void lostWhileSettingUp();
     void anotherModelIsSetUpAsAtStart();
     void anotherPortFromTheDisconnectedState();
     void unplugDuringWriteAllSaysHowFarItGot();
@@ -313,6 +315,33 @@ void tst_E2eConnection::replugOnAPageReadsItAgain()
     QCOMPARE(codesOf(f.frames()), QStringLiteral("DF, FF, E5 0232, E4, AD 00, C0, C2, CA"));
     QCOMPARE(w->centralWidget(), static_cast<QWidget *>(w->hub()));
     QCOMPARE(w->hub()->pageIndex(), 3);
+}
+
+void tst_E2eConnection::lostWhileSettingUp()
+{
+    // Unplugged between the view and the hub (the set-up's 100 ms wait): the
+    // hub is built all the same, and the handset that returns finds it.
+    HandsetFixture f;
+    QVERIFY2(f.start(QStringLiteral("HAZEL"), 1), qPrintable(f.error()));
+    bool pulled = false;
+    QTimer poll;
+    poll.setInterval(1);
+    connect(&poll, &QTimer::timeout, this, [&] {
+        MainWindow *m = HandsetFixture::runningWindow();
+        if (!pulled && m && qobject_cast<ModelView *>(m->centralWidget()) && !m->hub()) {
+            pulled = true;
+            f.handset().unplug(200);
+        }
+    });
+    poll.start();
+    MainWindow *w = f.createMainWindow();
+    QTRY_VERIFY_WITH_TIMEOUT(pulled, 3000);
+    poll.stop();
+    QTRY_VERIFY(w->hub());
+    QTRY_COMPARE_WITH_TIMEOUT(w->link()->state(), State::Connected, 4000);
+    QTRY_VERIFY(f.handset().isStreaming());
+    QTest::mouseClick(w->modelView(4)->configButton(), Qt::LeftButton);
+    QCOMPARE(w->centralWidget(), static_cast<QWidget *>(w->hub()));
 }
 
 void tst_E2eConnection::anotherModelIsSetUpAsAtStart()

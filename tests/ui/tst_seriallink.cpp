@@ -2,6 +2,7 @@
 // The port file and the start-up handshake, over real pseudo-terminals.
 #include "app/connectiontexts.h"
 #include "app/mainwindow.h"
+#include "app/portchooser.h"
 #include "data/appfolder.h"
 #include "dialogs/prompts.h"
 #include "link/frame.h"
@@ -69,6 +70,7 @@ private slots:
     void nestedPortAndHandshake();
     void lastOfSeveralPortsIsKept();
     void portThatCannotOpenWarns();
+    void portFileWithoutPortOffersTheChooser();
     void manyFailedPortsAndLongNames_data();
     void manyFailedPortsAndLongNames();
     void replies();
@@ -151,6 +153,18 @@ void tst_SerialLink::portThatCannotOpenWarns()
     QCOMPARE(w.link()->failure(), HandsetLink::Failure::NotFound);
     QVERIFY(w.link()->serialPort());
     QVERIFY(!w.link()->serialPort()->isOpen());
+}
+
+void tst_SerialLink::portFileWithoutPortOffersTheChooser()
+{
+    // No port named: no box, nothing opened, and the start screen offers the ports.
+    writePortFile(QStringLiteral("<config><baud>115200</baud></config>"));
+    MainWindow w;
+    QVERIFY(m_dir->boxes().isEmpty());
+    QVERIFY(!w.link()->serialPort());
+    QCOMPARE(w.link()->state(), HandsetLink::State::NoPort);
+    QVERIFY(w.startChooser() && w.startChooser()->isVisible());
+    QCOMPARE(w.startChooser()->status(), QString());
 }
 
 void tst_SerialLink::manyFailedPortsAndLongNames_data()
