@@ -9,9 +9,10 @@
 //   selvane-bench [--frames N] [--shots DIR] [--seconds S] [--parsing]
 //   --parsing    only the parsers' costs, no views
 //   --shots DIR  also saves pictures of every view to DIR/<model>.png and, calibrating,
-//                DIR/<model>_calibrating.png
+//                DIR/<model>_calibrating.png, and of the pages with live bars
 //   --seconds S  how long each model streams at 50 frames/s for the CPU figures (0: skip)
 //   --model ID   only that model (ALDER … LARCH)
+//   --memory     only the memory figures
 
 #include "channelanimator.h"
 #include "handsetmodel.h"
@@ -102,7 +103,13 @@ int main(int argc, char **argv)
         else if (args.at(i) == QLatin1String("--model") && i + 1 < args.size())
             only = args.at(++i).toUpper();
     }
+    const int memoryOf = int(args.indexOf(QLatin1String("--memory-of")));
+    if (memoryOf > 0 && memoryOf + 1 < args.size()) return memoryChild(args.at(memoryOf + 1));
     QTextStream out(stdout);
+    if (args.contains(QLatin1String("--memory"))) {
+        benchMemory(out);
+        return 0;
+    }
     if (args.contains(QLatin1String("--parsing"))) {
         benchParsing(out);
         return 0;
@@ -165,8 +172,10 @@ int main(int argc, char **argv)
             view->grab().save(QDir(shots).filePath(name + "_calibrating.png"));
         }
     }
+    if (!shots.isEmpty()) savePageShots(shots);
     if (seconds > 0)
         benchViewCost(out, seconds, only);
+    benchMemory(out);
     out << "\n";
     benchParsing(out);
     return 0;

@@ -32,11 +32,12 @@ void SbusChannel::setVal(int val)
     // Only the stretch of the bar between the old and the new end, and the value
     // text, change: repaint just those.
     const QRect before = fillRect(m_val);
-    const QRect textBefore = m_index == 0 ? textBounds(m_val) : QRect();
+    const QRect textBefore = m_index == 0 ? shownTextBounds() : QRect();
     const int old = m_val;
     m_val = clamped;
     const QRect stretch = changedStretch(before, fillRect(m_val));
     if (m_index != 0) {
+        m_shownTextBounds.reset();
         changed(stretch);
         return;
     }
@@ -44,7 +45,9 @@ void SbusChannel::setVal(int val)
     // below their box in a small bar. The characters both begin with (mostly all but
     // the last digit) stay as they are; two pixels for glyphs reaching past their
     // advance.
-    QRect texts = textBefore.united(textBounds(m_val));
+    const QRect textAfter = textBounds(m_val);
+    m_shownTextBounds.emplace(size(), textAfter);
+    QRect texts = textBefore.united(textAfter);
     const int lead = int(std::floor(textPosition().x() + sharedAdvance(old, m_val))) - 2;
     if (lead > texts.left()) texts.setLeft(lead);
     // Both in the same rows: rectangles of other heights in the same rows would cut
@@ -86,6 +89,7 @@ void SbusChannel::setIndex(int index)
 {
     if (m_index == index) return;
     m_index = index;
+    m_shownTextBounds.reset();
     restyled();
 }
 
@@ -166,6 +170,7 @@ void SbusChannel::changeEvent(QEvent *event)
         m_texts.reset();
         m_textPosition.reset();
         m_movingRows.reset();
+        m_shownTextBounds.reset();
         restyled();
     }
     QWidget::changeEvent(event);
@@ -296,6 +301,7 @@ QRect SbusChannel::fillRect(int val) const
 void SbusChannel::setBackdrop(const Backdrop *backdrop)
 {
     m_layer.setBackdrop(backdrop);
+    m_layer.setBlended(true); // the frame's pixels as over the parent
     markOpaque(this, backdrop != nullptr);
 }
 
@@ -348,7 +354,7 @@ void SbusChannel::drawMoving(QPainter &p, const QRect &area)
     }
     // Only what reaches into area: the host draws a bar once for each rectangle of
     // its repaint that the bar lies in.
-    if (area.intersects(textBounds(m_val))) {
+    if (area.intersects(shownTextBounds())) {
         p.setPen(m_penColor);
         p.drawStaticText(textPosition(), valueText(m_val));
     }
@@ -358,7 +364,7 @@ void SbusChannel::drawMoving(QPainter &p, const QRect &area)
 bool SbusChannel::onlyFillWithin(const QRect &area)
 {
     if (m_throttleEnable) return false;
-    return m_index != 0 || !area.intersects(textBounds(m_val));
+    return m_index != 0 || !area.intersects(shownTextBounds());
 }
 
 bool SbusChannel::fillCovers(const QRect &area) const
@@ -451,6 +457,13 @@ QRect SbusChannel::textBox(int val)
 QRect SbusChannel::textBounds(int val)
 {
     return textBox(val) & rect();
+}
+
+QRect SbusChannel::shownTextBounds()
+{
+    if (!m_shownTextBounds || m_shownTextBounds->first != size())
+        m_shownTextBounds.emplace(size(), textBounds(m_val));
+    return m_shownTextBounds->second;
 }
 
 void SbusChannel::paintHorizontal(QPainter &p)

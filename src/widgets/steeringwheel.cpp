@@ -26,7 +26,8 @@ void SteeringWheel::setState(int state)
 {
     if (m_state == state) return;
     m_state = state;
-    m_looks.restyle();
+    // With or without its centre button the hat keeps a look of its own per lit set.
+    update();
 }
 
 void SteeringWheel::changeEvent(QEvent *event)
@@ -54,6 +55,7 @@ void SteeringWheel::paintEvent(QPaintEvent *event)
     int lit = 0;
     for (int i = 0; i < 5; ++i)
         if (m_flags[i] && (i != Centre || m_state != 0)) lit |= 1 << i;
+    if (m_state != 0) lit |= 1 << 5;
     m_looks[lit].draw(p, this, event->region(), [this](QPainter &q) { paintLook(q); });
 }
 

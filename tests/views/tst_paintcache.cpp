@@ -3,7 +3,10 @@
 // through the cache must be the picture drawn afresh, also after the widget changed
 // size or a property that the layer shows, so a stale cache cannot pass.
 #include "channelanimator.h"
+#include "data/parameterset.h"
 #include "handsetmodel.h"
+#include "pages/comprehensiveconfig.h"
+#include "pages/sbushold.h"
 #include "views/cedarinterface.h"
 #include "views/modelview.h"
 #include "widgets/ctlbutton.h"
@@ -18,9 +21,11 @@
 #include <QImage>
 #include <QPaintEngine>
 #include <QPainter>
+#include <QPushButton>
 #include <QScreen>
 #include <QtTest>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -89,6 +94,66 @@ QByteArray frame(int model, qint64 ms)
 {
     return ChannelAnimator::payload(HandsetModel::at(model), true, ms).mid(1);
 }
+
+// The pages' part: the 32 channel values alone.
+QByteArray pageFrame(qint64 ms)
+{
+    return ChannelAnimator::payload(HandsetModel::at(0), false, ms).mid(1);
+}
+
+// The same with SBUS1's channel k (0-based) set to raw.
+QByteArray withChannel(QByteArray payload, int k, int raw)
+{
+    payload[2 * k] = char(raw & 0xff);
+    payload[2 * k + 1] = char(raw >> 8);
+    return payload;
+}
+
+// Everything a widget paints, as one region in its coordinates.
+class PaintRecorder : public QObject
+{
+public:
+    QRegion painted;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint) painted += static_cast<QPaintEvent *>(event)->region();
+        return false;
+    }
+};
+
+// A page with live bars inside a window, not at its top left (the bars' parts are
+// written straight into the window's pixels, at the page's offset in it).
+struct PageUnderTest
+{
+    ParameterSet data;
+    QWidget window;
+    ParameterPage *page = nullptr;
+    SbusChannel *bar = nullptr; // SBUS1 CH1 of the hold page, the throttle bar
+    int channel = 0;            // the SBUS1 channel bar shows
+    QWidget *painter = nullptr; // the widget that paints bar
+};
+
+void buildPage(PageUnderTest &t, const QString &which)
+{
+    const QPoint at(7, 23);
+    if (which == QLatin1String("hold")) {
+        auto *hold = new SbusHold(t.data, &t.window);
+        t.page = hold;
+        t.bar = hold->channelBar(0, 0);
+        t.painter = hold;
+    } else {
+        auto *page = new ComprehensiveConfig(t.data, &t.window);
+        page->sectionHeader(ComprehensiveConfig::Throttle)->click();
+        t.page = page;
+        t.bar = page->throttleBar();
+        t.channel = 2;
+        t.painter = t.bar;
+    }
+    t.page->setGeometry(QRect(at, QSize(1000, 600)));
+    t.window.resize(t.page->size() + QSize(at.x(), at.y()) * 2);
+}
 } // namespace
 
 class tst_PaintCache : public QObject
@@ -110,6 +175,10 @@ private slots:
     void partialRepaintsLeaveNoTrails();
     void directWritesPaintWhatThePainterWould_data();
     void directWritesPaintWhatThePainterWould();
+    void pageBarRepaintsOnlyItsStretch_data();
+    void pageBarRepaintsOnlyItsStretch();
+    void pageBarsLeaveNoTrails_data() { pageBarRepaintsOnlyItsStretch_data(); }
+    void pageBarsLeaveNoTrails();
 };
 
 void tst_PaintCache::widgets_data()
@@ -540,6 +609,85 @@ void tst_PaintCache::directWritesPaintWhatThePainterWould()
         for (int x = 0; x < direct.width(); ++x)
             if (!allowed.contains(QPoint(x, y)))
                 QCOMPARE(direct.pixelColor(x, y), kBackground);
+}
+
+void tst_PaintCache::pageBarRepaintsOnlyItsStretch_data()
+{
+    QTest::addColumn<QString>("page");
+    QTest::newRow("hold") << QStringLiteral("hold");
+    QTest::newRow("throttle") << QStringLiteral("throttle");
+}
+
+// A stream frame that moves one bar of a page repaints that bar's stretch (and its
+// value text), nothing of the page around it.
+void tst_PaintCache::pageBarRepaintsOnlyItsStretch()
+{
+    QFETCH(QString, page);
+    PageUnderTest t;
+    buildPage(t, page);
+    t.window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&t.window));
+    const QByteArray base = withChannel(pageFrame(0), t.channel, 700);
+    t.page->slot_information(ChannelData, base);
+    QCoreApplication::processEvents();
+    const int before = t.bar->val();
+
+    PaintRecorder recorder;
+    t.painter->installEventFilter(&recorder);
+    // What lies beneath the painting widget is not painted again: it paints opaque.
+    PaintRecorder beneath;
+    t.painter->parentWidget()->installEventFilter(&beneath);
+    t.page->slot_information(ChannelData, withChannel(base, t.channel, 760));
+    QCoreApplication::processEvents();
+    QVERIFY(t.bar->val() != before);
+    QVERIFY(!recorder.painted.isEmpty());
+    // In the painting widget's coordinates: the page's for a hosted bar, the bar's own.
+    const QRect barArea = t.painter == t.bar ? t.bar->rect() : t.bar->geometry();
+    QVERIFY2(barArea.contains(recorder.painted.boundingRect()),
+             qPrintable(QStringLiteral("%1,%2 %3x%4")
+                            .arg(recorder.painted.boundingRect().x())
+                            .arg(recorder.painted.boundingRect().y())
+                            .arg(recorder.painted.boundingRect().width())
+                            .arg(recorder.painted.boundingRect().height())));
+    // The stretch between the old and the new end, not the whole bar.
+    int area = 0;
+    for (const QRect &r : recorder.painted)
+        area += r.width() * r.height();
+    QVERIFY(area < barArea.width() * barArea.height() / 2);
+    QVERIFY(beneath.painted.isEmpty());
+}
+
+// Streamed pages look as painted afresh, before and after a size change.
+void tst_PaintCache::pageBarsLeaveNoTrails()
+{
+    QFETCH(QString, page);
+    PageUnderTest t;
+    buildPage(t, page);
+    t.window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&t.window));
+    const auto streamAndCompare = [&](qint64 from) {
+        for (qint64 ms = from; ms < from + 3000; ms += 60) {
+            t.page->slot_information(ChannelData, pageFrame(ms));
+            QCoreApplication::processEvents();
+        }
+        QCoreApplication::processEvents();
+        const QImage screen = t.window.screen()
+                                  ->grabWindow(t.window.winId(), t.page->x(), t.page->y(),
+                                               t.page->width(), t.page->height())
+                                  .toImage()
+                                  .convertToFormat(QImage::Format_RGB32);
+        QImage full(t.page->size(), QImage::Format_RGB32);
+        StaticLayer::setEnabled(false);
+        t.window.render(&full, QPoint(), QRegion(t.page->geometry()));
+        StaticLayer::setEnabled(true);
+        QCOMPARE(screen.size(), full.size());
+        QCOMPARE(largestDifference(screen, full), 0);
+    };
+    streamAndCompare(0);
+    // Smaller: the bars move and shrink, the picture is drawn anew.
+    t.page->resize(900, 520);
+    QCoreApplication::processEvents();
+    streamAndCompare(3000);
 }
 
 QTEST_MAIN(tst_PaintCache)
