@@ -323,6 +323,12 @@ void ModelView::changeEvent(QEvent *event)
 void ModelView::paintEvent(QPaintEvent *event)
 {
     QPainter p(this);
+    preparePicture();
+    m_hosted.paint(p, event->region());
+}
+
+void ModelView::preparePicture()
+{
     // Laying out the controls is part of drawing the picture, so it runs when the
     // picture is rebuilt: on a new size, font, style, calibration state or light.
     const quint64 before = m_picture.generation();
@@ -331,7 +337,6 @@ void ModelView::paintEvent(QPaintEvent *event)
         noteChangedTiles();
         m_hosted.noteTextGrounds(m_picture.image(), m_picture.lastRebuilt());
     }
-    m_hosted.paint(p, event->region());
 }
 
 void ModelView::barChanged(SbusChannel *bar, const QRect &area)
@@ -490,11 +495,19 @@ void ModelView::mouseDoubleClickEvent(QMouseEvent *event)
 }
 
 // While the pages are shown the view keeps no picture of its own (the whole window's
-// worth): it is drawn again when the view shows.
+// worth): it is drawn again when the view shows, before anything paints, since a
+// control that moved while hidden may paint on its own before the view does, over
+// the view's picture.
 void ModelView::hideEvent(QHideEvent *event)
 {
     m_picture.release();
     QWidget::hideEvent(event);
+}
+
+void ModelView::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (!m_picture.isValid()) preparePicture();
 }
 
 void ModelView::closeEvent(QCloseEvent *event)

@@ -122,12 +122,14 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void hideEvent(QHideEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     void applyFrame(const ChannelFrame &frame);
     void setCalibrating(bool on);
     void paintFrame(QPainter &p, const Units &units);
     void paintPicture(QPainter &p);
+    void preparePicture();
 
     HeaderLayout m_layout;
     QString m_calibrationMessage;

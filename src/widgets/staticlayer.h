@@ -172,6 +172,12 @@ public:
         m_owner->update();
     }
     StaticLayer &operator[](int state) { return m_looks[state]; }
+    // Gives every look's pixels back: each is drawn again when it shows.
+    void release()
+    {
+        for (StaticLayer &look : m_looks)
+            look.release();
+    }
 
 private:
     QWidget *m_owner;

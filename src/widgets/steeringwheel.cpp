@@ -2,6 +2,7 @@
 #include "steeringwheel.h"
 
 #include <QEvent>
+#include <QHideEvent>
 #include <QPaintEvent>
 #include <QPainter>
 
@@ -92,4 +93,10 @@ void SteeringWheel::paintLook(QPainter &p) const
     p.drawText(QRect(E.x() + E.width() - fw, E.y(), fw, E.height()), Qt::AlignCenter, tr("R"));
     p.drawText(QRect(E.x(), E.y() + E.height() - fh, E.width(), fh), Qt::AlignCenter, tr("D"));
     p.drawText(centre, Qt::AlignCenter, tr("O"));
+}
+
+void SteeringWheel::hideEvent(QHideEvent *event)
+{
+    m_looks.release();
+    QWidget::hideEvent(event);
 }

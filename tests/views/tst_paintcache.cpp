@@ -179,6 +179,8 @@ private slots:
     void pageBarRepaintsOnlyItsStretch();
     void pageBarsLeaveNoTrails_data() { pageBarRepaintsOnlyItsStretch_data(); }
     void pageBarsLeaveNoTrails();
+    void shownAgainAfterGivingPicturesBack_data() { views_data(); }
+    void shownAgainAfterGivingPicturesBack();
 };
 
 void tst_PaintCache::widgets_data()
@@ -688,6 +690,40 @@ void tst_PaintCache::pageBarsLeaveNoTrails()
     t.page->resize(900, 520);
     QCoreApplication::processEvents();
     streamAndCompare(3000);
+}
+
+// A hidden view gives its pictures and its controls' back; shown again, it and its
+// controls look as painted afresh, and a stream repaints them right.
+void tst_PaintCache::shownAgainAfterGivingPicturesBack()
+{
+    QFETCH(int, model);
+    QWidget window;
+    std::unique_ptr<ModelView> view(createModelView(model, &window));
+    view->setGeometry(0, 0, 1000, 600);
+    window.resize(1000, 600);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    for (qint64 ms = 0; ms < 1500; ms += 60) {
+        view->slot_information(ChannelData, frame(model, ms));
+        QCoreApplication::processEvents();
+    }
+    view->hide();
+    QCoreApplication::processEvents();
+    // Moves while hidden, as the stream goes on behind the pages.
+    view->slot_information(ChannelData, frame(model, 4100));
+    view->show();
+    QCoreApplication::processEvents();
+    for (qint64 ms = 4100; ms < 5500; ms += 60) {
+        view->slot_information(ChannelData, frame(model, ms));
+        QCoreApplication::processEvents();
+    }
+    const QImage screen = window.screen()
+                              ->grabWindow(window.winId(), 0, 0, view->width(), view->height())
+                              .toImage()
+                              .convertToFormat(QImage::Format_RGB32);
+    const QImage direct = fresh(*view);
+    QCOMPARE(screen.size(), direct.size());
+    QVERIFY(largestDifference(screen, direct) <= 2);
 }
 
 QTEST_MAIN(tst_PaintCache)
