@@ -101,19 +101,8 @@ void SbusHold::applyFonts()
 
 void SbusHold::changeEvent(QEvent *event)
 {
-    switch (event->type()) {
-    case QEvent::FontChange:
-        applyFonts();
-        m_picture.invalidate();
-        break;
-    case QEvent::StyleChange:
-    case QEvent::PaletteChange:
-    case QEvent::LanguageChange:
-        m_picture.invalidate();
-        break;
-    default:
-        break;
-    }
+    if (event->type() == QEvent::FontChange) applyFonts();
+    if (changesLook(event->type())) m_picture.invalidate();
     ParameterPage::changeEvent(event);
 }
 

@@ -307,16 +307,7 @@ void ModelView::resizeEvent(QResizeEvent *event)
 
 void ModelView::changeEvent(QEvent *event)
 {
-    switch (event->type()) {
-    case QEvent::FontChange:
-    case QEvent::StyleChange:
-    case QEvent::PaletteChange:
-    case QEvent::LanguageChange:
-        m_picture.invalidate();
-        break;
-    default:
-        break;
-    }
+    if (changesLook(event->type())) m_picture.invalidate();
     QWidget::changeEvent(event);
 }
 

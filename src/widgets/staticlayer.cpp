@@ -110,18 +110,9 @@ void AncestorsLook::watchAncestors() const
 
 bool AncestorsLook::eventFilter(QObject *, QEvent *event)
 {
-    switch (event->type()) {
-    case QEvent::Resize:
-    case QEvent::StyleChange:
-    case QEvent::PaletteChange:
-    case QEvent::FontChange:
-    case QEvent::LanguageChange:
-    case QEvent::LayoutDirectionChange:
+    const QEvent::Type type = event->type();
+    if (type == QEvent::Resize || type == QEvent::LayoutDirectionChange || changesLook(type))
         ++m_version;
-        break;
-    default:
-        break;
-    }
     return false;
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QColor>
+#include <QEvent>
 #include <QImage>
 #include <QPixmap>
 #include <QPoint>
@@ -144,6 +145,14 @@ private:
 // antialiased edges otherwise.
 void drawBlended(QPainter &painter, const QRect &area,
                  const std::function<void(QPainter &)> &paint);
+
+// Whether an event of this type changes what a widget's kept pictures show: its font,
+// style, palette or language.
+inline bool changesLook(QEvent::Type type)
+{
+    return type == QEvent::FontChange || type == QEvent::StyleChange ||
+           type == QEvent::PaletteChange || type == QEvent::LanguageChange;
+}
 
 // Whether widget paints all of itself (over a backdrop baked into its layers), so
 // that nothing beneath it is painted first; repaints it.

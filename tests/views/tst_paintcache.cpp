@@ -135,7 +135,8 @@ struct PageUnderTest
     QWidget *painter = nullptr; // the widget that paints bar
 };
 
-void buildPage(PageUnderTest &t, const QString &which)
+// Builds the page, shows its window and tells whether it is on screen.
+bool showPage(PageUnderTest &t, const QString &which)
 {
     const QPoint at(7, 23);
     if (which == QLatin1String("hold")) {
@@ -153,6 +154,8 @@ void buildPage(PageUnderTest &t, const QString &which)
     }
     t.page->setGeometry(QRect(at, QSize(1000, 600)));
     t.window.resize(t.page->size() + QSize(at.x(), at.y()) * 2);
+    t.window.show();
+    return QTest::qWaitForWindowExposed(&t.window);
 }
 } // namespace
 
@@ -626,9 +629,7 @@ void tst_PaintCache::pageBarRepaintsOnlyItsStretch()
 {
     QFETCH(QString, page);
     PageUnderTest t;
-    buildPage(t, page);
-    t.window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&t.window));
+    QVERIFY(showPage(t, page));
     const QByteArray base = withChannel(pageFrame(0), t.channel, 700);
     t.page->slot_information(ChannelData, base);
     QCoreApplication::processEvents();
@@ -664,9 +665,7 @@ void tst_PaintCache::pageBarsLeaveNoTrails()
 {
     QFETCH(QString, page);
     PageUnderTest t;
-    buildPage(t, page);
-    t.window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&t.window));
+    QVERIFY(showPage(t, page));
     const auto streamAndCompare = [&](qint64 from) {
         for (qint64 ms = from; ms < from + 3000; ms += 60) {
             t.page->slot_information(ChannelData, pageFrame(ms));
