@@ -49,19 +49,6 @@ QRegion bandedRegion(QVector<QRect> &rects)
     return region;
 }
 
-// The one colour of every pixel of area, or an invalid colour.
-QColor plainColour(const QImage &image, const QRect &area)
-{
-    if (area.isEmpty() || !image.rect().contains(area) || image.depth() != 32) return QColor();
-    const QRgb first = reinterpret_cast<const QRgb *>(image.constScanLine(area.top()))[area.left()];
-    if (qAlpha(first) != 255) return QColor();
-    for (int y = area.top(); y <= area.bottom(); ++y) {
-        const QRgb *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
-        for (int x = area.left(); x <= area.right(); ++x)
-            if (line[x] != first) return QColor();
-    }
-    return QColor::fromRgb(first);
-}
 } // namespace
 
 void HostedBars::endChanges()

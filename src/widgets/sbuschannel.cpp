@@ -213,9 +213,10 @@ void SbusChannel::setTextGround(const QColor &ground)
 
 bool SbusChannel::drawTextSlot(QPainter &p, const QRect &area, const QPoint &at)
 {
-    if (!m_textGround.isValid() || m_index != 0 || m_throttleEnable) return false;
+    if (!m_textGround.isValid() || m_index != 0) return false;
     const QRect slot = textSlot();
     if (!slot.contains(area)) return false;
+    if (m_throttleEnable && slot.intersects(markerBox())) return false; // the marker reaches in
     const qreal ratio = p.device()->devicePixelRatioF();
     if (ratio != std::floor(ratio)) return false; // the slot would not sit on whole pixels
     if (!m_slots) {
@@ -345,31 +346,29 @@ void SbusChannel::drawStatic(QPainter &p) const
 void SbusChannel::drawMoving(QPainter &p, const QRect &area)
 {
     if (p.font() != font()) p.setFont(font());
-    if (m_index != 0 || m_throttleEnable) {
-        if (m_index == 0)
-            paintHorizontal(p);
-        else
-            paintFill(p);
+    if (m_index != 0) {
+        paintFill(p);
         return;
     }
     // Only what reaches into area: the host draws a bar once for each rectangle of
-    // its repaint that the bar lies in.
+    // its repaint that the bar lies in, the bar itself once for each of its own.
     if (area.intersects(shownTextBounds())) {
         p.setPen(m_penColor);
         p.drawStaticText(textPosition(), valueText(m_val));
     }
     if (area.intersects(fillRect(m_val))) paintFill(p);
+    if (m_throttleEnable && area.intersects(markerBox())) paintMarker(p);
 }
 
 bool SbusChannel::onlyFillWithin(const QRect &area)
 {
-    if (m_throttleEnable) return false;
+    if (m_throttleEnable && area.intersects(markerBox())) return false;
     return m_index != 0 || !area.intersects(shownTextBounds());
 }
 
 bool SbusChannel::fillCovers(const QRect &area) const
 {
-    return !m_throttleEnable && fillRect(m_val).contains(area);
+    return fillRect(m_val).contains(area) && !(m_throttleEnable && area.intersects(markerBox()));
 }
 
 void SbusChannel::drawFill(QPainter &p, const QRect &area, const QPoint &at) const
@@ -399,8 +398,36 @@ void SbusChannel::paintEvent(QPaintEvent *event)
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing, true);
     p.setRenderHint(QPainter::TextAntialiasing, true);
+    const quint64 before = m_layer.generation();
     m_layer.prepare(this, [this](QPainter &q) { paintStatic(q); });
-    paintEachRect(p, event->region(), [&](const QRect &r) {
+    if (m_layer.backdrop() && m_layer.generation() != before && m_index == 0) {
+        const QImage &layer = m_layer.image();
+        setTextGround(plainColour(layer, devicePixels(textSlot(), layer.devicePixelRatio())));
+    }
+    const QRegion &region = event->region();
+    if (region.rectCount() > 1 && m_layer.backdrop()) {
+        // A frame of the stream: the stretch of the fill and the value text are
+        // painted as a host paints them, without a clip.
+        p.save();
+        for (const QRect &r : region) {
+            if (drawTextSlot(p, r, QPoint(0, 0))) {
+                continue;
+            } else if (fillCovers(r)) {
+                drawFill(p, r, QPoint(0, 0));
+            } else if (onlyFillWithin(r)) {
+                m_layer.copy(p, r);
+                drawFill(p, r, QPoint(0, 0));
+            } else {
+                p.setClipRect(r);
+                m_layer.copy(p, r);
+                drawMoving(p, r);
+                p.setClipping(false);
+            }
+        }
+        p.restore();
+        return;
+    }
+    paintEachRect(p, region, [&](const QRect &r) {
         m_layer.copy(p, r);
         drawMoving(p, r);
     });
@@ -466,26 +493,36 @@ QRect SbusChannel::shownTextBounds()
     return m_shownTextBounds->second;
 }
 
-void SbusChannel::paintHorizontal(QPainter &p)
+// The hold marker's tip; the marker points up at it from the bar's bottom edge.
+QPoint SbusChannel::markerTip() const
 {
-    p.setPen(m_penColor);
-    p.setBrush(Qt::NoBrush);
-    p.drawStaticText(textPosition(), valueText(m_val));
+    const int h = height();
+    const int span = width() - 62;
+    // The hold value is not bounded on write; the marker stays within the scale's
+    // ends (and the multiply within int).
+    const int hold = qBound(-150, m_hold, 150);
+    return QPoint(1 + span / 2 + hold * span / 300, h - h / 5);
+}
 
-    paintFill(p);
+// Where the marker is drawn, with a pixel around for its antialiased edges.
+QRect SbusChannel::markerBox() const
+{
+    const int m = height() / 5;
+    const QPoint tip = markerTip();
+    return QRect(QPoint(tip.x() - m, tip.y()), QPoint(tip.x() + m, height()))
+        .adjusted(-1, -1, 1, 1);
+}
 
-    if (m_throttleEnable) {
-        const int h = height();
-        const int m = h / 5;
-        const int span = width() - 62;
-        // The hold value is not bounded on write; the marker stays within the
-        // scale's ends (and the multiply within int).
-        const int hold = qBound(-150, m_hold, 150);
-        const QPoint tip(1 + span / 2 + hold * span / 300, h - m);
-        p.setPen(Qt::NoPen);
-        p.setBrush(m_penColor);
-        p.drawPolygon(QPolygon() << tip << QPoint(tip.x() - m, h) << QPoint(tip.x() + m, h));
-    }
+void SbusChannel::paintMarker(QPainter &p)
+{
+    const int h = height();
+    const int m = h / 5;
+    const QPoint tip = markerTip();
+    p.save();
+    p.setPen(Qt::NoPen);
+    p.setBrush(m_penColor);
+    p.drawPolygon(QPolygon() << tip << QPoint(tip.x() - m, h) << QPoint(tip.x() + m, h));
+    p.restore();
 }
 
 void SbusChannel::paintFill(QPainter &p)

@@ -116,7 +116,9 @@ private:
 
     StaticLayer m_layer;
     BarHost *m_host = nullptr;
-    void paintHorizontal(QPainter &p);
+    QPoint markerTip() const;
+    QRect markerBox() const;
+    void paintMarker(QPainter &p);
     void paintFill(QPainter &p);
 
     QColor m_penColor;

@@ -146,6 +146,9 @@ private:
 void drawBlended(QPainter &painter, const QRect &area,
                  const std::function<void(QPainter &)> &paint);
 
+// The one colour of every pixel of area (device pixels of image), or an invalid colour.
+QColor plainColour(const QImage &image, const QRect &area);
+
 // Whether an event of this type changes what a widget's kept pictures show: its font,
 // style, palette or language.
 inline bool changesLook(QEvent::Type type)

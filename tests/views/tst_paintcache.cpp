@@ -666,6 +666,8 @@ void tst_PaintCache::pageBarsLeaveNoTrails()
     QFETCH(QString, page);
     PageUnderTest t;
     QVERIFY(showPage(t, page));
+    // The throttle's hold marker where the fill's end passes over it.
+    if (t.bar->throttleEnable()) t.bar->setHold(40);
     const auto streamAndCompare = [&](qint64 from) {
         for (qint64 ms = from; ms < from + 3000; ms += 60) {
             t.page->slot_information(ChannelData, pageFrame(ms));
@@ -685,6 +687,9 @@ void tst_PaintCache::pageBarsLeaveNoTrails()
         QCOMPARE(largestDifference(screen, full), 0);
     };
     streamAndCompare(0);
+    // The throttle's value text lies on the plain page: its repaints took the kept
+    // pictures of the text, which the screen above has shown to be right.
+    if (t.bar->throttleEnable()) QVERIFY(t.bar->textGround().isValid());
     // Smaller: the bars move and shrink, the picture is drawn anew.
     t.page->resize(900, 520);
     QCoreApplication::processEvents();
