@@ -9,10 +9,11 @@
 //   selvane-bench [--frames N] [--shots DIR] [--seconds S] [--parsing]
 //   --parsing    only the parsers' costs, no views
 //   --shots DIR  also saves pictures of every view to DIR/<model>.png and, calibrating,
-//                DIR/<model>_calibrating.png
+//                DIR/<model>_calibrating.png, and of the pages with live bars
 //   --seconds S  how long each model streams at 50 frames/s for the CPU figures (0: skip)
 //   --model ID   only that model (ALDER … LARCH)
 //   --can        only the CAN receive window at 500 frames/s (see canviewer.cpp)
+//   --memory     only the memory figures
 
 #include "canviewer.h"
 #include "channelanimator.h"
@@ -104,9 +105,15 @@ int main(int argc, char **argv)
         else if (args.at(i) == QLatin1String("--model") && i + 1 < args.size())
             only = args.at(++i).toUpper();
     }
+    const int memoryOf = int(args.indexOf(QLatin1String("--memory-of")));
+    if (memoryOf > 0 && memoryOf + 1 < args.size()) return memoryChild(args.at(memoryOf + 1));
     QTextStream out(stdout);
     if (args.contains(QLatin1String("--can"))) {
         benchCanViewer(out, std::max(1, seconds));
+        return 0;
+    }
+    if (args.contains(QLatin1String("--memory"))) {
+        benchMemory(out);
         return 0;
     }
     if (args.contains(QLatin1String("--parsing"))) {
@@ -171,9 +178,11 @@ int main(int argc, char **argv)
             view->grab().save(QDir(shots).filePath(name + "_calibrating.png"));
         }
     }
+    if (!shots.isEmpty()) savePageShots(shots);
     if (seconds > 0)
         benchViewCost(out, seconds, only);
     if (seconds > 0) benchCanViewer(out, seconds);
+    benchMemory(out);
     out << "\n";
     benchParsing(out);
     return 0;

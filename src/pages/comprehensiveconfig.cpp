@@ -10,6 +10,7 @@
 #include "widgets/mspinbox.h"
 #include "widgets/phaseswitch.h"
 #include "widgets/sbuschannel.h"
+#include "widgets/staticlayer.h"
 
 #include <QComboBox>
 #include <QListView>
@@ -137,6 +138,9 @@ void ComprehensiveConfig::build()
     m_throttleBar->setIndex(0);
     m_throttleBar->setThrottleEnable(true);
     m_throttleBar->setVal(0);
+    // Opaque over what the page paints beneath it: the stream repaints the bar alone,
+    // not the page and the hub under it as well.
+    m_throttleBar->setBackdrop(new AncestorsLook(m_throttleBar));
     connect(m_holdValue, &MSpinBox::currentValueChanged, this,
             &ComprehensiveConfig::slot_throttleHoldValueChanged);
     connect(m_throttle, QOverload<int>::of(&QComboBox::currentIndexChanged), this,

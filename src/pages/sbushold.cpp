@@ -12,6 +12,7 @@
 #include <QEvent>
 #include <QListView>
 #include <QLoggingCategory>
+#include <QPaintEvent>
 #include <QPainter>
 
 Q_LOGGING_CATEGORY(lcHoldPage, "selvane.pages.hold")
@@ -31,6 +32,13 @@ SbusHold::SbusHold(ParameterSet &data, QWidget *parent) : ParameterPage(parent),
     build(0);
     build(1);
     applyFonts();
+    m_picture.setBackdrop(&m_ground);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    for (Output &o : m_out)
+        for (SbusChannel *bar : o.bars) {
+            bar->setHost(this);
+            m_hosted.add(bar);
+        }
 
     for (Output &o : m_out) {
         o.combo->clear();
@@ -105,7 +113,26 @@ void SbusHold::applyFonts()
 void SbusHold::changeEvent(QEvent *event)
 {
     if (event->type() == QEvent::FontChange) applyFonts();
+    if (changesLook(event->type())) m_picture.invalidate();
     ParameterPage::changeEvent(event);
+}
+
+// A page the user left keeps no picture: it is drawn again when it shows.
+void SbusHold::hideEvent(QHideEvent *event)
+{
+    m_picture.release();
+    ParameterPage::hideEvent(event);
+}
+
+void SbusHold::barChanged(SbusChannel *bar, const QRect &area)
+{
+    m_hosted.changed(bar, area);
+}
+
+void SbusHold::barRestyled(SbusChannel *bar)
+{
+    m_picture.invalidate(bar->geometry());
+    update(bar->geometry());
 }
 
 // --- State ----------------------------------------------------------------------
@@ -214,10 +241,12 @@ void SbusHold::showChannels(const QByteArray &data)
     static const HeaderLayout channelsOnly;
     const std::optional<ChannelFrame> frame = ChannelDecoder::decode(channelsOnly, data);
     if (!frame) return;
+    m_hosted.beginChanges();
     for (int c = 0; c < 16; ++c) {
         m_out[0].bars[c]->setVal(frame->sbus1[c]);
         m_out[1].bars[c]->setVal(frame->sbus2[c]);
     }
+    m_hosted.endChanges();
 }
 
 // --- Writing ----------------------------------------------------------------------
@@ -317,13 +346,19 @@ void SbusHold::resizeEvent(QResizeEvent *event)
     ParameterPage::resizeEvent(event);
 }
 
-void SbusHold::paintEvent(QPaintEvent *)
+void SbusHold::paintEvent(QPaintEvent *event)
+{
+    QPainter p(this);
+    m_picture.prepare(this, [this](QPainter &q) { paintPicture(q); });
+    m_hosted.paint(p, event->region());
+}
+
+// What stays: the panels, titles, captions and the bars' frames, over what the hub
+// paints beneath the page.
+void SbusHold::paintPicture(QPainter &p)
 {
     layoutChildren();
     const Geometry g = geometry();
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setRenderHint(QPainter::TextAntialiasing);
 
     QFont normal = font();
     normal.setBold(false);
@@ -357,4 +392,5 @@ void SbusHold::paintEvent(QPaintEvent *)
                        Qt::AlignCenter | Qt::TextDontClip,
                        QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')));
     }
+    m_hosted.drawStatic(p, true);
 }

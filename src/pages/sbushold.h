@@ -3,15 +3,20 @@
 
 #include "data/parameterset.h"
 #include "pages/parameterpage.h"
+#include "widgets/hostedbars.h"
+#include "widgets/sbuschannel.h"
+#include "widgets/staticlayer.h"
 
 class MCheckBox;
 class QComboBox;
-class SbusChannel;
 
 /// Channel hold of the two SBUS outputs: per output a hold switch, the gear
 /// (switch position) being edited and the channels held in it, and below them
 /// the live output of the output's sixteen channels.
-class SbusHold : public ParameterPage
+///
+/// The page keeps its look (over what the hub paints beneath it) as a picture and
+/// draws the 32 bars itself: a stream frame repaints only what moved of them.
+class SbusHold : public ParameterPage, public BarHost
 {
     Q_OBJECT
 public:
@@ -35,6 +40,9 @@ public:
     /// The ticked gear box of an output, -1 while none is (no switch).
     int editedGear(int output) const;
 
+    void barChanged(SbusChannel *bar, const QRect &area) override;
+    void barRestyled(SbusChannel *bar) override;
+
 public slots:
     void slot_information(CodeID code, QByteArray data) override;
     void on_sbus1_currentIndexChanged(int index);
@@ -46,6 +54,7 @@ protected:
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void changeEvent(QEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
 
 private:
     struct Output
@@ -94,7 +103,11 @@ private:
     void showChannels(const QByteArray &data);
     Geometry geometry() const;
     void layoutChildren();
+    void paintPicture(QPainter &p);
 
     ParameterSet &m_data;
     Output m_out[2];
+    AncestorsLook m_ground{this};
+    StaticLayer m_picture;
+    HostedBars m_hosted{this, m_picture};
 };

@@ -40,43 +40,6 @@ int textWidth(const QFont &font, const QString &text)
 {
     return QFontMetrics(font).horizontalAdvance(text);
 }
-
-// The region of rects, built at once where they lie in rows that are equal or apart
-// (as the bars' changes do), else rectangle by rectangle. Sorts and merges rects in place.
-QRegion bandedRegion(QVector<QRect> &rects)
-{
-    std::sort(rects.begin(), rects.end(), [](const QRect &a, const QRect &b) {
-        return a.top() != b.top() ? a.top() < b.top() : a.left() < b.left();
-    });
-    // Rectangles that overlap or touch within a row become one.
-    int n = 0;
-    bool banded = true;
-    for (int i = 0; i < rects.size(); ++i) {
-        const QRect r = rects.at(i);
-        if (n > 0) {
-            QRect &last = rects[n - 1];
-            if (r.top() == last.top() && r.bottom() == last.bottom()) {
-                if (r.left() <= last.right() + 1) {
-                    last.setRight(std::max(last.right(), r.right()));
-                    continue;
-                }
-            } else if (r.top() <= last.bottom()) {
-                banded = false; // rows that overlap without being equal
-                break;
-            }
-        }
-        rects[n++] = r;
-    }
-    QRegion region;
-    if (banded) {
-        region.setRects(rects.constData(), n);
-    } else {
-        // What the merging above left still covers the same pixels.
-        for (const QRect &r : qAsConst(rects))
-            region += r;
-    }
-    return region;
-}
 } // namespace
 
 ModelView::Units ModelView::unitsFor(const QSize &size)
@@ -102,6 +65,7 @@ ModelView::ModelView(const HeaderLayout &layout, const QString &calibrationMessa
                 QStringLiteral("SBUS%1 CH%2").arg(output + 1).arg(k + 1, 2, 10, QLatin1Char('0')));
             b->setHost(this);
             m_bars[output][k] = b;
+            m_hosted.add(b);
         }
 
     m_calibrationButton = new QPushButton(tr("遥杆校准"), this);
@@ -114,6 +78,7 @@ ModelView::ModelView(const HeaderLayout &layout, const QString &calibrationMessa
     connect(m_configButton, &QPushButton::clicked, this, &ModelView::on_channelConfig_clicked);
     // The picture covers the whole view: nothing beneath it needs painting.
     m_picture.setBase(Background);
+    m_picture.setKeepsBefore(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setCalibrating(false);
 }
@@ -202,16 +167,12 @@ void ModelView::applyFrame(const ChannelFrame &f)
 {
     // The bars' changes of a frame go to Qt as one region: one by one, every
     // rectangle would be merged into the dirty region again.
-    m_collectingBars = true;
+    m_hosted.beginChanges();
     for (int k = 0; k < 16; ++k) {
         m_bars[0][k]->setVal(f.sbus1[k]);
         m_bars[1][k]->setVal(f.sbus2[k]);
     }
-    m_collectingBars = false;
-    if (!m_changedBars.isEmpty()) {
-        update(bandedRegion(m_changedBars));
-        m_changedBars.clear();
-    }
+    m_hosted.endChanges();
     for (int i = 0; i < m_sticks.size() && i < f.sticks.size(); ++i)
         m_sticks[i]->setPosition(f.sticks.at(i));
     for (int i = 0; i < m_sticks.size() && i < f.twists.size(); ++i)
@@ -346,144 +307,32 @@ void ModelView::resizeEvent(QResizeEvent *event)
 
 void ModelView::changeEvent(QEvent *event)
 {
-    switch (event->type()) {
-    case QEvent::FontChange:
-    case QEvent::StyleChange:
-    case QEvent::PaletteChange:
-    case QEvent::LanguageChange:
-        m_picture.invalidate();
-        break;
-    default:
-        break;
-    }
+    if (changesLook(event->type())) m_picture.invalidate();
     QWidget::changeEvent(event);
 }
 
 void ModelView::paintEvent(QPaintEvent *event)
 {
     QPainter p(this);
+    preparePicture();
+    m_hosted.paint(p, event->region());
+}
+
+void ModelView::preparePicture()
+{
     // Laying out the controls is part of drawing the picture, so it runs when the
     // picture is rebuilt: on a new size, font, style, calibration state or light.
     const quint64 before = m_picture.generation();
     m_picture.prepare(this, [this](QPainter &q) { paintPicture(q); });
     if (m_picture.generation() != before) {
         noteChangedTiles();
-        noteTextGrounds();
+        m_hosted.noteTextGrounds(m_picture.image(), m_picture.lastRebuilt());
     }
-    p.setRenderHint(QPainter::Antialiasing, true);
-    p.setRenderHint(QPainter::TextAntialiasing, true);
-    const QRegion &region = event->region();
-    const auto paintArea = [&](const QRect &r) {
-        if (paintTextSlots(p, r)) return;
-        m_picture.copy(p, r);
-        paintBars(p, r);
-    };
-    if (region.rectCount() <= 1) {
-        if (!region.isEmpty()) paintArea(region.boundingRect());
-        return;
-    }
-    // A frame of the stream repaints two small rectangles in each bar; each of them is
-    // painted exactly, with no clip to set. The rest is painted clipped to its rectangle.
-    for (const QRect &r : region) {
-        if (paintBarPart(p, r)) continue;
-        p.save();
-        p.setClipRect(r);
-        paintArea(r);
-        p.restore();
-    }
-}
-
-// The bar that area lies in, if any: the bars of a column are one below the other,
-// each as high as the step between them.
-SbusChannel *ModelView::barContaining(const QRect &area) const
-{
-    for (const auto &column : m_bars) {
-        const QRect first = column[0]->geometry();
-        if (first.height() <= 0 || area.top() < first.top() || area.left() < first.left() ||
-            area.right() > first.right())
-            continue;
-        const int n = (area.top() - first.top()) / first.height();
-        if (n < 16 && column[n]->geometry().contains(area)) return column[n];
-    }
-    return nullptr;
-}
-
-// Paints area when it lies in one bar and needs no clip: a text slot's picture, the
-// fill alone, or the picture with the fill over it. False, with nothing painted, if not.
-bool ModelView::paintBarPart(QPainter &p, const QRect &area)
-{
-    SbusChannel *bar = barContaining(area);
-    if (!bar) return false;
-    const QPoint at = bar->pos();
-    const QRect local = area.translated(-at);
-    if (bar->drawTextSlot(p, local, at)) return true;
-    if (bar->fillCovers(local)) {
-        bar->drawFill(p, local, at);
-        return true;
-    }
-    if (bar->onlyFillWithin(local)) {
-        m_picture.copy(p, area);
-        bar->drawFill(p, local, at);
-        return true;
-    }
-    return false;
-}
-
-// The parts of a repaint within bars' value texts over a plain part of the picture
-// are each one copy of the bar's picture of its text; the rest is painted as usual.
-// False, with nothing painted, when no part is.
-bool ModelView::paintTextSlots(QPainter &p, const QRect &area)
-{
-    QRegion rest;
-    bool any = false;
-    for (auto &column : m_bars)
-        for (SbusChannel *bar : column) {
-            const QRect part = area & bar->geometry();
-            if (part.isEmpty()) continue;
-            if (!bar->drawTextSlot(p, part.translated(-bar->pos()), bar->pos())) continue;
-            if (!any) rest = QRegion(area);
-            any = true;
-            rest -= part;
-        }
-    if (!any) return false;
-    for (const QRect &r : rest) {
-        p.save();
-        p.setClipRect(r);
-        m_picture.copy(p, r);
-        paintBars(p, r);
-        p.restore();
-    }
-    return true;
-}
-
-// What moves of the bars within area, over the picture; the painter is clipped to area.
-void ModelView::paintBars(QPainter &p, const QRect &area)
-{
-    for (auto &column : m_bars)
-        for (SbusChannel *bar : column) {
-            const QRect geometry = bar->geometry();
-            const QRect inside = geometry & area;
-            if (inside.isEmpty()) continue;
-            const bool clip = !bar->movesInside();
-            if (clip) {
-                p.save();
-                p.setClipRect(inside);
-            }
-            p.translate(geometry.topLeft());
-            bar->drawMoving(p, inside.translated(-geometry.topLeft()));
-            p.translate(-geometry.topLeft());
-            if (clip) p.restore();
-        }
 }
 
 void ModelView::barChanged(SbusChannel *bar, const QRect &area)
 {
-    const QRect changed = area.translated(bar->pos()) & bar->geometry();
-    if (changed.isEmpty()) return;
-    if (m_collectingBars)
-        m_changedBars.append(changed);
-    else
-        update(changed);
+    m_hosted.changed(bar, area);
 }
 
 void ModelView::barRestyled(SbusChannel *bar)
@@ -495,70 +344,41 @@ void ModelView::barRestyled(SbusChannel *bar)
 
 namespace {
 constexpr int Tile = 32;
-
-// The one colour of every pixel of area, or an invalid colour.
-QColor plainColour(const QImage &image, const QRect &area)
-{
-    if (area.isEmpty() || !image.rect().contains(area) || image.depth() != 32) return QColor();
-    const QRgb first = reinterpret_cast<const QRgb *>(image.constScanLine(area.top()))[area.left()];
-    if (qAlpha(first) != 255) return QColor();
-    for (int y = area.top(); y <= area.bottom(); ++y) {
-        const QRgb *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
-        for (int x = area.left(); x <= area.right(); ++x)
-            if (line[x] != first) return QColor();
-    }
-    return QColor::fromRgb(first);
-}
 } // namespace
 
 void ModelView::noteChangedTiles()
 {
-    const QImage now = m_picture.pixmap().toImage();
+    const QImage &now = m_picture.image();
+    const QImage before = m_picture.takeBefore();
     const quint64 generation = m_picture.generation();
     const int columns = (now.width() + Tile - 1) / Tile;
     const int rows = (now.height() + Tile - 1) / Tile;
-    if (now.size() != m_lastPicture.size() || now.format() != m_lastPicture.format()) {
+    if (before.isNull() || columns != m_tileColumns || m_tileVersions.size() != columns * rows) {
         m_tileColumns = columns;
         m_tileVersions.fill(generation, columns * rows);
-        m_lastPicture = now.copy();
         return;
     }
-    // Only the part that was painted again can differ; in pixels, whole tiles.
+    // Only the part that was painted again can differ, and before holds just that
+    // part as it was; in pixels, whole tiles.
     const qreal r = now.devicePixelRatio();
-    const QRect painted = m_picture.lastRebuilt();
-    const QRect area = devicePixels(painted, r) & now.rect();
-    if (area.isEmpty()) return;
+    const QRect area = devicePixels(m_picture.lastRebuilt(), r) & now.rect();
+    if (area.isEmpty() || before.size() != area.size() || before.format() != now.format()) {
+        m_tileVersions.fill(generation);
+        return;
+    }
     const int bytesPerPixel = now.depth() / 8;
     for (int row = area.top() / Tile; row <= area.bottom() / Tile; ++row)
         for (int column = area.left() / Tile; column <= area.right() / Tile; ++column) {
-            const int x = column * Tile;
-            const int width = std::min(Tile, now.width() - x) * bytesPerPixel;
-            const int yEnd = std::min((row + 1) * Tile, now.height());
-            for (int y = row * Tile; y < yEnd; ++y)
-                if (memcmp(now.constScanLine(y) + x * bytesPerPixel,
-                           m_lastPicture.constScanLine(y) + x * bytesPerPixel, width) != 0) {
+            const QRect tile = QRect(column * Tile, row * Tile, Tile, Tile) & area;
+            const int width = tile.width() * bytesPerPixel;
+            for (int y = tile.top(); y <= tile.bottom(); ++y)
+                if (memcmp(now.constScanLine(y) + tile.left() * bytesPerPixel,
+                           before.constScanLine(y - area.top()) +
+                               (tile.left() - area.left()) * bytesPerPixel,
+                           size_t(width)) != 0) {
                     m_tileVersions[row * columns + column] = generation;
                     break;
                 }
-        }
-    // Keep what was painted for the next comparison: the pixmap is painted into again.
-    const int x = area.left() * bytesPerPixel;
-    const int bytes = area.width() * bytesPerPixel;
-    for (int y = area.top(); y <= area.bottom(); ++y)
-        memcpy(m_lastPicture.scanLine(y) + x, now.constScanLine(y) + x, size_t(bytes));
-}
-
-// Tells each bar whose text slot was drawn again whether the picture there is one
-// plain colour.
-void ModelView::noteTextGrounds()
-{
-    const QRect painted = m_picture.lastRebuilt();
-    const qreal r = m_lastPicture.devicePixelRatio();
-    for (auto &column : m_bars)
-        for (SbusChannel *bar : column) {
-            const QRect slot = bar->textSlot().translated(bar->pos());
-            if (!slot.intersects(painted)) continue;
-            bar->setTextGround(plainColour(m_lastPicture, devicePixels(slot, r)));
         }
 }
 
@@ -590,16 +410,7 @@ void ModelView::paintPicture(QPainter &p)
     p.setPen(OutlineGrey);
     p.setBrush(Qt::NoBrush);
     layoutMiddle(p, un);
-
-    // What stays of the bars, each within its own rectangle, as a widget would clip it.
-    for (auto &column : m_bars)
-        for (SbusChannel *bar : column) {
-            p.save();
-            p.setClipRect(bar->geometry(), Qt::IntersectClip);
-            p.translate(bar->pos());
-            bar->drawStatic(p);
-            p.restore();
-        }
+    m_hosted.drawStatic(p);
 }
 
 void ModelView::paintFrame(QPainter &p, const Units &un)
@@ -672,6 +483,22 @@ void ModelView::mouseDoubleClickEvent(QMouseEvent *event)
     if (m_hotRect.contains(event->pos()) && m_calibrationButton->isHidden())
         m_calibrationButton->show();
     QWidget::mouseDoubleClickEvent(event);
+}
+
+// While the pages are shown the view keeps no picture of its own (the whole window's
+// worth): it is drawn again when the view shows, before anything paints, since a
+// control that moved while hidden may paint on its own before the view does, over
+// the view's picture.
+void ModelView::hideEvent(QHideEvent *event)
+{
+    m_picture.release();
+    QWidget::hideEvent(event);
+}
+
+void ModelView::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (!m_picture.isValid()) preparePicture();
 }
 
 void ModelView::closeEvent(QCloseEvent *event)

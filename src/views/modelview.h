@@ -3,6 +3,7 @@
 
 #include "channeldecoder.h"
 #include "link/codeid.h"
+#include "widgets/hostedbars.h"
 #include "widgets/sbuschannel.h"
 #include "widgets/staticlayer.h"
 
@@ -127,16 +128,15 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     void applyFrame(const ChannelFrame &frame);
     void setCalibrating(bool on);
     void paintFrame(QPainter &p, const Units &units);
     void paintPicture(QPainter &p);
-    void paintBars(QPainter &p, const QRect &area);
-    bool paintTextSlots(QPainter &p, const QRect &area);
-    SbusChannel *barContaining(const QRect &area) const;
-    bool paintBarPart(QPainter &p, const QRect &area);
+    void preparePicture();
 
     HeaderLayout m_layout;
     QString m_calibrationMessage;
@@ -144,9 +144,6 @@ private:
     bool m_hubReady = true;
     bool m_calibrationLookBold = false;
     bool m_paintingPicture = false;
-    // Within a frame: the bars' changes, in the view's coordinates, wait to go out at once.
-    bool m_collectingBars = false;
-    QVector<QRect> m_changedBars;
     QRect m_hotRect;
     QFont m_appliedReducedFont;
 
@@ -160,12 +157,11 @@ private:
     QVector<CtlButton *> m_buttons;
     QVector<QWidget *> m_reducedFontWidgets;
     StaticLayer m_picture;
+    HostedBars m_hosted{this, m_picture}; // the 32 bars, over m_picture
     ChannelFrame m_frame; // decoded into again for every stream frame
     // Which parts of the picture changed when it was last rebuilt, in tiles, so a
     // light that comes on does not rebuild every control's layer.
     void noteChangedTiles();
-    void noteTextGrounds();
-    QImage m_lastPicture;
     QVector<quint64> m_tileVersions;
     int m_tileColumns = 0;
 };

@@ -2,6 +2,7 @@
 #include "ctlbutton.h"
 
 #include <QEvent>
+#include <QHideEvent>
 #include <QPaintEvent>
 #include <QPainter>
 
@@ -60,4 +61,10 @@ void CtlButton::paintLook(QPainter &p) const
 
     p.setPen(Qt::white);
     p.drawText(inner, Qt::AlignCenter, m_text);
+}
+
+void CtlButton::hideEvent(QHideEvent *event)
+{
+    m_looks.release();
+    QWidget::hideEvent(event);
 }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "dial.h"
 
+#include <QHideEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPolygonF>
@@ -121,4 +122,11 @@ void Dial::paintStatic(QPainter &p) const
     pen.setStyle(Qt::SolidLine);
     p.setPen(pen);
     p.drawArc(D, (m_direction == 0 ? 45 : -45) * 16, 180 * 16);
+}
+
+void Dial::hideEvent(QHideEvent *event)
+{
+    m_layer.release();
+    m_pointers.invalidate();
+    QWidget::hideEvent(event);
 }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "rocker.h"
 
+#include <QHideEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPolygonF>
@@ -313,4 +314,11 @@ void Rocker::paintStatic(QPainter &p) const
 
     p.setBrush(m_framePen.color());
     p.drawEllipse(QPoint(0, 0), m, m);
+}
+
+void Rocker::hideEvent(QHideEvent *event)
+{
+    m_layer.release();
+    m_lit.release();
+    QWidget::hideEvent(event);
 }

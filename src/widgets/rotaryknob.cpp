@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "rotaryknob.h"
 
+#include <QHideEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPolygonF>
@@ -110,4 +111,11 @@ void RotaryKnob::paintStatic(QPainter &p) const
     p.setPen(pen);
     p.setBrush(m_pointerBrush);
     p.drawEllipse(QPointF(0, 0), 5, 5);
+}
+
+void RotaryKnob::hideEvent(QHideEvent *event)
+{
+    m_layer.release();
+    m_pointers.invalidate();
+    QWidget::hideEvent(event);
 }

@@ -32,11 +32,12 @@ void SbusChannel::setVal(int val)
     // Only the stretch of the bar between the old and the new end, and the value
     // text, change: repaint just those.
     const QRect before = fillRect(m_val);
-    const QRect textBefore = m_index == 0 ? textBounds(m_val) : QRect();
+    const QRect textBefore = m_index == 0 ? shownTextBounds() : QRect();
     const int old = m_val;
     m_val = clamped;
     const QRect stretch = changedStretch(before, fillRect(m_val));
     if (m_index != 0) {
+        m_shownTextBounds.reset();
         changed(stretch);
         return;
     }
@@ -44,7 +45,9 @@ void SbusChannel::setVal(int val)
     // below their box in a small bar. The characters both begin with (mostly all but
     // the last digit) stay as they are; two pixels for glyphs reaching past their
     // advance.
-    QRect texts = textBefore.united(textBounds(m_val));
+    const QRect textAfter = textBounds(m_val);
+    m_shownTextBounds.emplace(size(), textAfter);
+    QRect texts = textBefore.united(textAfter);
     const int lead = int(std::floor(textPosition().x() + sharedAdvance(old, m_val))) - 2;
     if (lead > texts.left()) texts.setLeft(lead);
     // Both in the same rows: rectangles of other heights in the same rows would cut
@@ -86,6 +89,7 @@ void SbusChannel::setIndex(int index)
 {
     if (m_index == index) return;
     m_index = index;
+    m_shownTextBounds.reset();
     restyled();
 }
 
@@ -166,6 +170,7 @@ void SbusChannel::changeEvent(QEvent *event)
         m_texts.reset();
         m_textPosition.reset();
         m_movingRows.reset();
+        m_shownTextBounds.reset();
         restyled();
     }
     QWidget::changeEvent(event);
@@ -208,9 +213,10 @@ void SbusChannel::setTextGround(const QColor &ground)
 
 bool SbusChannel::drawTextSlot(QPainter &p, const QRect &area, const QPoint &at)
 {
-    if (!m_textGround.isValid() || m_index != 0 || m_throttleEnable) return false;
+    if (!m_textGround.isValid() || m_index != 0) return false;
     const QRect slot = textSlot();
     if (!slot.contains(area)) return false;
+    if (m_throttleEnable && slot.intersects(markerBox())) return false; // the marker reaches in
     const qreal ratio = p.device()->devicePixelRatioF();
     if (ratio != std::floor(ratio)) return false; // the slot would not sit on whole pixels
     if (!m_slots) {
@@ -296,6 +302,7 @@ QRect SbusChannel::fillRect(int val) const
 void SbusChannel::setBackdrop(const Backdrop *backdrop)
 {
     m_layer.setBackdrop(backdrop);
+    m_layer.setBlended(true); // the frame's pixels as over the parent
     markOpaque(this, backdrop != nullptr);
 }
 
@@ -339,31 +346,29 @@ void SbusChannel::drawStatic(QPainter &p) const
 void SbusChannel::drawMoving(QPainter &p, const QRect &area)
 {
     if (p.font() != font()) p.setFont(font());
-    if (m_index != 0 || m_throttleEnable) {
-        if (m_index == 0)
-            paintHorizontal(p);
-        else
-            paintFill(p);
+    if (m_index != 0) {
+        paintFill(p);
         return;
     }
     // Only what reaches into area: the host draws a bar once for each rectangle of
-    // its repaint that the bar lies in.
-    if (area.intersects(textBounds(m_val))) {
+    // its repaint that the bar lies in, the bar itself once for each of its own.
+    if (area.intersects(shownTextBounds())) {
         p.setPen(m_penColor);
         p.drawStaticText(textPosition(), valueText(m_val));
     }
     if (area.intersects(fillRect(m_val))) paintFill(p);
+    if (m_throttleEnable && area.intersects(markerBox())) paintMarker(p);
 }
 
 bool SbusChannel::onlyFillWithin(const QRect &area)
 {
-    if (m_throttleEnable) return false;
-    return m_index != 0 || !area.intersects(textBounds(m_val));
+    if (m_throttleEnable && area.intersects(markerBox())) return false;
+    return m_index != 0 || !area.intersects(shownTextBounds());
 }
 
 bool SbusChannel::fillCovers(const QRect &area) const
 {
-    return !m_throttleEnable && fillRect(m_val).contains(area);
+    return fillRect(m_val).contains(area) && !(m_throttleEnable && area.intersects(markerBox()));
 }
 
 void SbusChannel::drawFill(QPainter &p, const QRect &area, const QPoint &at) const
@@ -393,8 +398,36 @@ void SbusChannel::paintEvent(QPaintEvent *event)
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing, true);
     p.setRenderHint(QPainter::TextAntialiasing, true);
+    const quint64 before = m_layer.generation();
     m_layer.prepare(this, [this](QPainter &q) { paintStatic(q); });
-    paintEachRect(p, event->region(), [&](const QRect &r) {
+    if (m_layer.backdrop() && m_layer.generation() != before && m_index == 0) {
+        const QImage &layer = m_layer.image();
+        setTextGround(plainColour(layer, devicePixels(textSlot(), layer.devicePixelRatio())));
+    }
+    const QRegion &region = event->region();
+    if (region.rectCount() > 1 && m_layer.backdrop()) {
+        // A frame of the stream: the stretch of the fill and the value text are
+        // painted as a host paints them, without a clip.
+        p.save();
+        for (const QRect &r : region) {
+            if (drawTextSlot(p, r, QPoint(0, 0))) {
+                continue;
+            } else if (fillCovers(r)) {
+                drawFill(p, r, QPoint(0, 0));
+            } else if (onlyFillWithin(r)) {
+                m_layer.copy(p, r);
+                drawFill(p, r, QPoint(0, 0));
+            } else {
+                p.setClipRect(r);
+                m_layer.copy(p, r);
+                drawMoving(p, r);
+                p.setClipping(false);
+            }
+        }
+        p.restore();
+        return;
+    }
+    paintEachRect(p, region, [&](const QRect &r) {
         m_layer.copy(p, r);
         drawMoving(p, r);
     });
@@ -453,26 +486,43 @@ QRect SbusChannel::textBounds(int val)
     return textBox(val) & rect();
 }
 
-void SbusChannel::paintHorizontal(QPainter &p)
+QRect SbusChannel::shownTextBounds()
 {
-    p.setPen(m_penColor);
-    p.setBrush(Qt::NoBrush);
-    p.drawStaticText(textPosition(), valueText(m_val));
+    if (!m_shownTextBounds || m_shownTextBounds->first != size())
+        m_shownTextBounds.emplace(size(), textBounds(m_val));
+    return m_shownTextBounds->second;
+}
 
-    paintFill(p);
+// The hold marker's tip; the marker points up at it from the bar's bottom edge.
+QPoint SbusChannel::markerTip() const
+{
+    const int h = height();
+    const int span = width() - 62;
+    // The hold value is not bounded on write; the marker stays within the scale's
+    // ends (and the multiply within int).
+    const int hold = qBound(-150, m_hold, 150);
+    return QPoint(1 + span / 2 + hold * span / 300, h - h / 5);
+}
 
-    if (m_throttleEnable) {
-        const int h = height();
-        const int m = h / 5;
-        const int span = width() - 62;
-        // The hold value is not bounded on write; the marker stays within the
-        // scale's ends (and the multiply within int).
-        const int hold = qBound(-150, m_hold, 150);
-        const QPoint tip(1 + span / 2 + hold * span / 300, h - m);
-        p.setPen(Qt::NoPen);
-        p.setBrush(m_penColor);
-        p.drawPolygon(QPolygon() << tip << QPoint(tip.x() - m, h) << QPoint(tip.x() + m, h));
-    }
+// Where the marker is drawn, with a pixel around for its antialiased edges.
+QRect SbusChannel::markerBox() const
+{
+    const int m = height() / 5;
+    const QPoint tip = markerTip();
+    return QRect(QPoint(tip.x() - m, tip.y()), QPoint(tip.x() + m, height()))
+        .adjusted(-1, -1, 1, 1);
+}
+
+void SbusChannel::paintMarker(QPainter &p)
+{
+    const int h = height();
+    const int m = h / 5;
+    const QPoint tip = markerTip();
+    p.save();
+    p.setPen(Qt::NoPen);
+    p.setBrush(m_penColor);
+    p.drawPolygon(QPolygon() << tip << QPoint(tip.x() - m, h) << QPoint(tip.x() + m, h));
+    p.restore();
 }
 
 void SbusChannel::paintFill(QPainter &p)

@@ -111,11 +111,14 @@ private:
     QPointF textPosition() const;
     QRect textBox(int val);
     QRect textBounds(int val);
+    QRect shownTextBounds(); // textBounds(m_val), kept from the last change
     QRect movingRows();
 
     StaticLayer m_layer;
     BarHost *m_host = nullptr;
-    void paintHorizontal(QPainter &p);
+    QPoint markerTip() const;
+    QRect markerBox() const;
+    void paintMarker(QPainter &p);
     void paintFill(QPainter &p);
 
     QColor m_penColor;
@@ -131,4 +134,6 @@ private:
     mutable std::optional<std::pair<QSize, QPointF>> m_textPosition;
     // movingRows(), for the size it was worked out at.
     std::optional<std::pair<QSize, QRect>> m_movingRows;
+    // textBounds(m_val), for the size it was worked out at: the next change starts from it.
+    std::optional<std::pair<QSize, QRect>> m_shownTextBounds;
 };

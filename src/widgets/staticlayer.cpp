@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "staticlayer.h"
 
+#include <QEvent>
 #include <QImage>
 #include <QPaintEngine>
 #include <QPainter>
@@ -76,6 +77,77 @@ bool directPixels(QPainter &painter, const QRect &area, DirectPixels &out)
 }
 } // namespace
 
+quint64 AncestorsLook::backdropVersion(const QRect &) const
+{
+    watchAncestors();
+    return m_version;
+}
+
+void AncestorsLook::watchAncestors() const
+{
+    int n = 0;
+    for (QWidget *w = m_widget->isWindow() ? nullptr : m_widget->parentWidget(); w;
+         w = w->isWindow() ? nullptr : w->parentWidget(), ++n)
+        if (n >= m_watched.size() || m_watched.at(n) != w) {
+            // Another chain of parents (the widget or an ancestor moved to another):
+            // watch this one, and what it paints is new.
+            for (const QPointer<QWidget> &old : qAsConst(m_watched))
+                if (old) old->removeEventFilter(const_cast<AncestorsLook *>(this));
+            m_watched.clear();
+            for (QWidget *a = m_widget->isWindow() ? nullptr : m_widget->parentWidget(); a;
+                 a = a->isWindow() ? nullptr : a->parentWidget()) {
+                a->installEventFilter(const_cast<AncestorsLook *>(this));
+                m_watched.append(a);
+            }
+            ++const_cast<AncestorsLook *>(this)->m_version;
+            return;
+        }
+    if (n != m_watched.size()) {
+        m_watched.resize(n);
+        ++const_cast<AncestorsLook *>(this)->m_version;
+    }
+}
+
+bool AncestorsLook::eventFilter(QObject *, QEvent *event)
+{
+    const QEvent::Type type = event->type();
+    if (type == QEvent::Resize || type == QEvent::LayoutDirectionChange || changesLook(type))
+        ++m_version;
+    return false;
+}
+
+void AncestorsLook::drawBackdrop(QPainter &painter, const QRect &area) const
+{
+    QWidget *parent = m_widget->isWindow() ? nullptr : m_widget->parentWidget();
+    if (!parent) {
+        painter.fillRect(QRect(QPoint(0, 0), area.size()), m_widget->palette().window());
+        return;
+    }
+    QVector<QWidget *> chain; // from the window down to the parent
+    for (QWidget *w = parent; w; w = w->isWindow() ? nullptr : w->parentWidget())
+        chain.prepend(w);
+    for (QWidget *w : qAsConst(chain)) {
+        const QPoint at = parent->mapTo(w, area.topLeft());
+        // Only the window fills its ground first; a child paints its background only
+        // where it fills it itself, as on screen.
+        w->render(&painter, QPoint(0, 0), QRegion(QRect(at, area.size())),
+                  w->isWindow() ? QWidget::DrawWindowBackground : QWidget::RenderFlags());
+    }
+}
+
+// The one colour of every pixel of area, or an invalid colour.
+QColor plainColour(const QImage &image, const QRect &area)
+{
+    if (area.isEmpty() || !image.rect().contains(area) || image.depth() != 32) return QColor();
+    const QRgb first = reinterpret_cast<const QRgb *>(image.constScanLine(area.top()))[area.left()];
+    if (qAlpha(first) != 255) return QColor();
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        const QRgb *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+        for (int x = area.left(); x <= area.right(); ++x)
+            if (line[x] != first) return QColor();
+    }
+    return QColor::fromRgb(first);
+}
 void StaticLayer::setEnabled(bool on)
 {
     g_enabled = on;
@@ -106,6 +178,10 @@ void StaticLayer::prepare(const QWidget *widget, const Painter &paint)
     m_stale = QRect();
     if (current && stale.isEmpty()) return;
     const QColor base = m_backdrop ? QColor(Qt::black) : m_base;
+    m_before = QImage();
+    if (m_keepsBefore && !m_image.isNull() && m_image.size() == size * ratio &&
+        m_image.devicePixelRatio() == ratio)
+        m_before = m_image.copy(devicePixels(current ? stale : whole, ratio));
     m_image = QImage(); // while it shares the pixels, painting would copy them all first
     if (current) {
         // Only part of the picture changed: paint just that part again, the rest stays.
@@ -133,13 +209,43 @@ void StaticLayer::prepare(const QWidget *widget, const Painter &paint)
     ++m_generation;
 }
 
+void StaticLayer::release()
+{
+    m_image = QImage();
+    m_before = QImage();
+    m_pixmap = QPixmap();
+    m_valid = false;
+    m_stale = QRect();
+}
+
 void StaticLayer::paintInto(QPainter &p, const QWidget *widget, const Painter &paint) const
 {
     if (m_backdrop) m_backdrop->drawBackdrop(p, widget->geometry());
-    p.setFont(widget->font());
-    p.setRenderHint(QPainter::Antialiasing, true);
-    p.setRenderHint(QPainter::TextAntialiasing, true);
-    paint(p);
+    const auto draw = [&](QPainter &q) {
+        q.setFont(widget->font());
+        q.setRenderHint(QPainter::Antialiasing, true);
+        q.setRenderHint(QPainter::TextAntialiasing, true);
+        paint(q);
+    };
+    if (m_backdrop && m_blended)
+        drawBlended(p, QRect(QPoint(0, 0), widget->size()), draw);
+    else
+        draw(p);
+}
+
+void drawBlended(QPainter &painter, const QRect &area, const std::function<void(QPainter &)> &paint)
+{
+    if (area.isEmpty()) return;
+    const qreal ratio = painter.device()->devicePixelRatioF();
+    QImage layer(area.size() * ratio, QImage::Format_ARGB32_Premultiplied);
+    layer.setDevicePixelRatio(ratio);
+    layer.fill(Qt::transparent);
+    {
+        QPainter q(&layer);
+        q.translate(-area.topLeft());
+        paint(q);
+    }
+    painter.drawImage(area.topLeft(), layer);
 }
 
 void StaticLayer::draw(QPainter &painter, const QWidget *widget, const QRegion &region,

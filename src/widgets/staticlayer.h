@@ -2,15 +2,19 @@
 #pragma once
 
 #include <QColor>
+#include <QEvent>
 #include <QImage>
 #include <QPixmap>
 #include <QPoint>
+#include <QPointer>
 #include <QRect>
 #include <QSize>
+#include <QVector>
 #include <QWidget>
 
 #include <functional>
 #include <unordered_map>
+#include <utility>
 
 class QPainter;
 class QRegion;
@@ -28,6 +32,32 @@ public:
     // Paints the part of the picture under area (in the parent's coordinates) at the
     // painter's origin.
     virtual void drawBackdrop(QPainter &painter, const QRect &area) const = 0;
+};
+
+// What a widget's ancestors paint beneath it, each without its children, as Qt paints
+// them on screen: the picture for a widget that paints opaque where it lies over its
+// parents' own drawing (a page over the hub's ground and lines, a bar over a page). Its
+// version changes when an ancestor changes size, style, palette, font or language;
+// the layer that uses it also follows the widget's own moves and size.
+class AncestorsLook : public QObject, public Backdrop
+{
+public:
+    // A child of widget: it goes with it.
+    explicit AncestorsLook(QWidget *widget) : QObject(widget), m_widget(widget) {}
+    quint64 backdropVersion(const QRect &area) const override;
+    // area is in the widget's parent's coordinates; a widget without a parent lies on
+    // its palette's window colour.
+    void drawBackdrop(QPainter &painter, const QRect &area) const override;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void watchAncestors() const;
+
+    QWidget *m_widget;
+    mutable QVector<QPointer<QWidget>> m_watched;
+    quint64 m_version = 1;
 };
 
 // The part of a painted widget that does not move with the stream (frames, dashed
@@ -64,9 +94,22 @@ public:
     void setBase(const QColor &color) { m_base = color; }
     void setBackdrop(const Backdrop *backdrop);
     const Backdrop *backdrop() const { return m_backdrop; }
+    // On: over a backdrop the owner's drawing is laid as a picture of its own (see
+    // drawBlended()), so its antialiased edges are the pixels a widget that paints over
+    // its parent gives.
+    void setBlended(bool on) { m_blended = on; }
 
     // The pixmap as last built, and a number that changes with every rebuild.
     const QPixmap &pixmap() const { return m_pixmap; }
+    // The same pixels as an image (no copy of them).
+    const QImage &image() const { return m_image; }
+    // On: each rebuild over a picture of the same size first keeps a copy of the
+    // pixels it paints again, so the owner can tell what really changed; takeBefore()
+    // hands it over (null when the picture was built anew).
+    void setKeepsBefore(bool on) { m_keepsBefore = on; }
+    QImage takeBefore() { return std::move(m_before); }
+    // Gives the pixels back; the next draw builds the picture anew.
+    void release();
     quint64 generation() const { return m_generation; }
 
     // Off: every draw() rebuilds the layer first, so the picture is what painting
@@ -81,6 +124,7 @@ private:
     // The same pixels as an image, for copying them without converting: empty while
     // the pixmap is painted, which would otherwise copy them all first.
     QImage m_image;
+    QImage m_before; // see setKeepsBefore()
     QSize m_size;
     QPoint m_position;
     qreal m_ratio = 0;
@@ -91,7 +135,27 @@ private:
     quint64 m_backdropVersion = 0;
     quint64 m_generation = 0;
     bool m_valid = false;
+    bool m_keepsBefore = false;
+    bool m_blended = false;
 };
+
+// Draws paint (in the painter's coordinates, within area) into a transparent picture of
+// area, laid over what the painter already holds: the pixels of a widget painted over
+// its parent, where drawing straight over the parent's picture would round its
+// antialiased edges otherwise.
+void drawBlended(QPainter &painter, const QRect &area,
+                 const std::function<void(QPainter &)> &paint);
+
+// The one colour of every pixel of area (device pixels of image), or an invalid colour.
+QColor plainColour(const QImage &image, const QRect &area);
+
+// Whether an event of this type changes what a widget's kept pictures show: its font,
+// style, palette or language.
+inline bool changesLook(QEvent::Type type)
+{
+    return type == QEvent::FontChange || type == QEvent::StyleChange ||
+           type == QEvent::PaletteChange || type == QEvent::LanguageChange;
+}
 
 // Whether widget paints all of itself (over a backdrop baked into its layers), so
 // that nothing beneath it is painted first; repaints it.
@@ -120,6 +184,12 @@ public:
         m_owner->update();
     }
     StaticLayer &operator[](int state) { return m_looks[state]; }
+    // Gives every look's pixels back: each is drawn again when it shows.
+    void release()
+    {
+        for (StaticLayer &look : m_looks)
+            look.release();
+    }
 
 private:
     QWidget *m_owner;

@@ -2,6 +2,7 @@
 #include "steeringwheel.h"
 
 #include <QEvent>
+#include <QHideEvent>
 #include <QPaintEvent>
 #include <QPainter>
 
@@ -26,7 +27,8 @@ void SteeringWheel::setState(int state)
 {
     if (m_state == state) return;
     m_state = state;
-    m_looks.restyle();
+    // With or without its centre button the hat keeps a look of its own per lit set.
+    update();
 }
 
 void SteeringWheel::changeEvent(QEvent *event)
@@ -54,6 +56,7 @@ void SteeringWheel::paintEvent(QPaintEvent *event)
     int lit = 0;
     for (int i = 0; i < 5; ++i)
         if (m_flags[i] && (i != Centre || m_state != 0)) lit |= 1 << i;
+    if (m_state != 0) lit |= 1 << 5;
     m_looks[lit].draw(p, this, event->region(), [this](QPainter &q) { paintLook(q); });
 }
 
@@ -90,4 +93,10 @@ void SteeringWheel::paintLook(QPainter &p) const
     p.drawText(QRect(E.x() + E.width() - fw, E.y(), fw, E.height()), Qt::AlignCenter, tr("R"));
     p.drawText(QRect(E.x(), E.y() + E.height() - fh, E.width(), fh), Qt::AlignCenter, tr("D"));
     p.drawText(centre, Qt::AlignCenter, tr("O"));
+}
+
+void SteeringWheel::hideEvent(QHideEvent *event)
+{
+    m_looks.release();
+    QWidget::hideEvent(event);
 }

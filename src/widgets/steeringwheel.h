@@ -41,6 +41,8 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    // Hidden with its view: the pictures it keeps are drawn again over the view's new one.
+    void hideEvent(QHideEvent *event) override;
     void changeEvent(QEvent *event) override;
 
 private:
@@ -49,7 +51,7 @@ private:
     QColor m_penColor;
     int m_state = 0;
     bool m_flags[5] = {false, false, false, false, false};
-    // The hat's whole look for each set of lit directions (bit i: flag i), each built
-    // the first time the hat shows it.
-    StateLooks<32> m_looks{this};
+    // The hat's whole look for each set of lit directions (bit i: flag i) without and
+    // with its centre button (bit 5), each built the first time the hat shows it.
+    StateLooks<64> m_looks{this};
 };

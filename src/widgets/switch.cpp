@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "switch.h"
 
+#include <QHideEvent>
 #include <QPaintEvent>
 #include <QPainter>
 
@@ -65,4 +66,10 @@ void Switch::paintLook(QPainter &p) const
     p.setPen(QPen(Qt::white));
     p.setBrush(QColor(66, 170, 249));
     p.drawRect(out(K.adjusted(w / 5 + 1, 1, -(w / 5 + 1), -1)));
+}
+
+void Switch::hideEvent(QHideEvent *event)
+{
+    m_looks.release();
+    QWidget::hideEvent(event);
 }

@@ -31,6 +31,8 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    // Hidden with its view: the pictures it keeps are drawn again over the view's new one.
+    void hideEvent(QHideEvent *event) override;
 
 private:
     void paintLook(QPainter &p) const;

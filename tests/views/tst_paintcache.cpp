@@ -3,7 +3,10 @@
 // through the cache must be the picture drawn afresh, also after the widget changed
 // size or a property that the layer shows, so a stale cache cannot pass.
 #include "channelanimator.h"
+#include "data/parameterset.h"
 #include "handsetmodel.h"
+#include "pages/comprehensiveconfig.h"
+#include "pages/sbushold.h"
 #include "views/cedarinterface.h"
 #include "views/modelview.h"
 #include "widgets/ctlbutton.h"
@@ -18,9 +21,11 @@
 #include <QImage>
 #include <QPaintEngine>
 #include <QPainter>
+#include <QPushButton>
 #include <QScreen>
 #include <QtTest>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -89,6 +94,69 @@ QByteArray frame(int model, qint64 ms)
 {
     return ChannelAnimator::payload(HandsetModel::at(model), true, ms).mid(1);
 }
+
+// The pages' part: the 32 channel values alone.
+QByteArray pageFrame(qint64 ms)
+{
+    return ChannelAnimator::payload(HandsetModel::at(0), false, ms).mid(1);
+}
+
+// The same with SBUS1's channel k (0-based) set to raw.
+QByteArray withChannel(QByteArray payload, int k, int raw)
+{
+    payload[2 * k] = char(raw & 0xff);
+    payload[2 * k + 1] = char(raw >> 8);
+    return payload;
+}
+
+// Everything a widget paints, as one region in its coordinates.
+class PaintRecorder : public QObject
+{
+public:
+    QRegion painted;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint) painted += static_cast<QPaintEvent *>(event)->region();
+        return false;
+    }
+};
+
+// A page with live bars inside a window, not at its top left (the bars' parts are
+// written straight into the window's pixels, at the page's offset in it).
+struct PageUnderTest
+{
+    ParameterSet data;
+    QWidget window;
+    ParameterPage *page = nullptr;
+    SbusChannel *bar = nullptr; // SBUS1 CH1 of the hold page, the throttle bar
+    int channel = 0;            // the SBUS1 channel bar shows
+    QWidget *painter = nullptr; // the widget that paints bar
+};
+
+// Builds the page, shows its window and tells whether it is on screen.
+bool showPage(PageUnderTest &t, const QString &which)
+{
+    const QPoint at(7, 23);
+    if (which == QLatin1String("hold")) {
+        auto *hold = new SbusHold(t.data, &t.window);
+        t.page = hold;
+        t.bar = hold->channelBar(0, 0);
+        t.painter = hold;
+    } else {
+        auto *page = new ComprehensiveConfig(t.data, &t.window);
+        page->sectionHeader(ComprehensiveConfig::Throttle)->click();
+        t.page = page;
+        t.bar = page->throttleBar();
+        t.channel = 2;
+        t.painter = t.bar;
+    }
+    t.page->setGeometry(QRect(at, QSize(1000, 600)));
+    t.window.resize(t.page->size() + QSize(at.x(), at.y()) * 2);
+    t.window.show();
+    return QTest::qWaitForWindowExposed(&t.window);
+}
 } // namespace
 
 class tst_PaintCache : public QObject
@@ -110,6 +178,12 @@ private slots:
     void partialRepaintsLeaveNoTrails();
     void directWritesPaintWhatThePainterWould_data();
     void directWritesPaintWhatThePainterWould();
+    void pageBarRepaintsOnlyItsStretch_data();
+    void pageBarRepaintsOnlyItsStretch();
+    void pageBarsLeaveNoTrails_data() { pageBarRepaintsOnlyItsStretch_data(); }
+    void pageBarsLeaveNoTrails();
+    void shownAgainAfterGivingPicturesBack_data() { views_data(); }
+    void shownAgainAfterGivingPicturesBack();
 };
 
 void tst_PaintCache::widgets_data()
@@ -540,6 +614,120 @@ void tst_PaintCache::directWritesPaintWhatThePainterWould()
         for (int x = 0; x < direct.width(); ++x)
             if (!allowed.contains(QPoint(x, y)))
                 QCOMPARE(direct.pixelColor(x, y), kBackground);
+}
+
+void tst_PaintCache::pageBarRepaintsOnlyItsStretch_data()
+{
+    QTest::addColumn<QString>("page");
+    QTest::newRow("hold") << QStringLiteral("hold");
+    QTest::newRow("throttle") << QStringLiteral("throttle");
+}
+
+// A stream frame that moves one bar of a page repaints that bar's stretch (and its
+// value text), nothing of the page around it.
+void tst_PaintCache::pageBarRepaintsOnlyItsStretch()
+{
+    QFETCH(QString, page);
+    PageUnderTest t;
+    QVERIFY(showPage(t, page));
+    const QByteArray base = withChannel(pageFrame(0), t.channel, 700);
+    t.page->slot_information(ChannelData, base);
+    QCoreApplication::processEvents();
+    const int before = t.bar->val();
+
+    PaintRecorder recorder;
+    t.painter->installEventFilter(&recorder);
+    // What lies beneath the painting widget is not painted again: it paints opaque.
+    PaintRecorder beneath;
+    t.painter->parentWidget()->installEventFilter(&beneath);
+    t.page->slot_information(ChannelData, withChannel(base, t.channel, 760));
+    QCoreApplication::processEvents();
+    QVERIFY(t.bar->val() != before);
+    QVERIFY(!recorder.painted.isEmpty());
+    // In the painting widget's coordinates: the page's for a hosted bar, the bar's own.
+    const QRect barArea = t.painter == t.bar ? t.bar->rect() : t.bar->geometry();
+    QVERIFY2(barArea.contains(recorder.painted.boundingRect()),
+             qPrintable(QStringLiteral("%1,%2 %3x%4")
+                            .arg(recorder.painted.boundingRect().x())
+                            .arg(recorder.painted.boundingRect().y())
+                            .arg(recorder.painted.boundingRect().width())
+                            .arg(recorder.painted.boundingRect().height())));
+    // The stretch between the old and the new end, not the whole bar.
+    int area = 0;
+    for (const QRect &r : recorder.painted)
+        area += r.width() * r.height();
+    QVERIFY(area < barArea.width() * barArea.height() / 2);
+    QVERIFY(beneath.painted.isEmpty());
+}
+
+// Streamed pages look as painted afresh, before and after a size change.
+void tst_PaintCache::pageBarsLeaveNoTrails()
+{
+    QFETCH(QString, page);
+    PageUnderTest t;
+    QVERIFY(showPage(t, page));
+    // The throttle's hold marker where the fill's end passes over it.
+    if (t.bar->throttleEnable()) t.bar->setHold(40);
+    const auto streamAndCompare = [&](qint64 from) {
+        for (qint64 ms = from; ms < from + 3000; ms += 60) {
+            t.page->slot_information(ChannelData, pageFrame(ms));
+            QCoreApplication::processEvents();
+        }
+        QCoreApplication::processEvents();
+        const QImage screen = t.window.screen()
+                                  ->grabWindow(t.window.winId(), t.page->x(), t.page->y(),
+                                               t.page->width(), t.page->height())
+                                  .toImage()
+                                  .convertToFormat(QImage::Format_RGB32);
+        QImage full(t.page->size(), QImage::Format_RGB32);
+        StaticLayer::setEnabled(false);
+        t.window.render(&full, QPoint(), QRegion(t.page->geometry()));
+        StaticLayer::setEnabled(true);
+        QCOMPARE(screen.size(), full.size());
+        QCOMPARE(largestDifference(screen, full), 0);
+    };
+    streamAndCompare(0);
+    // The throttle's value text lies on the plain page: its repaints took the kept
+    // pictures of the text, which the screen above has shown to be right.
+    if (t.bar->throttleEnable()) QVERIFY(t.bar->textGround().isValid());
+    // Smaller: the bars move and shrink, the picture is drawn anew.
+    t.page->resize(900, 520);
+    QCoreApplication::processEvents();
+    streamAndCompare(3000);
+}
+
+// A hidden view gives its pictures and its controls' back; shown again, it and its
+// controls look as painted afresh, and a stream repaints them right.
+void tst_PaintCache::shownAgainAfterGivingPicturesBack()
+{
+    QFETCH(int, model);
+    QWidget window;
+    std::unique_ptr<ModelView> view(createModelView(model, &window));
+    view->setGeometry(0, 0, 1000, 600);
+    window.resize(1000, 600);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    for (qint64 ms = 0; ms < 1500; ms += 60) {
+        view->slot_information(ChannelData, frame(model, ms));
+        QCoreApplication::processEvents();
+    }
+    view->hide();
+    QCoreApplication::processEvents();
+    // Moves while hidden, as the stream goes on behind the pages.
+    view->slot_information(ChannelData, frame(model, 4100));
+    view->show();
+    QCoreApplication::processEvents();
+    for (qint64 ms = 4100; ms < 5500; ms += 60) {
+        view->slot_information(ChannelData, frame(model, ms));
+        QCoreApplication::processEvents();
+    }
+    const QImage screen = window.screen()
+                              ->grabWindow(window.winId(), 0, 0, view->width(), view->height())
+                              .toImage()
+                              .convertToFormat(QImage::Format_RGB32);
+    const QImage direct = fresh(*view);
+    QCOMPARE(screen.size(), direct.size());
+    QVERIFY(largestDifference(screen, direct) <= 2);
 }
 
 QTEST_MAIN(tst_PaintCache)
