@@ -199,9 +199,11 @@ void MainWindow::savePortChoice()
     if (m_chosenPort.isEmpty() || m_chosenPort != m_link->portName()) return;
     const QString name = m_chosenPort;
     m_chosenPort.clear();
-    const QString path = AppFolder::file(QStringLiteral("/config/port.xml"));
+    // The file keeps its own form: the one read now (the user's, or the
+    // shipped one) is written back with the port, where this user may write.
+    const QString path = AppFolder::writableFile(QStringLiteral("/config/port.xml"));
     QByteArray existing;
-    QFile old(path);
+    QFile old(AppFolder::file(QStringLiteral("/config/port.xml")));
     if (old.open(QIODevice::ReadOnly)) existing = old.readAll();
     old.close();
     QSaveFile out(path);

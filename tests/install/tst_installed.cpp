@@ -6,6 +6,8 @@
 // written must land in the user's folders; the script checks the prefix.
 #include "app/logging.h"
 #include "app/mainwindow.h"
+#include "app/portchooser.h"
+#include "link/handsetlink.h"
 #include "dialogs/prompts.h"
 #include "app/windowmemory.h"
 #include "data/appfolder.h"
@@ -125,6 +127,28 @@ void tst_Installed::session()
     QCOMPARE(AppFolder::writableFile(QStringLiteral("/temp")),
              QStandardPaths::writableLocation(QStandardPaths::CacheLocation) +
                  QStringLiteral("/temp"));
+
+    // Without --port the shipped COM3 fails; the port chosen on the start
+    // screen goes into the user's port.xml, which the next start uses.
+    w = new MainWindow;
+    // (No box is seen from here on: the first window's close asked the
+    // application to quit, so a modal box ends at once. The boxes are the
+    // start-up tests' business.)
+    QTRY_VERIFY_WITH_TIMEOUT(w->startChooser() && w->startChooser()->isVisible(), 5000);
+    QCOMPARE(w->link()->portName(), QStringLiteral("COM3"));
+    w->startChooser()->nameField()->setText(handset.portName());
+    QTest::mouseClick(w->startChooser()->connectButton(), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(w->hub(), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(readFile(m_data + QStringLiteral("/config/port.xml")).contains(
+                                  handset.portName().toUtf8()),
+                              true, 5000);
+    w->close();
+    delete w;
+    w = new MainWindow;
+    QTRY_VERIFY_WITH_TIMEOUT(w->hub(), 5000);
+    QCOMPARE(w->link()->portName(), handset.portName());
+    w->close();
+    delete w;
     handset.close();
     Prompts::setModalHook(nullptr);
 }
