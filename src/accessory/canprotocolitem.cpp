@@ -2,6 +2,7 @@
 #include "canprotocolitem.h"
 
 #include "accessory/canframe.h"
+#include "data/accessorycodec.h"
 #include "data/parameterset.h"
 
 #include <QPushButton>
@@ -21,13 +22,16 @@ void CanProtocolItem::on_delButton_clicked()
 {
     if (m_deleted) return; // a second click before the row is gone
     m_deleted = true;
+    // Before the handset's frames are fetched its count stays: a row deleted
+    // then must not let a write tell the handset it has fewer frames.
+    const bool fetched = AccessoryCodec::framesFetched(m_data);
     const int index = m_frame->index();
     if (index >= 0 && index < m_data.canFrames.size()) {
         m_data.canFrames.removeAt(index);
         for (int i = index; i < m_data.canFrames.size(); ++i)
             m_data.canFrames[i].index = quint8(i);
     }
-    m_data.CANFrameCnt = quint8(m_data.canFrames.size());
+    if (fetched) m_data.CANFrameCnt = quint8(m_data.canFrames.size());
     hide();
     emit signal_deleted(this);
     deleteLater();

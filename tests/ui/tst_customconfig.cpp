@@ -39,6 +39,7 @@ private slots:
     void wrongRepliesChangeNothing();
     void writeListFromWidgets();
     void deleteMiddleFrameRenumbers();
+    void deleteBeforeFetchKeepsCount();
     void fileSectionShowsAgain();
     void layoutOpensSections();
 
@@ -419,6 +420,20 @@ void tst_CustomConfig::deleteMiddleFrameRenumbers()
     QCOMPARE(page->frameRows()[1]->frame()->index(), 1);
     QCOMPARE(page->frameRows()[1]->frame()->standardIdEdit()->text(), QStringLiteral("0066"));
     QTRY_VERIFY(gone.isNull());
+}
+
+void tst_CustomConfig::deleteBeforeFetchKeepsCount()
+{
+    // The handset holds three frames, none fetched yet: a row added and
+    // deleted again leaves its count, so a write still waits for the refresh.
+    CustomConfig *page = makePage();
+    page->slot_information(CodeID::CanFrameHeader, hex("03"));
+    page->addFrameButton()->click();
+    QCOMPARE(int(m_set->CANFrameCnt), 3);
+    page->frameRows()[0]->deleteButton()->click();
+    QCOMPARE(m_set->canFrames.size(), 0);
+    QCOMPARE(int(m_set->CANFrameCnt), 3);
+    QVERIFY(!AccessoryCodec::framesFetched(*m_set));
 }
 
 void tst_CustomConfig::fileSectionShowsAgain()
