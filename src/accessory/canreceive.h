@@ -36,7 +36,7 @@ public:
     /// A frame after a quiet spell shows at once; the frames that follow it
     /// within UpdateInterval show together when it has passed.
     void addFrame(const QByteArray &payload);
-    int count() const { return m_count; }
+    qint64 count() const { return m_count; }
     /// The lines on screen.
     QString text() const;
 
@@ -47,7 +47,7 @@ private:
     void showPending();
 
     Ui::canReceive *ui;
-    int m_count = 0;
+    qint64 m_count = 0; // at 500 frames/s an int would overflow within two months
     // Frames not on screen yet, the newest MaxFrames at most.
     std::deque<QByteArray> m_pending;
     QTimer m_update;
