@@ -1,4 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// The radio window's form: its widgets and their names, the connection state and the
+// controls it unlocks, and the write buttons that check their fields. What goes to the
+// module and what its replies show are in rfparaconfigrequests.cpp.
 #include "rfparaconfig.h"
 
 #include "data/appfolder.h"
@@ -25,11 +28,6 @@ void setButtonImage(QPushButton *button, bool enabled)
     if (image.isEmpty()) return;
     button->setStyleSheet(QStringLiteral("image: url(:/button/image/%1%2.svg);")
                               .arg(image, enabled ? QString() : QStringLiteral("_gray")));
-}
-
-QString bracketed(const QString &prefix, const QString &value)
-{
-    return prefix + QStringLiteral("[ ") + value + QStringLiteral(" ]");
 }
 } // namespace
 
@@ -150,60 +148,7 @@ void RFParaConfig::closeEvent(QCloseEvent *event)
     QWidget::closeEvent(event);
 }
 
-// --- Requests -------------------------------------------------------------------
-
-ModuleAddress RFParaConfig::address(bool warnIfInvalid)
-{
-    const ModuleAddress a = ModuleAddress::parse(ui->lineEdit_ip->text());
-    if (!a.isValid() && warnIfInvalid)
-        warn(tr("模块地址无效：请输入主机名、IPv4 或 IPv6 地址，可带 \":端口\"。"));
-    return a;
-}
-
-bool RFParaConfig::post(const char *path, const QByteArray &body, AtClient::Handler handler)
-{
-    const ModuleAddress a = address(true);
-    if (!a.isValid()) return false;
-    m_client->post(a, path, body, handler ? this : nullptr, std::move(handler));
-    return true;
-}
-
-void RFParaConfig::query(const QString &command, BodyHandler show)
-{
-    post(AtReply::AtPath, AtReply::atBody(command), [show](const AtClient::Reply &reply) {
-        if (reply.ok) show(reply.body);
-    });
-}
-
-void RFParaConfig::write(const char *path, const QByteArray &body, QPushButton *reread,
-                         const char *logLabel)
-{
-    QPointer<QPushButton> button(reread);
-    post(path, body, [this, button, logLabel](const AtClient::Reply &reply) {
-        if (!reply.ok) {
-            qCDebug(lcRadio).noquote() << "write failed:" << reply.error;
-            updated(false);
-            return;
-        }
-        if (logLabel) qCDebug(lcRadio) << logLabel << AtReply::excerpt(reply.body);
-        switch (AtReply::classifyWrite(reply.body)) {
-        case AtReply::WriteAck::Failure:
-            updated(false);
-            break;
-        case AtReply::WriteAck::Success:
-            updated(true);
-            if (button) clickQueued(button);
-            break;
-        case AtReply::WriteAck::Other:
-            break;
-        }
-    });
-}
-
-void RFParaConfig::atWrite(const QString &command, QPushButton *reread, const char *logLabel)
-{
-    write(AtReply::AtPath, AtReply::atBody(command), reread, logLabel);
-}
+// --- Form helpers ---------------------------------------------------------------
 
 void RFParaConfig::clickQueued(QPushButton *button)
 {
@@ -213,11 +158,6 @@ void RFParaConfig::clickQueued(QPushButton *button)
 void RFParaConfig::warn(const QString &text)
 {
     Prompts::information(this, tr("警告"), text);
-}
-
-void RFParaConfig::updated(bool ok)
-{
-    Prompts::information(this, tr("更新"), ok ? tr("更新成功") : tr("更新失败"));
 }
 
 // --- Connection -----------------------------------------------------------------
@@ -409,43 +349,7 @@ void RFParaConfig::readAllStep()
     clickQueued(m_readAll.takeFirst());
 }
 
-void RFParaConfig::on_timeout()
-{
-    if (m_probing) return;
-    if (m_socket->state() == QAbstractSocket::ConnectedState) {
-        post(AtReply::ShellCmdPath, AtReply::temperatureBody(),
-             [this](const AtClient::Reply &reply) {
-                 if (!reply.ok) {
-                     ui->temperature->clear();
-                     return;
-                 }
-                 if (const auto value = AtReply::temperature(reply.body))
-                     ui->temperature->setText(tr("Temperature: ") + *value + QStringLiteral(" °C"));
-             });
-        return;
-    }
-    startProbe(ReconnectTimeout, true);
-}
-
-// --- Rows -----------------------------------------------------------------------
-
-void RFParaConfig::showDeviceState(int state)
-{
-    const QString text = bracketed(tr("当前值 : "), state == 1 ? tr("打开") : tr("关闭"));
-    ui->device_switch_info->setText(text);
-    ui->device_restart_info->setText(text);
-}
-
-void RFParaConfig::on_device_switch_flush_clicked()
-{
-    query(QStringLiteral("AT+CFUN?"), [this](const QByteArray &body) {
-        const QVector<int> v = AtReply::cfun(body);
-        // A reply that does not read leaves the last known state on show.
-        if (v.isEmpty()) return;
-        m_deviceState = v.first();
-        showDeviceState(m_deviceState);
-    });
-}
+// --- Writes and row controls ----------------------------------------------------
 
 void RFParaConfig::on_device_switch_config_clicked()
 {
@@ -457,41 +361,10 @@ void RFParaConfig::on_device_switch_config_clicked()
     atWrite(QStringLiteral("AT+CFUN=%1").arg(index), ui->device_switch_flush);
 }
 
-void RFParaConfig::on_device_restart_flush_clicked()
-{
-    clickQueued(ui->device_switch_flush);
-}
-
 void RFParaConfig::on_device_restart_config_clicked()
 {
     // A restart the module refuses is no success: its answer is judged like any write's.
     write(AtReply::CfunPath, AtReply::restartBody(), ui->device_switch_flush);
-}
-
-void RFParaConfig::on_passwd_flush_clicked()
-{
-    query(QStringLiteral("AT^DAPI?"), [this](const QByteArray &body) {
-        const auto key = AtReply::key(body);
-        if (!key) return;
-        m_key = *key;
-        m_keyKnown = true;
-        showKey();
-    });
-}
-
-void RFParaConfig::showKey()
-{
-    if (!m_keyKnown) return;
-    // The key stays hidden unless the user asks to see it.
-    QString shown = QString(8, QChar(0x25CF));
-    if (ui->passwd_show->isChecked() || m_key.isEmpty()) {
-        // Break points every 16 digits, so a long key wraps inside the row.
-        shown.clear();
-        const QString key = QString::fromUtf8(m_key);
-        for (int i = 0; i < key.size(); i += 16)
-            shown += (i ? QString(QChar(0x200B)) : QString()) + key.mid(i, 16);
-    }
-    ui->passwd_info->setText(bracketed(tr("当前值 : "), shown));
 }
 
 void RFParaConfig::on_passwd_show_toggled(bool checked)
@@ -510,38 +383,6 @@ void RFParaConfig::on_passwd_config_clicked()
     write(AtReply::DapiPath, AtReply::keyBody(key), ui->passwd_flush);
 }
 
-void RFParaConfig::showNodeType(const QVector<int> &v)
-{
-    auto typeText = [this](int type) {
-        switch (type) {
-        case 0:
-            return tr("自动");
-        case 1:
-            return tr("中心节点");
-        case 2:
-            return tr("接入节点");
-        }
-        return QString::number(type);
-    };
-    if (v.size() >= 1) ui->mode_cur_info->setText(bracketed(tr("当前类型 : "), typeText(v.at(0))));
-    if (v.size() < 2) return;
-    const int work = v.at(1);
-    ui->mode_set_info->setText(bracketed(tr("工作类型 : "), typeText(work)));
-    // A late reply does not unlock rows of a disconnected window.
-    if ((work != 1 && work != 2) || !isConnected()) return;
-    const bool centre = work == 1;
-    setRowEnabled({ui->hopping, ui->hopping_flush, ui->hopping_config, ui->dstc, ui->dstc_flush,
-                   ui->dstc_config},
-                  centre);
-    setRowEnabled({ui->dssmtp, ui->dssmtp_flush, ui->dssmtp_config}, !centre);
-}
-
-void RFParaConfig::on_mode_flush_clicked()
-{
-    query(QStringLiteral("AT^DDTC?"),
-          [this](const QByteArray &body) { showNodeType(AtReply::nodeType(body)); });
-}
-
 void RFParaConfig::on_mode_config_clicked()
 {
     const int index = ui->mode->currentIndex();
@@ -550,17 +391,6 @@ void RFParaConfig::on_mode_config_clicked()
         return;
     }
     write(AtReply::DdtcPath, AtReply::nodeTypeBody(index), ui->mode_flush);
-}
-
-void RFParaConfig::on_hopping_flush_clicked()
-{
-    query(QStringLiteral("AT^DFHC?"), [this](const QByteArray &body) {
-        qCDebug(lcRadio) << "hopping" << AtReply::excerpt(body);
-        const QVector<int> v = AtReply::hopping(body);
-        if (v.isEmpty()) return;
-        ui->hopping_info->setText(
-            bracketed(tr("当前值 : "), v.first() == 1 ? tr("打开") : tr("关闭")));
-    });
 }
 
 void RFParaConfig::on_hopping_config_clicked()
@@ -573,34 +403,11 @@ void RFParaConfig::on_hopping_config_clicked()
     atWrite(QStringLiteral("AT^DFHC=%1").arg(index), ui->hopping_flush, "hopping");
 }
 
-void RFParaConfig::on_group_flush_clicked()
-{
-    query(QStringLiteral("AT^DRPS?"), [this](const QByteArray &body) {
-        const QVector<int> v = AtReply::linkGroup(body, ui->crane_series->isChecked());
-        const QString prefix = tr("当前值 : ");
-        if (v.size() >= 1) ui->fre_point_info->setText(bracketed(prefix, QString::number(v.at(0))));
-        if (v.size() >= 2)
-            ui->baud_info->setText(bracketed(
-                prefix, ui->baud->itemText(AtReply::bandwidthIndex(v.at(1), ui->baud->count()))));
-        if (v.size() >= 3) ui->power_info->setText(bracketed(prefix, QString::number(v.at(2))));
-    });
-}
-
 void RFParaConfig::on_group_config_clicked()
 {
     atWrite(AtReply::linkGroupCommand(ui->fre_point->text(), ui->baud->currentIndex(),
                                       ui->baud->count(), ui->power->text()),
             ui->group_flush);
-}
-
-void RFParaConfig::on_dssmtp_flush_clicked()
-{
-    query(QStringLiteral("AT^DSSMTP?"), [this](const QByteArray &body) {
-        const QVector<int> v = AtReply::maxPower(body);
-        if (v.isEmpty()) return;
-        ui->dssmtp_info->setText(tr("当前值(- 40 ~ 40) : [ ") + QString::number(v.first()) +
-                                 QStringLiteral(" ]"));
-    });
 }
 
 void RFParaConfig::on_dssmtp_config_clicked()
@@ -616,31 +423,6 @@ void RFParaConfig::on_drpr_log_create_clicked()
     log->show();
 }
 
-void RFParaConfig::on_atCmd_config_clicked()
-{
-    const QString command = ui->atCmd->text();
-    if (command.isEmpty()) {
-        warn(tr("请输入AT指令!"));
-        return;
-    }
-    post(AtReply::AtPath, AtReply::atBody(command), [this](const AtClient::Reply &reply) {
-        if (!reply.ok) {
-            updated(false);
-            return;
-        }
-        ui->display->setText(QString::fromUtf8(reply.body));
-    });
-}
-
-void RFParaConfig::on_dstc_flush_clicked()
-{
-    query(QStringLiteral("AT^DSTC?"), [this](const QByteArray &body) {
-        const QVector<int> v = AtReply::ratio(body);
-        if (v.isEmpty()) return;
-        ui->dstc_info->setText(bracketed(tr("当前值 : "), ui->dstc->itemText(v.first())));
-    });
-}
-
 void RFParaConfig::on_dstc_config_clicked()
 {
     const int index = ui->dstc->currentIndex();
@@ -649,23 +431,6 @@ void RFParaConfig::on_dstc_config_clicked()
         return;
     }
     atWrite(QStringLiteral("AT^DSTC=%1").arg(index), ui->dstc_flush);
-}
-
-void RFParaConfig::on_band_flush_clicked()
-{
-    query(QStringLiteral("AT^DAOCNDI?"), [this](const QByteArray &body) {
-        const auto mask = AtReply::bandMask(body);
-        if (!mask) return;
-        qCDebug(lcRadio) << "daocndi:" << *mask;
-        ui->radio_800M->setChecked(false);
-        ui->radio_1400M->setChecked(false);
-        ui->radio_2400M->setChecked(false);
-        if (*mask & 3) ui->radio_800M->setChecked(true);
-        if (*mask & 4) ui->radio_1400M->setChecked(true);
-        if (*mask & 8) ui->radio_2400M->setChecked(true);
-        ui->band_info->setText(tr("当前值 : ") + QLatin1Char('[') + AtReply::bandText(*mask) +
-                               QLatin1Char(']'));
-    });
 }
 
 void RFParaConfig::on_band_config_clicked()
@@ -698,16 +463,6 @@ void RFParaConfig::on_crane_series_stateChanged(int arg1)
         w->setVisible(crane);
 }
 
-void RFParaConfig::on_dsonscap_flush_clicked()
-{
-    query(QStringLiteral("AT^DSONSCAP?"), [this](const QByteArray &body) {
-        const QVector<int> v = AtReply::caMimo(body);
-        if (v.isEmpty()) return;
-        ui->dsonscap_info->setText(
-            bracketed(tr("当前状态: "), ui->dsonscap_mode->itemText(v.first())));
-    });
-}
-
 void RFParaConfig::on_dsonscap_config_clicked()
 {
     const int index = ui->dsonscap_mode->currentIndex();
@@ -716,18 +471,6 @@ void RFParaConfig::on_dsonscap_config_clicked()
         return;
     }
     atWrite(QStringLiteral("AT^DSONSCAP=%1").arg(index), ui->dsonscap_flush);
-}
-
-void RFParaConfig::on_ip_flush_clicked()
-{
-    query(QStringLiteral("AT^NETIFCFG?"), [this](const QByteArray &body) {
-        const QVector<int> v = AtReply::moduleIp(body);
-        if (v.size() < 4) return;
-        QStringList parts;
-        for (int b : v)
-            parts << QString::number(b);
-        ui->ip_info->setText(bracketed(tr("当前IP: "), parts.join(QLatin1Char('.'))));
-    });
 }
 
 void RFParaConfig::on_ip_config_clicked()

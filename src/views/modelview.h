@@ -134,6 +134,8 @@ protected:
 private:
     void applyFrame(const ChannelFrame &frame);
     void setCalibrating(bool on);
+    // Painting (modelviewpaint.cpp).
+    void setUpPicture();
     void paintFrame(QPainter &p, const Units &units);
     void paintPicture(QPainter &p);
     void preparePicture();
