@@ -81,6 +81,8 @@ private slots:
 private:
     // An identified window with the hub shown and the comprehensive page opened.
     ComprehensiveConfig *openPage(HandsetFixture &f, const QString &model);
+    // The same once the opening read's last request went out and its reply is in.
+    ComprehensiveConfig *openSettledPage(HandsetFixture &f, const QString &model);
 };
 
 ComprehensiveConfig *tst_E2eComprehensive::openPage(HandsetFixture &f, const QString &model)
@@ -93,6 +95,14 @@ ComprehensiveConfig *tst_E2eComprehensive::openPage(HandsetFixture &f, const QSt
     if (!page) return nullptr;
     f.clearFrames();
     w->hub()->button(QStringLiteral("comprehensiveConfig"))->click();
+    return page;
+}
+
+ComprehensiveConfig *tst_E2eComprehensive::openSettledPage(HandsetFixture &f, const QString &model)
+{
+    ComprehensiveConfig *page = openPage(f, model);
+    if (!page || !f.waitForFrame(0x34)) return nullptr;
+    QTest::qWait(150); // the last reply is on its way
     return page;
 }
 
@@ -161,11 +171,9 @@ void tst_E2eComprehensive::openShowsTheHandset()
 void tst_E2eComprehensive::writeSendsElevenFrames()
 {
     HandsetFixture f;
-    ComprehensiveConfig *page = openPage(f, QStringLiteral("ALDER"));
+    ComprehensiveConfig *page = openSettledPage(f, QStringLiteral("ALDER"));
     QVERIFY2(page, qPrintable(f.error()));
     MainWindow *w = f.window();
-    QVERIFY(f.waitForFrame(0x34));
-    QTest::qWait(150); // the last reply is on its way
 
     // Edit as the user would.
     page->sectionHeader(ComprehensiveConfig::Throttle)->click();
@@ -326,11 +334,9 @@ void tst_E2eComprehensive::declinedFileLeavesNothing()
     // Answered "No", a load leaves nothing of the file behind, neither in
     // the set nor on a page: Write Data then sends what the page showed.
     HandsetFixture f;
-    ComprehensiveConfig *page = openPage(f, QStringLiteral("HAZEL"));
+    ComprehensiveConfig *page = openSettledPage(f, QStringLiteral("HAZEL"));
     QVERIFY2(page, qPrintable(f.error()));
     MainWindow *w = f.window();
-    QVERIFY(f.waitForFrame(0x34));
-    QTest::qWait(150); // the last reply is on its way
     const QVector<int> shown = hidIndexes(page);
     QVERIFY(shown != QVector<int>(8, 3));
     const ParameterSet before = w->m_data;
@@ -370,11 +376,9 @@ void tst_E2eComprehensive::outOfRangeFileValuesFit()
     // many there were, and write-all sends every one fitted to its field
     // (clamped, NONE, or the page's own value), never its low byte.
     HandsetFixture f;
-    ComprehensiveConfig *page = openPage(f, QStringLiteral("HAZEL"));
+    ComprehensiveConfig *page = openSettledPage(f, QStringLiteral("HAZEL"));
     QVERIFY2(page, qPrintable(f.error()));
     MainWindow *w = f.window();
-    QVERIFY(f.waitForFrame(0x34));
-    QTest::qWait(150); // the last reply is on its way
     const QString shownBaud = page->baudCombo()->currentText();
     const quint8 shownVersion = w->m_data.sbusVersion;
     QVERIFY(shownVersion != 0 && (shownVersion & 0x0F) == 0);
