@@ -18,6 +18,7 @@
 #include "widgets/rotaryknob.h"
 #include "widgets/sbuschannel.h"
 #include "widgets/switch.h"
+#include "widgets/widgetaccessibility.h"
 
 #include <QCloseEvent>
 #include <QMouseEvent>
@@ -50,6 +51,7 @@ ModelView::ModelView(const HeaderLayout &layout, const QString &calibrationMessa
     connect(m_configButton, &QPushButton::clicked, this, &ModelView::on_channelConfig_clicked);
     setUpPicture();
     setCalibrating(false);
+    WidgetAccessibility::renew(this);
 }
 
 SbusChannel *ModelView::bar(int output, int channel) const
