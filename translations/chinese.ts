@@ -750,6 +750,10 @@
         <source>隐藏差异</source>
         <translation>隐藏差异</translation>
     </message>
+    <message>
+        <source>差异</source>
+        <translation>差异</translation>
+    </message>
 </context>
 <context>
     <name>MCalculator</name>

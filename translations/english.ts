@@ -750,6 +750,10 @@
         <source>隐藏差异</source>
         <translation>Hide changes</translation>
     </message>
+    <message>
+        <source>差异</source>
+        <translation>Changes</translation>
+    </message>
 </context>
 <context>
     <name>MCalculator</name>

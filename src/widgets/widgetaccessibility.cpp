@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "widgetaccessibility.h"
 
+#include "accessiblename.h"
 #include "mcalculator.h"
 #include "mcheckbox.h"
 #include "mspinbox.h"
@@ -11,6 +12,7 @@
 #include <QAccessibleWidget>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QLabel>
 #include <QPushButton>
 
 namespace {
@@ -257,8 +259,11 @@ public:
     QString text(QAccessible::Text t) const override
     {
         if (t == QAccessible::Value) return combo()->currentText();
-        if (t == QAccessible::Name && widget()->accessibleName().isEmpty())
-            return combo()->currentText();
+        if (t == QAccessible::Name && widget()->accessibleName().isEmpty()) {
+            const QLabel *label = labelBeside();
+            return label ? AccessibleName::fromLabel(label->text().remove(QLatin1Char('&')))
+                         : combo()->currentText();
+        }
         return QAccessibleWidget::text(t);
     }
     int childCount() const override { return combo()->count(); }
@@ -286,6 +291,27 @@ public:
     }
 
 private:
+    // The label that names an unnamed box (as in Qt's own dialogs): the one whose buddy it
+    // is, else the nearest label left of it on its row.
+    const QLabel *labelBeside() const
+    {
+        QWidget *box = combo();
+        QWidget *parent = box->parentWidget();
+        if (!parent) return nullptr;
+        const QLabel *nearest = nullptr;
+        const QRect r = box->geometry();
+        for (const QLabel *label :
+             parent->findChildren<QLabel *>(QString(), Qt::FindDirectChildrenOnly)) {
+            if (label->buddy() == box) return label;
+            const QRect l = label->geometry();
+            if (label->isHidden() || label->text().isEmpty() || l.right() > r.left() ||
+                l.top() > r.center().y() || l.bottom() < r.center().y())
+                continue;
+            if (!nearest || l.right() > nearest->geometry().right()) nearest = label;
+        }
+        return nearest;
+    }
+
     mutable VirtualChildList m_entries;
 };
 

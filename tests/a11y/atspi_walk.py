@@ -203,6 +203,8 @@ def audit(root, screen):
             entry = [c.name for c in children(o) if 'selected' in states(c)]
             check(name != '' and name not in entry,
                   where + ' is named by its entry, not by its label')
+        if r in ('dialog', 'frame', 'window') and o is root:
+            check(name.strip() != '', screen + ': the window has no name')
         if 'toggle' in actions(o) and r != 'spin button':
             check(r in TOGGLES, where + ' toggles but tells no checked state')
     return objects
@@ -352,6 +354,7 @@ def run():
     page = show_page(window, hub_buttons['SBUS1 Setting'])
     keypad(page)
     round_trip(window, page, hub_buttons['SBUS1 Setting'])
+    load_with_changes(window, page)
 
 
 def show_page(window, button):
@@ -437,6 +440,47 @@ def confirm_write(window, click=None):
         act(yes, 'Press')
     wait_for('the question to close', lambda: not dialogs())
     return written_since(mark)
+
+
+def file_dialog(window, button, path, accept):
+    """Presses button and names path in the file dialog it opens."""
+    act(need(window, button, role_name='push button', name=button), 'Press')
+    dialog = wait_for('the file dialog of ' + button, lambda: (dialogs() or [None])[0])
+    audit(dialog, button + ' file dialog')
+    field = wait_for('the file name field', lambda: find(dialog, name='File name:',
+                                                        role_name='text')
+                     or next((o for o in walk(dialog) if role(o) == 'text'
+                              and 'focused' in states(o)), None))
+    field.queryEditableText().setTextContents(path)
+    act(need(dialog, accept, role_name='push button', name=accept), 'Press')
+    wait_for('the file dialog to close', lambda: dialog not in dialogs())
+
+
+def load_with_changes(window, page):
+    """Saves the pages, writes a change, loads the file back: the comparison and the
+    progress of the write are readable."""
+    path = os.path.join(WORK, 'tmp', 'walk.cfg')
+    file_dialog(window, 'Save Config', path, 'Save')
+    wait_for('the saved file', lambda: os.path.exists(path))
+    travel = need(page, 'CH04 left travel', role_name='spin button', name='CH04 left travel')
+    set_value(travel, value(travel) - 10)
+    confirm_write(window)
+    file_dialog(window, 'Load Config', path, 'Open')
+    question = wait_for('the load comparison', lambda: (dialogs() or [None])[0])
+    details = need(question, 'the button that shows the changes', role_name='check box',
+                   name='Show changes')
+    act(details, 'Toggle')
+    table = need(question, 'the list of differences', role_name='tree')
+    audit(question, 'load comparison')
+    check(table.name != '', 'load comparison: the list of differences has no name')
+    act(need(question, 'Yes', role_name='push button', name='Yes'), 'Press')
+    progress = wait_for('the write progress',
+                        lambda: next((d for d in dialogs()
+                                      if find(d, role_name='progress bar')), None))
+    audit(progress, 'write progress')
+    check(find(progress, role_name='progress bar').name != '',
+          'write progress: the progress bar has no name')
+    wait_for('the load to be written', lambda: not dialogs(), timeout=60)
 
 
 def xdotool(*args):
