@@ -1032,6 +1032,22 @@
         <source>%1 按键</source>
         <translation>%1 按键</translation>
     </message>
+    <message>
+        <source>帽子开关 %1</source>
+        <translation>帽子开关 %1</translation>
+    </message>
+    <message>
+        <source>亮</source>
+        <translation>亮</translation>
+    </message>
+    <message>
+        <source>灭</source>
+        <translation>灭</translation>
+    </message>
+    <message>
+        <source>停止灯</source>
+        <translation>停止灯</translation>
+    </message>
 </context>
 <context>
     <name>ModelViewAccessible::PartInterface</name>

@@ -1032,6 +1032,22 @@
         <source>%1 按键</source>
         <translation>%1 button</translation>
     </message>
+    <message>
+        <source>帽子开关 %1</source>
+        <translation>hat %1</translation>
+    </message>
+    <message>
+        <source>亮</source>
+        <translation>on</translation>
+    </message>
+    <message>
+        <source>灭</source>
+        <translation>off</translation>
+    </message>
+    <message>
+        <source>停止灯</source>
+        <translation>stop light</translation>
+    </message>
 </context>
 <context>
     <name>ModelViewAccessible::PartInterface</name>

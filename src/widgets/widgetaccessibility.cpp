@@ -449,7 +449,6 @@ void WidgetAccessibility::install()
 
 void WidgetAccessibility::renew(QObject *o)
 {
-    if (!QAccessible::isActive()) return;
     if (QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(o))
         QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(iface));
 }
