@@ -18,7 +18,6 @@
 
 #include <QFile>
 #include <QLabel>
-#include <QSaveFile>
 #include <QTimer>
 
 void MainWindow::buildConnectionWidgets()
@@ -206,14 +205,12 @@ void MainWindow::savePortChoice()
     QFile old(AppFolder::file(QStringLiteral("/config/port.xml")));
     if (old.open(QIODevice::ReadOnly)) existing = old.readAll();
     old.close();
-    QSaveFile out(path);
-    const bool saved = out.open(QIODevice::WriteOnly) &&
-                       out.write(PortFile::withPort(existing, name)) >= 0 && out.commit();
-    if (saved) {
+    QString error;
+    if (PortFile::save(path, existing, name, &error)) {
         qCInfo(lcApp).noquote() << "port" << name << "written to" << path;
         return;
     }
-    qCWarning(lcApp).noquote() << "cannot write" << path << "-" << out.errorString();
+    qCWarning(lcApp).noquote() << error;
     // Told from the event loop: this runs inside the frame handling.
     QPointer<MainWindow> self(this);
     QTimer::singleShot(0, this, [self, path] {

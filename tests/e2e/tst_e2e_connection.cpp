@@ -7,6 +7,7 @@
 #include "app/notliveveil.h"
 #include "app/portchooser.h"
 #include "data/parameterfile.h"
+#include "fulldisk.h"
 #include "handsetfixture.h"
 #include "link/handsetlink.h"
 #include "link/portfile.h"
@@ -84,6 +85,8 @@ private slots:
     void cleanup();
     void startWithoutPortFileOffersThePorts();
     void portFileThatCannotBeWritten();
+    void portFileOnAFullDiskStaysWhole();
+    void portFileThatIsALinkIsReplaced();
     void portThatNeverAnswers();
     void permissionDeniedNamesTheGroup();
     void notFoundAndInUseHaveTheirOwnReasons();
@@ -147,6 +150,53 @@ void tst_E2eConnection::portFileThatCannotBeWritten()
     // The connection works all the same.
     QVERIFY(f.waitForChannelFrames(3));
     QCOMPARE(w->link()->state(), State::Connected);
+}
+
+void tst_E2eConnection::portFileOnAFullDiskStaysWhole()
+{
+    HandsetFixture f;
+    QVERIFY2(f.start(QStringLiteral("ALDER"), 1), qPrintable(f.error()));
+    f.writePortFile(QStringLiteral("/dev/ttyGONE0"));
+    const QByteArray before = portFile(f);
+    const QString config = f.appFolder() + QStringLiteral("/config");
+    FullDisk disk(config);
+    if (!disk.unavailable().isEmpty()) QSKIP(qPrintable(disk.unavailable()));
+    disk.fill();
+    MainWindow *w = f.createMainWindow();
+    w->connectToPort(f.handset().portName());
+    QTRY_VERIFY_WITH_TIMEOUT(w->hub(), 5000);
+    QTRY_VERIFY(!f.dialogs().isEmpty());
+    QVERIFY2(f.dialogs().last().startsWith(QStringLiteral("port.xml|save file failed!\n")),
+             qPrintable(f.dialogs().join(QLatin1Char(';'))));
+    // The next start still finds the file as it was, nothing half written beside it.
+    QCOMPARE(portFile(f), before);
+    QStringList left = QDir(config).entryList({QStringLiteral("port.xml.*")}, QDir::Files);
+    QCOMPARE(left, QStringList());
+    QCOMPARE(w->link()->state(), State::Connected);
+}
+
+void tst_E2eConnection::portFileThatIsALinkIsReplaced()
+{
+    HandsetFixture f;
+    QVERIFY2(f.start(QStringLiteral("ALDER"), 1), qPrintable(f.error()));
+    // A planted link: the choice must not land in the file it points to.
+    const QString victim = f.appFolder() + QStringLiteral("/victim.txt");
+    {
+        QFile v(victim);
+        QVERIFY(v.open(QIODevice::WriteOnly));
+        v.write("<config><port>/dev/ttyGONE0</port></config>\n");
+    }
+    const QString path = f.appFolder() + QStringLiteral("/config/port.xml");
+    QVERIFY(QFile::remove(path));
+    QVERIFY(QFile::link(victim, path));
+    MainWindow *w = f.createMainWindow();
+    w->connectToPort(f.handset().portName());
+    QTRY_VERIFY_WITH_TIMEOUT(w->hub(), 5000);
+    QTRY_VERIFY(!QFileInfo(path).isSymLink());
+    QCOMPARE(PortFile::read(portFile(f)), QStringList{f.handset().portName()});
+    QFile v(victim);
+    QVERIFY(v.open(QIODevice::ReadOnly));
+    QCOMPARE(v.readAll(), QByteArray("<config><port>/dev/ttyGONE0</port></config>\n"));
 }
 
 void tst_E2eConnection::portThatNeverAnswers()
