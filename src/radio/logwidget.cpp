@@ -3,6 +3,7 @@
 
 #include "data/appfolder.h"
 #include "dialogs/prompts.h"
+#include "link/safefile.h"
 #include "radio/log_item.h"
 #include "radio/log_title.h"
 #include "ui_logwidget.h"
@@ -266,28 +267,34 @@ void logWidget::appendToLog(const QString &text)
 {
     const QString path = logFilePath();
     if (path.isEmpty()) return;
-    QDir().mkpath(QFileInfo(path).absolutePath());
+    const QString folder = QFileInfo(path).absolutePath();
+    QDir().mkpath(folder);
     // A window left open for weeks must not fill the disk: past the limit the
     // file becomes the older one beside it (replacing the one before) and a
-    // new file starts.
-    if (QFileInfo(path).size() >= LogFileLimit) {
+    // new file starts. Links are left alone; the open below refuses them.
+    const QFileInfo current(path);
+    if (!current.isSymLink() && !QFileInfo(folder).isSymLink() && current.isFile() &&
+        current.size() >= LogFileLimit) {
         const QString older = olderLogFilePath(path);
         QFile::remove(older);
         if (!QFile::rename(path, older))
             qCWarning(lcRadioLog).noquote() << "log file" << path << "could not be renamed";
     }
-    QFile file(path);
+    // The names are predictable: a link planted at the file or at log/ must
+    // not send the reports into a file of someone else's choosing.
+    QFile file;
+    QString error;
     const QByteArray bytes = text.toUtf8();
-    bool ok = file.open(QIODevice::ReadWrite | QIODevice::Append | QIODevice::Text);
+    bool ok = SafeFile::openAppend(file, path, &error);
     if (ok) {
-        // Text mode only changes line ends on Windows; the size check is for the bytes written.
         ok = file.write(bytes) >= bytes.size() && file.flush();
+        if (!ok) error = file.errorString();
         file.close();
     }
     if (ok || m_logFailureShown) return;
     // Shown once per connection: the table goes on, the user knows the file misses it.
     m_logFailureShown = true;
-    qCWarning(lcRadioLog).noquote() << "log file" << path << "failed:" << file.errorString();
+    qCWarning(lcRadioLog).noquote() << "log file" << path << "failed:" << error;
     ui->label_status->setText(tr("日志文件写入失败: %1").arg(QDir::toNativeSeparators(path)));
     ui->label_status->show();
 }
