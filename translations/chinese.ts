@@ -1573,6 +1573,10 @@
         <source>连接或断开模块</source>
         <translation>连接或断开模块</translation>
     </message>
+    <message>
+        <source>模块没有应答</source>
+        <translation>模块没有应答</translation>
+    </message>
 </context>
 <context>
     <name>main</name>

@@ -1573,6 +1573,10 @@
         <source>连接或断开模块</source>
         <translation>Connect to or disconnect from the module</translation>
     </message>
+    <message>
+        <source>模块没有应答</source>
+        <translation>the module does not answer</translation>
+    </message>
 </context>
 <context>
     <name>main</name>

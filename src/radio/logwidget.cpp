@@ -58,6 +58,13 @@ logWidget::logWidget(QWidget *parent) : QWidget(parent), ui(new Ui::logWidget)
         }
     });
 
+    // A module that keeps the connection open but stops answering would
+    // otherwise be polled on it for ever.
+    m_answerTimer = new QTimer(this);
+    m_answerTimer->setSingleShot(true);
+    m_answerTimer->setInterval(AnswerMs);
+    connect(m_answerTimer, &QTimer::timeout, this, &logWidget::onNoAnswer);
+
     m_nodeGroup = new QButtonGroup(this);
     m_nodeGroup->addButton(ui->mode_center, 0);
     m_nodeGroup->addButton(ui->mode_access, 1);
@@ -186,6 +193,8 @@ void logWidget::on_link_clicked()
         setControlsEnabled(true);
         m_timer->stop();
         m_connectTimer->stop();
+        m_answerTimer->stop();
+        showNoAnswer(false);
         m_pending.clear();
         m_socket->abort();
         m_reader.reset();
@@ -199,7 +208,7 @@ void logWidget::on_timeout()
     const LinkReport::Kind kind = currentKind();
     const QByteArray request = LinkReport::request(m_address, LinkReport::command(kind));
     if (m_socket->state() == QAbstractSocket::ConnectedState) {
-        m_socket->write(request);
+        sendPoll(request);
     } else if (m_socket->state() == QAbstractSocket::UnconnectedState) {
         // Sent once connected; given up after ConnectMs, so the window never waits.
         m_pending = request;
@@ -213,8 +222,38 @@ void logWidget::on_timeout()
 void logWidget::onConnected()
 {
     m_connectTimer->stop();
-    if (!m_pending.isEmpty()) m_socket->write(m_pending);
+    if (!m_pending.isEmpty()) sendPoll(m_pending);
     m_pending.clear();
+}
+
+void logWidget::sendPoll(const QByteArray &request)
+{
+    m_socket->write(request);
+    // Timed from the oldest poll still without an answer: later polls on the
+    // same connection do not move it.
+    if (!m_answerTimer->isActive()) m_answerTimer->start();
+}
+
+void logWidget::onNoAnswer()
+{
+    if (!isConnected()) return;
+    qCDebug(lcRadioLog) << "no answer from" << m_address.authority() << "within" << AnswerMs
+                        << "ms; the connection is given up";
+    m_pending.clear();
+    m_socket->abort();
+    m_reader.reset();
+    showNoAnswer(true);
+}
+
+void logWidget::showNoAnswer(bool on)
+{
+    ui->label_noAnswer->setText(on ? tr("模块没有应答") : QString());
+    ui->label_noAnswer->setVisible(on);
+}
+
+QString logWidget::noAnswerText() const
+{
+    return ui->label_noAnswer->isHidden() ? QString() : ui->label_noAnswer->text();
 }
 
 void logWidget::onDisconnected()
@@ -227,6 +266,7 @@ void logWidget::onDisconnected()
 void logWidget::ReadData()
 {
     const QByteArray bytes = m_socket->readAll();
+    if (!bytes.isEmpty()) m_answerTimer->stop();
     for (const LinkReport::ReplyReader::Reply &reply : m_reader.feed(bytes))
         handleReply(reply.body);
     if (!m_reader.failed()) return;
@@ -242,6 +282,7 @@ void logWidget::ReadData()
 void logWidget::handleReply(const QByteArray &body)
 {
     if (!isConnected()) return;
+    showNoAnswer(false);
     const QString text = QString::fromUtf8(body);
     appendToLog(text);
     const LinkReport::Kind kind = currentKind();
@@ -324,6 +365,7 @@ void logWidget::closeEvent(QCloseEvent *event)
 {
     m_timer->stop();
     m_connectTimer->stop();
+    m_answerTimer->stop();
     m_socket->close();
     QWidget::closeEvent(event);
 }
