@@ -396,6 +396,14 @@
         <source>遥控器已断开, 写入中止。已发出 %1 / %2 帧: %3</source>
         <translation>遥控器已断开, 写入中止。已发出 %1 / %2 帧: %3</translation>
     </message>
+    <message>
+        <source>遥控器没有应答</source>
+        <translation>遥控器没有应答</translation>
+    </message>
+    <message>
+        <source>画面停在最后收到的数据上, 页面上的数据都保留着。数据重新到来时会自动恢复。</source>
+        <translation>画面停在最后收到的数据上, 页面上的数据都保留着。数据重新到来时会自动恢复。</translation>
+    </message>
 </context>
 <context>
     <name>CustomConfig</name>

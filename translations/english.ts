@@ -396,6 +396,14 @@
         <source>遥控器已断开, 写入中止。已发出 %1 / %2 帧: %3</source>
         <translation>The handset was disconnected and the write stopped. %1 of %2 frames went out: %3</translation>
     </message>
+    <message>
+        <source>遥控器没有应答</source>
+        <translation>The handset does not answer</translation>
+    </message>
+    <message>
+        <source>画面停在最后收到的数据上, 页面上的数据都保留着。数据重新到来时会自动恢复。</source>
+        <translation>The picture shows the last data received; the data on the pages are kept. It goes on by itself when data comes again.</translation>
+    </message>
 </context>
 <context>
     <name>CustomConfig</name>

@@ -24,6 +24,7 @@ class canReceive;
 class MDlg;
 class ParameterPage;
 class StatusLine;
+class StreamWatchdog;
 
 /// The one top-level window: owns the link to the handset, the parameter set,
 /// the model view and the hub, and runs the flow between them; it is the only
@@ -128,6 +129,7 @@ private:
     void offerPorts(const QString &status);
     void showDisconnected(const QString &portName);
     void hideDisconnected();
+    void showSilence(bool silent);
     void warnOpenFailed(const QString &name);
     void savePortChoice();
     void resumeModel();
@@ -162,12 +164,13 @@ private:
     Ui::MainWindow *ui = nullptr;
     HandsetLink *m_link = nullptr;
     QString m_portOverride;
-    int m_keptPage = -1; // the page of the last run, opened with the hub the first time
+    int m_keptPage = -1;  // the page of the last run, opened with the hub the first time
     QString m_chosenPort; // chosen in a chooser, written to port.xml once it answers
     // On the start screen: gone with it once a model is set up.
     QPointer<PortChooser> m_startChooser;
     QPointer<QLabel> m_connectionLabel;
     LinkBanner *m_banner = nullptr;
+    StreamWatchdog *m_watchdog = nullptr; // a handset that stops streaming
     QPointer<NotLiveVeil> m_veil;
     bool m_resumePending = false; // a model is set up and the link is reconnecting
     int m_setUpModule = 0;        // the module variant the pages were built for

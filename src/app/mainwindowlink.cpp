@@ -11,6 +11,7 @@
 #include "data/appfolder.h"
 #include "dialogs/prompts.h"
 #include "link/portfile.h"
+#include "link/streamwatchdog.h"
 #include "pages/channellisteninterface.h"
 #include "pages/edittracker.h"
 #include "ui_mainwindow.h"
@@ -43,6 +44,10 @@ void MainWindow::buildConnectionWidgets()
     m_banner->hide();
     setMenuWidget(m_banner);
     connect(m_banner->chooser(), &PortChooser::connectRequested, this, &MainWindow::connectToPort);
+
+    m_watchdog = new StreamWatchdog(this);
+    m_watchdog->watch(m_link);
+    connect(m_watchdog, &StreamWatchdog::silenceChanged, this, &MainWindow::showSilence);
 }
 
 PortChooser *MainWindow::startChooser() const
@@ -190,6 +195,21 @@ void MainWindow::hideDisconnected()
     m_banner->hide();
     m_banner->chooseButton()->setChecked(false);
     if (m_veil) m_veil->hide();
+}
+
+void MainWindow::showSilence(bool silent)
+{
+    // A loss has its own banner; this one is for a handset still connected.
+    if (m_link->state() != HandsetLink::State::Connected) return;
+    m_banner->chooseButton()->setChecked(false);
+    if (!silent) {
+        m_banner->hide();
+        return;
+    }
+    qCWarning(lcApp).noquote() << "the handset on" << m_link->portName() << "does not answer";
+    m_banner->setHeadline(ConnectionTexts::silent());
+    m_banner->setDetail(ConnectionTexts::silentDetail());
+    m_banner->show();
 }
 
 void MainWindow::savePortChoice()

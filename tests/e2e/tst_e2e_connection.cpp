@@ -12,6 +12,7 @@
 #include "link/handsetlink.h"
 #include "link/portfile.h"
 #include "link/sequences.h"
+#include "link/streamwatchdog.h"
 #include "pages/channellisteninterface.h"
 #include "pages/parameterpage.h"
 #include "views/modelview.h"
@@ -92,6 +93,8 @@ private slots:
     void notFoundAndInUseHaveTheirOwnReasons();
     void overrideUsesThePortForThisRunOnly();
     void unplugDuringTheLiveViewAndBack();
+    void silentHandsetIsToldAndRecovers_data();
+    void silentHandsetIsToldAndRecovers();
     void replugOnAPageReadsItAgain();
     void lostWhileSettingUp();
     void anotherModelIsSetUpAsAtStart();
@@ -297,6 +300,60 @@ void tst_E2eConnection::overrideUsesThePortForThisRunOnly()
     QTRY_VERIFY_WITH_TIMEOUT(w.hub(), 5000);
     QCOMPARE(w.link()->portName(), f.handset().portName());
     QCOMPARE(portFile(f), before);
+}
+
+void tst_E2eConnection::silentHandsetIsToldAndRecovers_data()
+{
+    QTest::addColumn<QString>("page"); // the hub's button; empty: the model view
+    QTest::addColumn<bool>("streamAsked");
+    QTest::newRow("model view") << QString() << true;
+    QTest::newRow("hold page") << QStringLiteral("holdConfig") << true;
+    QTest::newRow("SBUS page, no stream") << QStringLiteral("sbus1Config") << false;
+}
+
+void tst_E2eConnection::silentHandsetIsToldAndRecovers()
+{
+    // The handset stays plugged in and stops sending: the window says so,
+    // keeps everything, and goes on by itself when frames come again.
+    QFETCH(QString, page);
+    QFETCH(bool, streamAsked);
+    HandsetFixture f;
+    QVERIFY2(f.start(QStringLiteral("ALDER"), 1), qPrintable(f.error()));
+    MainWindow *w = f.createIdentifiedWindow();
+    QVERIFY(w);
+    if (!page.isEmpty()) {
+        w->showHubPage();
+        w->hub()->button(page)->click();
+        QTRY_COMPARE(f.handset().isStreaming(), streamAsked);
+    }
+    QVERIFY(f.waitForChannelFrames(streamAsked ? 5 : 0));
+    QWidget *central = w->centralWidget();
+    const ParameterSet data = w->m_data;
+
+    f.handset().holdStream();
+    if (!streamAsked) {
+        // Nothing was expected, so nothing is missed.
+        QTest::qWait(StreamWatchdog::SilenceMs + 800);
+        QVERIFY(w->linkBanner()->isHidden());
+        return;
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(w->linkBanner()->isVisible(), StreamWatchdog::SilenceMs + 2000);
+    QCOMPARE(w->linkBanner()->headline(), ConnectionTexts::silent());
+    QCOMPARE(w->link()->state(), State::Connected);
+    QVERIFY(!w->notLiveVeil());
+    QCOMPARE(w->centralWidget(), central);
+    QCOMPARE(w->m_data.channelMapNames, data.channelMapNames);
+    QVERIFY(f.dialogs().isEmpty());
+
+    const int before = f.handset().channelFramesSent();
+    f.handset().resumeStream();
+    QTRY_VERIFY(w->linkBanner()->isHidden());
+    QTRY_VERIFY(f.handset().channelFramesSent() > before + 5);
+    QCOMPARE(w->centralWidget(), central);
+    // A second silence is told again.
+    f.handset().holdStream(StreamWatchdog::SilenceMs + 1500);
+    QTRY_VERIFY_WITH_TIMEOUT(w->linkBanner()->isVisible(), StreamWatchdog::SilenceMs + 2000);
+    QTRY_VERIFY_WITH_TIMEOUT(w->linkBanner()->isHidden(), 3000);
 }
 
 void tst_E2eConnection::unplugDuringTheLiveViewAndBack()
