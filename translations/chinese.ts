@@ -1523,22 +1523,6 @@
         <translation>%1 (%2/%3 帧)</translation>
     </message>
     <message>
-        <source>、</source>
-        <translation>、</translation>
-    </message>
-    <message>
-        <source>已全部写入: %1</source>
-        <translation>已全部写入: %1</translation>
-    </message>
-    <message>
-        <source>只写入了一部分 (遥控器上这些页新旧设置混在一起): %1</source>
-        <translation>只写入了一部分 (遥控器上这些页新旧设置混在一起): %1</translation>
-    </message>
-    <message>
-        <source>未写入: %1</source>
-        <translation>未写入: %1</translation>
-    </message>
-    <message>
         <source>遥控器已断开, 写入中止。已发出 %1 / %2 帧。</source>
         <translation>遥控器已断开, 写入中止。已发出 %1 / %2 帧。</translation>
     </message>
@@ -1549,6 +1533,18 @@
     <message>
         <source>写入配置文件已取消。已发出 %1 / %2 帧。</source>
         <translation>写入配置文件已取消。已发出 %1 / %2 帧。</translation>
+    </message>
+    <message>
+        <source>已全部写入:</source>
+        <translation>已全部写入:</translation>
+    </message>
+    <message>
+        <source>只写入了一部分 (遥控器上这些页新旧设置混在一起):</source>
+        <translation>只写入了一部分 (遥控器上这些页新旧设置混在一起):</translation>
+    </message>
+    <message>
+        <source>未写入:</source>
+        <translation>未写入:</translation>
     </message>
 </context>
 <context>

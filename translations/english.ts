@@ -1523,22 +1523,6 @@
         <translation>%1 (%2/%3 frames)</translation>
     </message>
     <message>
-        <source>、</source>
-        <translation>, </translation>
-    </message>
-    <message>
-        <source>已全部写入: %1</source>
-        <translation>Written fully: %1</translation>
-    </message>
-    <message>
-        <source>只写入了一部分 (遥控器上这些页新旧设置混在一起): %1</source>
-        <translation>Written in part (on the handset these pages now mix old and new settings): %1</translation>
-    </message>
-    <message>
-        <source>未写入: %1</source>
-        <translation>Not written: %1</translation>
-    </message>
-    <message>
         <source>遥控器已断开, 写入中止。已发出 %1 / %2 帧。</source>
         <translation>The handset was disconnected and the write stopped. %1 of %2 frames went out.</translation>
     </message>
@@ -1549,6 +1533,18 @@
     <message>
         <source>写入配置文件已取消。已发出 %1 / %2 帧。</source>
         <translation>The write-all was cancelled. %1 of %2 frames went out.</translation>
+    </message>
+    <message>
+        <source>已全部写入:</source>
+        <translation>Written fully:</translation>
+    </message>
+    <message>
+        <source>只写入了一部分 (遥控器上这些页新旧设置混在一起):</source>
+        <translation>Written in part (on the handset these pages now mix old and new settings):</translation>
+    </message>
+    <message>
+        <source>未写入:</source>
+        <translation>Not written:</translation>
     </message>
 </context>
 <context>

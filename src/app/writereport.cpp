@@ -5,9 +5,11 @@
 
 QString WriteReport::pages(const QVector<PageWrite> &parts)
 {
+    // One page a line below its heading, so that a long list stays readable.
     QStringList full, partly, none;
     for (const PageWrite &p : parts) {
-        const QString item = tr("%1 (%2/%3 帧)").arg(p.page).arg(p.sent).arg(p.total);
+        const QString item =
+            QStringLiteral("    ") + tr("%1 (%2/%3 帧)").arg(p.page).arg(p.sent).arg(p.total);
         if (p.sent <= 0)
             none << item;
         else if (p.sent < p.total)
@@ -15,20 +17,22 @@ QString WriteReport::pages(const QVector<PageWrite> &parts)
         else
             full << item;
     }
-    const QString separator = tr("、");
     QStringList lines;
-    if (!full.isEmpty()) lines << tr("已全部写入: %1").arg(full.join(separator));
-    if (!partly.isEmpty())
-        lines << tr("只写入了一部分 (遥控器上这些页新旧设置混在一起): %1")
-                     .arg(partly.join(separator));
-    if (!none.isEmpty()) lines << tr("未写入: %1").arg(none.join(separator));
+    auto group = [&lines](const QString &heading, const QStringList &items) {
+        if (items.isEmpty()) return;
+        lines << heading;
+        lines += items;
+    };
+    group(tr("已全部写入:"), full);
+    group(tr("只写入了一部分 (遥控器上这些页新旧设置混在一起):"), partly);
+    group(tr("未写入:"), none);
     return lines.join(QLatin1Char('\n'));
 }
 
 QString WriteReport::lost(int sent, int total, const QVector<PageWrite> &parts)
 {
     return tr("遥控器已断开, 写入中止。已发出 %1 / %2 帧。").arg(sent).arg(total) +
-           QLatin1Char('\n') + pages(parts);
+           QStringLiteral("\n\n") + pages(parts);
 }
 
 QString WriteReport::cancelledTitle()
@@ -38,6 +42,6 @@ QString WriteReport::cancelledTitle()
 
 QString WriteReport::cancelled(int sent, int total, const QVector<PageWrite> &parts)
 {
-    return tr("写入配置文件已取消。已发出 %1 / %2 帧。").arg(sent).arg(total) + QLatin1Char('\n') +
-           pages(parts);
+    return tr("写入配置文件已取消。已发出 %1 / %2 帧。").arg(sent).arg(total) +
+           QStringLiteral("\n\n") + pages(parts);
 }

@@ -19,9 +19,10 @@ class WriteReport
 {
     Q_DECLARE_TR_FUNCTIONS(WriteReport)
 public:
-    /// One line for the pages written fully, one for those written partly (the
-    /// handset holds a mix of old and new settings there) and one for those not
-    /// written at all, in this order; a line without pages is left out.
+    /// The pages written fully, those written partly (the handset holds a mix
+    /// of old and new settings there) and those not written at all, in this
+    /// order, each group under its heading, one page a line; a group without
+    /// pages is left out.
     static QString pages(const QVector<PageWrite> &parts);
     /// The box after the handset was lost on the way.
     static QString lost(int sent, int total, const QVector<PageWrite> &parts);

@@ -217,21 +217,25 @@ void tst_E2eFeedback::cancelledWriteAllSaysWhichPages_data()
     QTest::addColumn<int>("cancelAfter");
     QTest::addColumn<QString>("wire");
     QTest::addColumn<QString>("report");
-    const QString sbus = QStringLiteral("SBUS1设置 / SBUS2设置 (4/4 帧)");
+    const QString head = QStringLiteral("写入配置文件已取消。已发出 %1 / 21 帧。\n\n");
+    const QString written = QStringLiteral("已全部写入:\n"
+                                           "    SBUS1设置 / SBUS2设置 (4/4 帧)\n"
+                                           "    通道保持 (1/1 帧)\n");
     // C1 and C3 went out, CB did not: the handset's buttons are half new.
     QTest::newRow("inside the button page")
         << 7 << "A4, A8, A4, A8, B5, C1, C3"
-        << QStringLiteral("写入配置文件已取消。已发出 7 / 21 帧。\n"
-                          "已全部写入: %1、通道保持 (1/1 帧)\n"
-                          "只写入了一部分 (遥控器上这些页新旧设置混在一起): 按钮设置 (2/3 帧)\n"
-                          "未写入: 综合设置 (0/11 帧)、图传设置 (0/2 帧)")
-               .arg(sbus);
-    QTest::newRow("between two pages")
-        << 5 << "A4, A8, A4, A8, B5"
-        << QStringLiteral("写入配置文件已取消。已发出 5 / 21 帧。\n"
-                          "已全部写入: %1、通道保持 (1/1 帧)\n"
-                          "未写入: 按钮设置 (0/3 帧)、综合设置 (0/11 帧)、图传设置 (0/2 帧)")
-               .arg(sbus);
+        << head.arg(7) + written +
+               QStringLiteral("只写入了一部分 (遥控器上这些页新旧设置混在一起):\n"
+                              "    按钮设置 (2/3 帧)\n"
+                              "未写入:\n"
+                              "    综合设置 (0/11 帧)\n"
+                              "    图传设置 (0/2 帧)");
+    QTest::newRow("between two pages") << 5 << "A4, A8, A4, A8, B5"
+                                       << head.arg(5) + written +
+                                              QStringLiteral("未写入:\n"
+                                                             "    按钮设置 (0/3 帧)\n"
+                                                             "    综合设置 (0/11 帧)\n"
+                                                             "    图传设置 (0/2 帧)");
 }
 
 void tst_E2eFeedback::cancelledWriteAllSaysWhichPages()
