@@ -448,11 +448,12 @@ void tst_E2eConnection::unplugDuringWriteAllSaysHowFarItGot()
              qPrintable(report));
     QVERIFY2(report.contains(QStringLiteral("4/4")), qPrintable(report)); // the SBUS part went out
     // The button page went out in part (C1, perhaps C3); the rest not at all.
-    QVERIFY2(report.contains(
-                 QStringLiteral("\n只写入了一部分 (遥控器上这些页新旧设置混在一起):\n    按钮设置 (")),
+    QVERIFY2(report.contains(QStringLiteral(
+                 "\n只写入了一部分 (遥控器上这些页新旧设置混在一起):\n    按钮设置 (")),
              qPrintable(report));
-    QVERIFY2(report.endsWith(QStringLiteral("\n未写入:\n    综合设置 (0/11 帧)\n    图传设置 (0/2 帧)")),
-             qPrintable(report));
+    QVERIFY2(
+        report.endsWith(QStringLiteral("\n未写入:\n    综合设置 (0/11 帧)\n    图传设置 (0/2 帧)")),
+        qPrintable(report));
 }
 
 QTEST_MAIN(tst_E2eConnection)
