@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The settings file the window reads its place, size and page back from, as
-// anyone might have edited it: any bytes. What the window gets is a page it
-// has and a geometry inside a screen, or nothing.
+// The settings file the window reads its place and size back from, as anyone
+// might have edited it: any bytes. What the window gets is a geometry inside
+// a screen, or nothing.
 #include "app/windowmemory.h"
 
 #include <QCoreApplication>
@@ -31,7 +31,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const WindowMemory::State state = WindowMemory::load();
     WindowMemory::useFile(QString());
     QFile::remove(path);
-    if (state.page < -1 || state.page > 6) __builtin_trap();
 
     // Two screens side by side, a small one, and the window's usual minimum.
     const QList<QRect> areas = {QRect(0, 0, 1920, 1040), QRect(1920, -200, 1280, 984),

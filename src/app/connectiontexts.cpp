@@ -62,7 +62,3 @@ QString ConnectionTexts::silentDetail()
     return tr("画面停在最后收到的数据上, 页面上的数据都保留着。数据重新到来时会自动恢复。");
 }
 
-QString ConnectionTexts::writeStopped(int sent, int total, const QString &parts)
-{
-    return tr("遥控器已断开, 写入中止。已发出 %1 / %2 帧: %3").arg(sent).arg(total).arg(parts);
-}

@@ -26,6 +26,4 @@ public:
     /// A connected handset that stopped sending: headline and what happens.
     static QString silent();
     static QString silentDetail();
-    /// A write stopped by a lost handset: which frames went out.
-    static QString writeStopped(int sent, int total, const QString &parts);
 };

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The window's place and page between runs: where a kept place goes on the
+// The window's place between runs: where a kept place goes on the
 // screens of today, and what the settings file keeps.
 #include "app/windowmemory.h"
 
@@ -63,24 +63,25 @@ void tst_WindowMemory::keptBetweenRuns()
 {
     // Off (as in every other test): nothing is read or written.
     QVERIFY(!WindowMemory::settings());
-    WindowMemory::save({QRect(1, 2, 1300, 900), true, 3});
-    QCOMPARE(WindowMemory::load().page, -1);
+    WindowMemory::save({QRect(1, 2, 1300, 900), true});
+    QCOMPARE(WindowMemory::load().geometry, QRect());
 
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString ini = dir.filePath(QStringLiteral("selvane.conf"));
     WindowMemory::useFile(ini);
     QCOMPARE(WindowMemory::load().geometry, QRect());
-    WindowMemory::save({QRect(1, 2, 1300, 900), true, 3});
+    WindowMemory::save({QRect(1, 2, 1300, 900), true});
     WindowMemory::State s = WindowMemory::load();
     QCOMPARE(s.geometry, QRect(1, 2, 1300, 900));
     QVERIFY(s.maximised);
-    QCOMPARE(s.page, 3);
-    // A closed hub-less run keeps the page of before; a page out of range is none.
-    WindowMemory::save({QRect(5, 5, 1200, 700), false, -1});
-    QCOMPARE(WindowMemory::load().page, 3);
-    QSettings(ini, QSettings::IniFormat).setValue(QStringLiteral("window/page"), 9);
-    QCOMPARE(WindowMemory::load().page, -1);
+    // The page an earlier version kept is not carried on: the next save drops it.
+    QSettings(ini, QSettings::IniFormat).setValue(QStringLiteral("window/page"), 2);
+    WindowMemory::save({QRect(5, 5, 1200, 700), false});
+    s = WindowMemory::load();
+    QCOMPARE(s.geometry, QRect(5, 5, 1200, 700));
+    QVERIFY(!s.maximised);
+    QVERIFY(!QSettings(ini, QSettings::IniFormat).contains(QStringLiteral("window/page")));
     WindowMemory::useFile(QString());
     QVERIFY(!WindowMemory::settings());
 }
@@ -105,13 +106,13 @@ void tst_WindowMemory::editedGeometryFarOffIsNone()
     {
         QFile f(ini);
         QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write("[window]\ngeometry=" + value + "\npage=2\n");
+        f.write("[window]\ngeometry=" + value + "\nmaximised=true\n");
     }
     WindowMemory::useFile(ini);
     const WindowMemory::State s = WindowMemory::load();
     WindowMemory::useFile(QString());
     QCOMPARE(s.geometry, expected);
-    QCOMPARE(s.page, 2);
+    QVERIFY(s.maximised);
     // Nothing far off reaches the placement.
     const QRect placed =
         WindowMemory::fit(s.geometry, {QRect(0, 0, 1920, 1040)}, 0, QSize(1024, 700));
