@@ -61,4 +61,3 @@ QString ConnectionTexts::silentDetail()
 {
     return tr("画面停在最后收到的数据上, 页面上的数据都保留着。数据重新到来时会自动恢复。");
 }
-
