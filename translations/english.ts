@@ -393,8 +393,12 @@
         <translation>The picture and the data on the pages are kept. The tool reconnects when %1 is back; you can also choose another port.</translation>
     </message>
     <message>
-        <source>遥控器已断开, 写入中止。已发出 %1 / %2 帧: %3</source>
-        <translation>The handset was disconnected and the write stopped. %1 of %2 frames went out: %3</translation>
+        <source>遥控器没有应答</source>
+        <translation>The handset does not answer</translation>
+    </message>
+    <message>
+        <source>画面停在最后收到的数据上, 页面上的数据都保留着。数据重新到来时会自动恢复。</source>
+        <translation>The picture shows the last data received; the data on the pages are kept. It goes on by itself when data comes again.</translation>
     </message>
 </context>
 <context>
@@ -1634,6 +1638,37 @@
     </message>
 </context>
 <context>
+    <name>WriteReport</name>
+    <message>
+        <source>%1 (%2/%3 帧)</source>
+        <translation>%1 (%2/%3 frames)</translation>
+    </message>
+    <message>
+        <source>遥控器已断开, 写入中止。已发出 %1 / %2 帧。</source>
+        <translation>The handset was disconnected and the write stopped. %1 of %2 frames went out.</translation>
+    </message>
+    <message>
+        <source>已取消写入配置文件</source>
+        <translation>Write-all cancelled</translation>
+    </message>
+    <message>
+        <source>写入配置文件已取消。已发出 %1 / %2 帧。</source>
+        <translation>The write-all was cancelled. %1 of %2 frames went out.</translation>
+    </message>
+    <message>
+        <source>已全部写入:</source>
+        <translation>Written fully:</translation>
+    </message>
+    <message>
+        <source>只写入了一部分 (遥控器上这些页新旧设置混在一起):</source>
+        <translation>Written in part (on the handset these pages now mix old and new settings):</translation>
+    </message>
+    <message>
+        <source>未写入:</source>
+        <translation>Not written:</translation>
+    </message>
+</context>
+<context>
     <name>canReceive</name>
     <message>
         <source>标准ID</source>
@@ -1685,6 +1720,10 @@
     <message>
         <source>连接或断开模块</source>
         <translation>Connect to or disconnect from the module</translation>
+    </message>
+    <message>
+        <source>模块没有应答</source>
+        <translation>the module does not answer</translation>
     </message>
 </context>
 <context>

@@ -52,7 +52,12 @@ QString ConnectionTexts::waitingFor(const QString &port)
         .arg(PortFile::shown(port));
 }
 
-QString ConnectionTexts::writeStopped(int sent, int total, const QString &parts)
+QString ConnectionTexts::silent()
 {
-    return tr("遥控器已断开, 写入中止。已发出 %1 / %2 帧: %3").arg(sent).arg(total).arg(parts);
+    return tr("遥控器没有应答");
+}
+
+QString ConnectionTexts::silentDetail()
+{
+    return tr("画面停在最后收到的数据上, 页面上的数据都保留着。数据重新到来时会自动恢复。");
 }

@@ -24,6 +24,8 @@ class canReceive;
 class MDlg;
 class ParameterPage;
 class StatusLine;
+class StreamWatchdog;
+struct PageWrite;
 
 /// The one top-level window: owns the link to the handset, the parameter set,
 /// the model view and the hub, and runs the flow between them; it is the only
@@ -55,7 +57,8 @@ public:
     /// What the pages show, as a parameter set (the set itself is left as it is).
     ParameterSet shownParameters();
     /// Asks a yes/no question with the confirmation dialog; true for yes.
-    bool confirm(const QString &title, const QString &text);
+    /// yesIsDefault false: Return or Space on the opened dialog answer no.
+    bool confirm(const QString &title, const QString &text, bool yesIsDefault = true);
 
     /// Where the window goes on a screen with this available area: 1280 x 800
     /// centred when the area is larger in both directions, else a null rect
@@ -128,11 +131,12 @@ private:
     void offerPorts(const QString &status);
     void showDisconnected(const QString &portName);
     void hideDisconnected();
+    void showSilence(bool silent);
     void warnOpenFailed(const QString &name);
     void savePortChoice();
     void resumeModel();
     void tearDownModel();
-    void reportStoppedWrite(int sent, int total, const QStringList &parts);
+    void reportStoppedWrite(int sent, int total, const QVector<PageWrite> &parts);
 
     void placeWindow();
     void placeAt(const QRect &geometry, bool maximised);
@@ -162,12 +166,12 @@ private:
     Ui::MainWindow *ui = nullptr;
     HandsetLink *m_link = nullptr;
     QString m_portOverride;
-    int m_keptPage = -1; // the page of the last run, opened with the hub the first time
     QString m_chosenPort; // chosen in a chooser, written to port.xml once it answers
     // On the start screen: gone with it once a model is set up.
     QPointer<PortChooser> m_startChooser;
     QPointer<QLabel> m_connectionLabel;
     LinkBanner *m_banner = nullptr;
+    StreamWatchdog *m_watchdog = nullptr; // a handset that stops streaming
     QPointer<NotLiveVeil> m_veil;
     bool m_resumePending = false; // a model is set up and the link is reconnecting
     int m_setUpModule = 0;        // the module variant the pages were built for

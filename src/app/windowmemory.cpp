@@ -15,7 +15,19 @@ QString g_file;
 
 const char *const geometryKey = "window/geometry";
 const char *const maximisedKey = "window/maximised";
-const char *const pageKey = "window/page";
+// Kept by earlier versions: the hub always starts on its first page now.
+const char *const oldPageKey = "window/page";
+
+// The file may have been edited: a geometry far past any screen is none the
+// window had, and its width or height would not even fit an int.
+QRect reasonable(const QRect &r)
+{
+    constexpr int Far = 1 << 20;
+    const auto within = [](int v) { return v > -Far && v < Far; };
+    if (!within(r.left()) || !within(r.right()) || !within(r.top()) || !within(r.bottom()))
+        return QRect();
+    return r;
+}
 } // namespace
 
 void WindowMemory::useUserSettings()
@@ -47,11 +59,8 @@ WindowMemory::State WindowMemory::load()
     State state;
     const std::unique_ptr<QSettings> s = settings();
     if (!s) return state;
-    state.geometry = s->value(QLatin1String(geometryKey)).toRect();
+    state.geometry = reasonable(s->value(QLatin1String(geometryKey)).toRect());
     state.maximised = s->value(QLatin1String(maximisedKey), false).toBool();
-    bool ok = false;
-    const int page = s->value(QLatin1String(pageKey)).toInt(&ok);
-    state.page = ok && page >= 0 && page <= 6 ? page : -1;
     return state;
 }
 
@@ -61,7 +70,7 @@ void WindowMemory::save(const State &state)
     if (!s) return;
     if (state.geometry.isValid()) s->setValue(QLatin1String(geometryKey), state.geometry);
     s->setValue(QLatin1String(maximisedKey), state.maximised);
-    if (state.page >= 0) s->setValue(QLatin1String(pageKey), state.page);
+    s->remove(QLatin1String(oldPageKey));
 }
 
 QRect WindowMemory::fit(const QRect &kept, const QList<QRect> &availableAreas, int fallback,

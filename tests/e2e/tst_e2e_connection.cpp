@@ -6,11 +6,15 @@
 #include "app/mainwindow.h"
 #include "app/notliveveil.h"
 #include "app/portchooser.h"
+#include "app/statusline.h"
 #include "data/parameterfile.h"
+#include "fulldisk.h"
 #include "handsetfixture.h"
+#include "link/eventwait.h"
 #include "link/handsetlink.h"
 #include "link/portfile.h"
 #include "link/sequences.h"
+#include "link/streamwatchdog.h"
 #include "pages/channellisteninterface.h"
 #include "pages/parameterpage.h"
 #include "views/modelview.h"
@@ -84,13 +88,18 @@ private slots:
     void cleanup();
     void startWithoutPortFileOffersThePorts();
     void portFileThatCannotBeWritten();
+    void portFileOnAFullDiskStaysWhole();
+    void portFileThatIsALinkIsReplaced();
     void portThatNeverAnswers();
     void permissionDeniedNamesTheGroup();
     void notFoundAndInUseHaveTheirOwnReasons();
     void overrideUsesThePortForThisRunOnly();
     void unplugDuringTheLiveViewAndBack();
+    void silentHandsetIsToldAndRecovers_data();
+    void silentHandsetIsToldAndRecovers();
     void replugOnAPageReadsItAgain();
     void lostWhileSettingUp();
+    void anotherModelIsSetUpAsAtStart_data();
     void anotherModelIsSetUpAsAtStart();
     void anotherPortFromTheDisconnectedState();
     void unplugDuringWriteAllSaysHowFarItGot();
@@ -147,6 +156,53 @@ void tst_E2eConnection::portFileThatCannotBeWritten()
     // The connection works all the same.
     QVERIFY(f.waitForChannelFrames(3));
     QCOMPARE(w->link()->state(), State::Connected);
+}
+
+void tst_E2eConnection::portFileOnAFullDiskStaysWhole()
+{
+    HandsetFixture f;
+    QVERIFY2(f.start(QStringLiteral("ALDER"), 1), qPrintable(f.error()));
+    f.writePortFile(QStringLiteral("/dev/ttyGONE0"));
+    const QByteArray before = portFile(f);
+    const QString config = f.appFolder() + QStringLiteral("/config");
+    FullDisk disk(config);
+    if (!disk.unavailable().isEmpty()) QSKIP(qPrintable(disk.unavailable()));
+    disk.fill();
+    MainWindow *w = f.createMainWindow();
+    w->connectToPort(f.handset().portName());
+    QTRY_VERIFY_WITH_TIMEOUT(w->hub(), 5000);
+    QTRY_VERIFY(!f.dialogs().isEmpty());
+    QVERIFY2(f.dialogs().last().startsWith(QStringLiteral("port.xml|save file failed!\n")),
+             qPrintable(f.dialogs().join(QLatin1Char(';'))));
+    // The next start still finds the file as it was, nothing half written beside it.
+    QCOMPARE(portFile(f), before);
+    QStringList left = QDir(config).entryList({QStringLiteral("port.xml.*")}, QDir::Files);
+    QCOMPARE(left, QStringList());
+    QCOMPARE(w->link()->state(), State::Connected);
+}
+
+void tst_E2eConnection::portFileThatIsALinkIsReplaced()
+{
+    HandsetFixture f;
+    QVERIFY2(f.start(QStringLiteral("ALDER"), 1), qPrintable(f.error()));
+    // A planted link: the choice must not land in the file it points to.
+    const QString victim = f.appFolder() + QStringLiteral("/victim.txt");
+    {
+        QFile v(victim);
+        QVERIFY(v.open(QIODevice::WriteOnly));
+        v.write("<config><port>/dev/ttyGONE0</port></config>\n");
+    }
+    const QString path = f.appFolder() + QStringLiteral("/config/port.xml");
+    QVERIFY(QFile::remove(path));
+    QVERIFY(QFile::link(victim, path));
+    MainWindow *w = f.createMainWindow();
+    w->connectToPort(f.handset().portName());
+    QTRY_VERIFY_WITH_TIMEOUT(w->hub(), 5000);
+    QTRY_VERIFY(!QFileInfo(path).isSymLink());
+    QCOMPARE(PortFile::read(portFile(f)), QStringList{f.handset().portName()});
+    QFile v(victim);
+    QVERIFY(v.open(QIODevice::ReadOnly));
+    QCOMPARE(v.readAll(), QByteArray("<config><port>/dev/ttyGONE0</port></config>\n"));
 }
 
 void tst_E2eConnection::portThatNeverAnswers()
@@ -249,6 +305,60 @@ void tst_E2eConnection::overrideUsesThePortForThisRunOnly()
     QCOMPARE(portFile(f), before);
 }
 
+void tst_E2eConnection::silentHandsetIsToldAndRecovers_data()
+{
+    QTest::addColumn<QString>("page"); // the hub's button; empty: the model view
+    QTest::addColumn<bool>("streamAsked");
+    QTest::newRow("model view") << QString() << true;
+    QTest::newRow("hold page") << QStringLiteral("holdConfig") << true;
+    QTest::newRow("SBUS page, no stream") << QStringLiteral("sbus1Config") << false;
+}
+
+void tst_E2eConnection::silentHandsetIsToldAndRecovers()
+{
+    // The handset stays plugged in and stops sending: the window says so,
+    // keeps everything, and goes on by itself when frames come again.
+    QFETCH(QString, page);
+    QFETCH(bool, streamAsked);
+    HandsetFixture f;
+    QVERIFY2(f.start(QStringLiteral("ALDER"), 1), qPrintable(f.error()));
+    MainWindow *w = f.createIdentifiedWindow();
+    QVERIFY(w);
+    if (!page.isEmpty()) {
+        w->showHubPage();
+        w->hub()->button(page)->click();
+        QTRY_COMPARE(f.handset().isStreaming(), streamAsked);
+    }
+    QVERIFY(f.waitForChannelFrames(streamAsked ? 5 : 0));
+    QWidget *central = w->centralWidget();
+    const ParameterSet data = w->m_data;
+
+    f.handset().holdStream();
+    if (!streamAsked) {
+        // Nothing was expected, so nothing is missed.
+        QTest::qWait(StreamWatchdog::SilenceMs + 800);
+        QVERIFY(w->linkBanner()->isHidden());
+        return;
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(w->linkBanner()->isVisible(), StreamWatchdog::SilenceMs + 2000);
+    QCOMPARE(w->linkBanner()->headline(), ConnectionTexts::silent());
+    QCOMPARE(w->link()->state(), State::Connected);
+    QVERIFY(!w->notLiveVeil());
+    QCOMPARE(w->centralWidget(), central);
+    QCOMPARE(w->m_data.channelMapNames, data.channelMapNames);
+    QVERIFY(f.dialogs().isEmpty());
+
+    const int before = f.handset().channelFramesSent();
+    f.handset().resumeStream();
+    QTRY_VERIFY(w->linkBanner()->isHidden());
+    QTRY_VERIFY(f.handset().channelFramesSent() > before + 5);
+    QCOMPARE(w->centralWidget(), central);
+    // A second silence is told again.
+    f.handset().holdStream(StreamWatchdog::SilenceMs + 1500);
+    QTRY_VERIFY_WITH_TIMEOUT(w->linkBanner()->isVisible(), StreamWatchdog::SilenceMs + 2000);
+    QTRY_VERIFY_WITH_TIMEOUT(w->linkBanner()->isHidden(), 3000);
+}
+
 void tst_E2eConnection::unplugDuringTheLiveViewAndBack()
 {
     HandsetFixture f;
@@ -344,25 +454,43 @@ void tst_E2eConnection::lostWhileSettingUp()
     QCOMPARE(w->centralWidget(), static_cast<QWidget *>(w->hub()));
 }
 
+void tst_E2eConnection::anotherModelIsSetUpAsAtStart_data()
+{
+    QTest::addColumn<int>("model");
+    QTest::addColumn<int>("module");
+    QTest::addColumn<QString>("named");
+    QTest::newRow("ROWAN with the accessory module") << 5 << 2 << "已连接 ROWAN，扩展输出模块";
+    QTest::newRow("HAZEL with the same module") << 4 << 1 << "已连接 HAZEL，图传模块";
+}
+
 void tst_E2eConnection::anotherModelIsSetUpAsAtStart()
 {
+    QFETCH(int, model);
+    QFETCH(int, module);
+    QFETCH(QString, named);
     HandsetFixture f;
     QVERIFY2(f.start(QStringLiteral("ALDER"), 1), qPrintable(f.error()));
     MainWindow *w = f.createIdentifiedWindow();
     QVERIFY(w);
+    QVERIFY2(w->statusLine()->connectionText().contains(QStringLiteral("已连接 ALDER")),
+             qPrintable(w->statusLine()->connectionText()));
     f.handset().unplug();
     QTRY_COMPARE_WITH_TIMEOUT(w->link()->state(), State::Lost, 1000);
-    f.handset().setHandset(5, 2, QStringLiteral(SELVANE_BIN_DIR "/config"));
+    f.handset().setHandset(model, module, QStringLiteral(SELVANE_BIN_DIR "/config"));
     f.clearFrames();
     QVERIFY(f.handset().replug());
-    QTRY_VERIFY_WITH_TIMEOUT(w->modelView(5) && w->hub(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(w->modelView(model) && w->hub(), 5000);
     QCOMPARE(w->modelView(0), nullptr);
-    QCOMPARE(w->centralWidget(), static_cast<QWidget *>(w->modelView(5)));
-    QCOMPARE(w->m_data.modelIndex, 5);
-    QCOMPARE(w->m_data.m_module, 2);
-    QVERIFY(w->hub()->page(6));
+    QCOMPARE(w->centralWidget(), static_cast<QWidget *>(w->modelView(model)));
+    QCOMPARE(w->m_data.modelIndex, model);
+    QCOMPARE(w->m_data.m_module, module);
+    QVERIFY(w->hub()->page(module == 2 ? 6 : 5));
     QTRY_VERIFY(f.handset().isStreaming());
     QCOMPARE(codesOf(f.frames()), QStringLiteral("DF, FF, E5 0232"));
+    // The line names the handset that answered, and keeps naming it.
+    waitWithEvents(200);
+    QCOMPARE(w->statusLine()->connectionText(),
+             QStringLiteral("%1：%2").arg(w->link()->portName(), named));
 }
 
 void tst_E2eConnection::anotherPortFromTheDisconnectedState()
@@ -426,6 +554,13 @@ void tst_E2eConnection::unplugDuringWriteAllSaysHowFarItGot()
                  report.contains(QStringLiteral(" 7 / %1").arg(total)),
              qPrintable(report));
     QVERIFY2(report.contains(QStringLiteral("4/4")), qPrintable(report)); // the SBUS part went out
+    // The button page went out in part (C1, perhaps C3); the rest not at all.
+    QVERIFY2(report.contains(QStringLiteral(
+                 "\n只写入了一部分 (遥控器上这些页新旧设置混在一起):\n    按钮设置 (")),
+             qPrintable(report));
+    QVERIFY2(
+        report.endsWith(QStringLiteral("\n未写入:\n    综合设置 (0/11 帧)\n    图传设置 (0/2 帧)")),
+        qPrintable(report));
 }
 
 QTEST_MAIN(tst_E2eConnection)

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The window's place and page between runs: where a kept place goes on the
+// The window's place between runs: where a kept place goes on the
 // screens of today, and what the settings file keeps.
 #include "app/windowmemory.h"
 
+#include <QFile>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -14,6 +15,8 @@ private slots:
     void fit_data();
     void fit();
     void keptBetweenRuns();
+    void editedGeometryFarOffIsNone_data();
+    void editedGeometryFarOffIsNone();
 };
 
 void tst_WindowMemory::fit_data()
@@ -60,26 +63,60 @@ void tst_WindowMemory::keptBetweenRuns()
 {
     // Off (as in every other test): nothing is read or written.
     QVERIFY(!WindowMemory::settings());
-    WindowMemory::save({QRect(1, 2, 1300, 900), true, 3});
-    QCOMPARE(WindowMemory::load().page, -1);
+    WindowMemory::save({QRect(1, 2, 1300, 900), true});
+    QCOMPARE(WindowMemory::load().geometry, QRect());
 
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString ini = dir.filePath(QStringLiteral("selvane.conf"));
     WindowMemory::useFile(ini);
     QCOMPARE(WindowMemory::load().geometry, QRect());
-    WindowMemory::save({QRect(1, 2, 1300, 900), true, 3});
+    WindowMemory::save({QRect(1, 2, 1300, 900), true});
     WindowMemory::State s = WindowMemory::load();
     QCOMPARE(s.geometry, QRect(1, 2, 1300, 900));
     QVERIFY(s.maximised);
-    QCOMPARE(s.page, 3);
-    // A closed hub-less run keeps the page of before; a page out of range is none.
-    WindowMemory::save({QRect(5, 5, 1200, 700), false, -1});
-    QCOMPARE(WindowMemory::load().page, 3);
-    QSettings(ini, QSettings::IniFormat).setValue(QStringLiteral("window/page"), 9);
-    QCOMPARE(WindowMemory::load().page, -1);
+    // The page an earlier version kept is not carried on: the next save drops it.
+    QSettings(ini, QSettings::IniFormat).setValue(QStringLiteral("window/page"), 2);
+    WindowMemory::save({QRect(5, 5, 1200, 700), false});
+    s = WindowMemory::load();
+    QCOMPARE(s.geometry, QRect(5, 5, 1200, 700));
+    QVERIFY(!s.maximised);
+    QVERIFY(!QSettings(ini, QSettings::IniFormat).contains(QStringLiteral("window/page")));
     WindowMemory::useFile(QString());
     QVERIFY(!WindowMemory::settings());
+}
+
+void tst_WindowMemory::editedGeometryFarOffIsNone_data()
+{
+    QTest::addColumn<QByteArray>("value");
+    QTest::addColumn<QRect>("expected");
+    QTest::newRow("as saved") << QByteArray("@Rect(-20 10 1300 900)") << QRect(-20, 10, 1300, 900);
+    QTest::newRow("wider than an int holds")
+        << QByteArray("@Rect(-2147483648 0 2147348647 2147483647)") << QRect();
+    QTest::newRow("past any screen") << QByteArray("@Rect(2147483000 5 1300 900)") << QRect();
+    QTest::newRow("not a rectangle") << QByteArray("@Rect(1 2 3") << QRect();
+}
+
+void tst_WindowMemory::editedGeometryFarOffIsNone()
+{
+    QFETCH(QByteArray, value);
+    QFETCH(QRect, expected);
+    QTemporaryDir dir;
+    const QString ini = dir.filePath(QStringLiteral("selvane.conf"));
+    {
+        QFile f(ini);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("[window]\ngeometry=" + value + "\nmaximised=true\n");
+    }
+    WindowMemory::useFile(ini);
+    const WindowMemory::State s = WindowMemory::load();
+    WindowMemory::useFile(QString());
+    QCOMPARE(s.geometry, expected);
+    QVERIFY(s.maximised);
+    // Nothing far off reaches the placement.
+    const QRect placed =
+        WindowMemory::fit(s.geometry, {QRect(0, 0, 1920, 1040)}, 0, QSize(1024, 700));
+    QVERIFY(placed.isNull() || QRect(0, 0, 1920, 1040).contains(placed));
 }
 
 QTEST_GUILESS_MAIN(tst_WindowMemory)
