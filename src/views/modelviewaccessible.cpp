@@ -322,10 +322,7 @@ QAccessibleInterface *factory(const QString &className, QObject *object)
 
 void install()
 {
-    static bool installed = false;
-    if (installed) return;
-    installed = true;
-    QAccessible::installFactory(factory);
+    installAccessibleFactory(factory);
 }
 
 int partCount(const ModelView *view)

@@ -199,10 +199,10 @@ public:
 };
 
 // An entry of a combo box: chosen by its action, as a click in the open list does.
-class ComboEntryInterface : public VirtualAccessibleChild, public QAccessibleActionInterface
+class ComboEntryInterface : public PressableVirtualChild
 {
 public:
-    ComboEntryInterface(QComboBox *combo, int index) : VirtualAccessibleChild(combo, index) {}
+    ComboEntryInterface(QComboBox *combo, int index) : PressableVirtualChild(combo, index) {}
     QComboBox *combo() const { return static_cast<QComboBox *>(owner()); }
 
     bool isValid() const override { return combo() && index() < combo()->count(); }
@@ -221,17 +221,12 @@ public:
         if (combo() && !combo()->isEnabled()) s.disabled = true;
         return s;
     }
-    void *interface_cast(QAccessible::InterfaceType t) override
-    {
-        if (t == QAccessible::ActionInterface)
-            return static_cast<QAccessibleActionInterface *>(this);
-        return nullptr;
-    }
-    QStringList actionNames() const override { return {pressAction()}; }
-    void doAction(const QString &name) override
+
+protected:
+    void press() override
     {
         QComboBox *c = combo();
-        if (name != pressAction() || !c || !c->isEnabled() || index() >= c->count()) return;
+        if (!c->isEnabled() || index() >= c->count()) return;
         const int i = index();
         c->setCurrentIndex(i);
         // What a click in the open list tells beside the index change.
@@ -239,9 +234,6 @@ public:
         emit c->textActivated(c->itemText(i));
         WidgetAccessibility::noteEdit(c);
     }
-    QStringList keyBindingsForAction(const QString &) const override { return {}; }
-
-protected:
     QRect localRect() const override { return combo() ? combo()->rect() : QRect(); }
 };
 
@@ -350,10 +342,10 @@ public:
 };
 
 // A key of the keypad (painted, no widget).
-class KeyInterface : public VirtualAccessibleChild, public QAccessibleActionInterface
+class KeyInterface : public PressableVirtualChild
 {
 public:
-    KeyInterface(MCalculator *pad, int key) : VirtualAccessibleChild(pad, key) {}
+    KeyInterface(MCalculator *pad, int key) : PressableVirtualChild(pad, key) {}
     MCalculator *pad() const { return static_cast<MCalculator *>(owner()); }
 
     QString text(QAccessible::Text t) const override
@@ -367,24 +359,15 @@ public:
         if (pad() && !pad()->isKeyEnabled(index())) s.disabled = true;
         return s;
     }
-    void *interface_cast(QAccessible::InterfaceType t) override
+
+protected:
+    void press() override
     {
-        if (t == QAccessible::ActionInterface)
-            return static_cast<QAccessibleActionInterface *>(this);
-        return nullptr;
-    }
-    QStringList actionNames() const override { return {pressAction()}; }
-    void doAction(const QString &name) override
-    {
-        if (name != pressAction() || !pad()) return;
         QWidget *box = pad()->parentWidget();
         // Enter hands the value over and closes the keypad.
         if (pad()->pressKey(index()) && index() == MCalculator::Enter && box)
             WidgetAccessibility::noteEdit(box);
     }
-    QStringList keyBindingsForAction(const QString &) const override { return {}; }
-
-protected:
     QRect localRect() const override { return pad() ? pad()->keyRect(index()) : QRect(); }
 };
 
@@ -441,10 +424,7 @@ QAccessibleInterface *factory(const QString &className, QObject *object)
 
 void WidgetAccessibility::install()
 {
-    static bool installed = false;
-    if (installed) return;
-    installed = true;
-    QAccessible::installFactory(factory);
+    installAccessibleFactory(factory);
 }
 
 void WidgetAccessibility::renew(QObject *o)
