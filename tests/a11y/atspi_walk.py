@@ -2,9 +2,10 @@
 """Walks the tool the way a screen reader does, through AT-SPI.
 
 Started by atspi_run.sh inside a D-Bus session of its own on a virtual screen. It
-starts the accessibility bus, the handset emulator and the tool, waits for the tool
-to appear on the bus and then visits the live view, the hub, every page with every
-section open, the keypad and the dialogs. Every screen must have no unnamed focusable
+starts the accessibility bus and the tool, waits for the tool to appear on the bus,
+answers the box about the missing port, plugs the emulated handset in and connects
+from the start screen, and then visits the live view, the hub, every page with every
+section open, the keypad and the dialogs (file dialogs, load comparison, progress). Every screen must have no unnamed focusable
 control, no combo box named by its entry, no toggle without a checked state, no name
 with the padding of its visible text, and the painted readouts it shows. Last, one
 edit is made twice, through AT-SPI and with the mouse, and the frames the handset
@@ -248,14 +249,20 @@ def show_logs():
         say('--- %s\n%s' % (os.path.basename(path), tail))
 
 
-SIM = start([os.path.join(OPTS.bin, 'selvane-handset-sim'), '--model', OPTS.model,
-             '--module', '1', '--link', LINK, '--config', os.path.join(OPTS.bin, 'config'),
-             '--record', RECORD], 'handset')
-wait_for('the handset emulator', lambda: os.path.islink(LINK) or SIM.poll() is not None)
-if SIM.poll() is not None:
-    show_logs()
-    fatal('the handset emulator stopped')
 
+
+def start_handset():
+    sim = start([os.path.join(OPTS.bin, 'selvane-handset-sim'), '--model', OPTS.model,
+                 '--module', '1', '--link', LINK, '--config', os.path.join(OPTS.bin, 'config'),
+                 '--record', RECORD], 'handset')
+    wait_for('the handset emulator', lambda: os.path.islink(LINK) or sim.poll() is not None)
+    if sim.poll() is not None:
+        show_logs()
+        fatal('the handset emulator stopped')
+    return sim
+
+
+SIM = None
 APP_ENV = dict(os.environ, QT_QPA_PLATFORM='xcb', QT_ACCESSIBILITY='1',
                QT_LINUX_ACCESSIBILITY_ALWAYS_ON='1', LANG='C.UTF-8')
 # Qt's X11 plugin hands strndup() a reply of the server that is not NUL-terminated
@@ -293,11 +300,26 @@ def main_window():
 
 
 def dialogs():
-    return [w for w in children(app) if role(w) == 'dialog' and showing(w)]
+    return [w for w in children(app) if role(w) in ('dialog', 'alert') and showing(w)]
 
 
 def run():
+    global SIM
+    # The port named at start is not there yet: the box, then the start screen.
+    try:
+        box = wait_for('the box about the port', lambda: (dialogs() or [None])[0], timeout=10)
+    except SystemExit:
+        for w in children(app):
+            dump(walk(w, False), 'top ' + role(w) + ' ' + w.name)
+        raise
+    audit(box, 'port box')
+    act(need(box, 'its OK button', role_name='push button', name='OK'), 'Press')
     window = wait_for('the main window', main_window)
+    field = need(window, 'the port name field', role_name='text', name='Port name')
+    audit(window, 'start screen')
+    SIM = start_handset()
+    field.queryEditableText().setTextContents(LINK)
+    act(need(window, 'the connect button', role_name='push button', name='Connect'), 'Press')
 
     # The live view.
     bar = need(window, 'the live view\'s bars', role_name='progress bar', name='SBUS1 CH01')
@@ -551,8 +573,9 @@ finally:
             APP.wait(timeout=20)
         except subprocess.TimeoutExpired:
             APP.kill()
-    SIM.terminate()
-    SIM.wait()
+    if SIM:
+        SIM.terminate()
+        SIM.wait()
     BUS_PROC.terminate()
 
 with open(os.path.join(WORK, 'selvane.log'), errors='replace') as f:
