@@ -77,8 +77,14 @@ ARGS.add_argument('--model', default='ALDER')
 OPTS = ARGS.parse_args()
 
 BUS_PROC, BUS_ADDRESS = start_bus(OPTS.launcher)
-# The tool and this client both go straight to this bus, so neither depends on the
-# root window's property.
+# What a screen reader says when it starts: the tool asks the session bus for it.
+subprocess.run(['dbus-send', '--session', '--print-reply', '--dest=org.a11y.Bus', '/org/a11y/bus',
+                'org.freedesktop.DBus.Properties.Set', 'string:org.a11y.Status',
+                'string:ScreenReaderEnabled', 'variant:boolean:true'],
+               stdout=subprocess.DEVNULL, check=True)
+# The tool finds the bus the way it does on a desktop (the session bus, the root
+# window); this client goes straight to it.
+APP_BASE_ENV = dict(os.environ)
 os.environ['AT_SPI_BUS_ADDRESS'] = BUS_ADDRESS
 import pyatspi  # noqa: E402  (reads the address when it connects)
 
@@ -263,7 +269,7 @@ def start_handset():
 
 
 SIM = None
-APP_ENV = dict(os.environ, QT_QPA_PLATFORM='xcb', QT_ACCESSIBILITY='1',
+APP_ENV = dict(APP_BASE_ENV, QT_QPA_PLATFORM='xcb', QT_ACCESSIBILITY='1',
                QT_LINUX_ACCESSIBILITY_ALWAYS_ON='1', LANG='C.UTF-8')
 # Qt's X11 plugin hands strndup() a reply of the server that is not NUL-terminated
 # (within its length): the sanitizers' strict string check would stop the tool
