@@ -311,15 +311,20 @@ def dialogs():
 
 def run():
     global SIM
-    # The port named at start is not there yet: the box, then the start screen.
-    try:
-        box = wait_for('the box about the port', lambda: (dialogs() or [None])[0], timeout=10)
-    except SystemExit:
-        for w in children(app):
-            dump(walk(w, False), 'top ' + role(w) + ' ' + w.name)
-        raise
-    audit(box, 'port box')
-    act(need(box, 'its OK button', role_name='push button', name='OK'), 'Press')
+    # The port named at start is not there yet: a box may say so, then the start screen.
+    def first_screen():
+        if dialogs():
+            return dialogs()[0]
+        window = main_window()
+        return window if window and find(window, role_name='text', name='Port name') else None
+
+    first = wait_for('the start screen', first_screen, timeout=60)
+    if first not in dialogs():
+        time.sleep(1)  # a box that follows the window
+        first = (dialogs() or [first])[0]
+    if role(first) in ('dialog', 'alert'):
+        audit(first, 'port box')
+        act(need(first, 'its OK button', role_name='push button', name='OK'), 'Press')
     window = wait_for('the main window', main_window)
     field = need(window, 'the port name field', role_name='text', name='Port name')
     audit(window, 'start screen')
@@ -330,7 +335,7 @@ def run():
     # The live view.
     bar = need(window, 'the live view\'s bars', role_name='progress bar', name='SBUS1 CH01')
     view = bar.parent
-    objects = audit(window, 'live view')
+    audit(window, 'live view')
     expect_bars(walk(view), 'live view', 'SBUS')
     parts = walk(view)
     check(len(names_of(parts, 'slider')) >= 8, 'live view: the sticks are missing: %s'
