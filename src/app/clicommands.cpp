@@ -202,18 +202,26 @@ int backup(Context &c)
     return Cli::Ok;
 }
 
-int verify(Context &c)
+/// What verify and restore begin with: FILE checked, the handset opened,
+/// the file's identity checked against it, every page read.
+int readFileAndHandset(Context &c, QByteArray &text, CliHandset &handset, ParameterSet &read)
 {
     const QString path = c.options.files.at(0);
     c.report.setFile(path);
-    QByteArray text;
     if (const int rc = readParameterFile(path, text, c.report)) return rc;
-    CliHandset handset(c.report);
-    ParameterSet read;
     int rc = handset.open(c.options.port);
     if (rc == Cli::Ok) rc = checkIdentity(path, text, handset, c.options.force, c.report);
     if (rc == Cli::Ok) rc = handset.quiet();
     if (rc == Cli::Ok) rc = handset.readAll(read);
+    return rc;
+}
+
+int verify(Context &c)
+{
+    QByteArray text;
+    CliHandset handset(c.report);
+    ParameterSet read;
+    const int rc = readFileAndHandset(c, text, handset, read);
     handset.close();
     if (rc != Cli::Ok) return rc;
     c.report.setHandset(handset.modelId(), handset.module(), handset.firmware());
@@ -222,22 +230,18 @@ int verify(Context &c)
     const QVector<ParameterDifference> d =
         ParameterCompare::compare(read, file, CompareScope::of(read));
     c.report.setDifferences(d, QStringLiteral("handset"), QStringLiteral("file"));
-    if (d.isEmpty()) c.report.result(QStringLiteral("%1\tsame as the handset").arg(path));
+    if (d.isEmpty())
+        c.report.result(QStringLiteral("%1\tsame as the handset").arg(c.options.files.at(0)));
     return d.isEmpty() ? Cli::Ok : Cli::Different;
 }
 
 int restore(Context &c)
 {
     const QString path = c.options.files.at(0);
-    c.report.setFile(path);
     QByteArray text;
-    if (const int rc = readParameterFile(path, text, c.report)) return rc;
     CliHandset handset(c.report);
     ParameterSet read;
-    int rc = handset.open(c.options.port);
-    if (rc == Cli::Ok) rc = checkIdentity(path, text, handset, c.options.force, c.report);
-    if (rc == Cli::Ok) rc = handset.quiet();
-    if (rc == Cli::Ok) rc = handset.readAll(read);
+    int rc = readFileAndHandset(c, text, handset, read);
     // What the file lacks keeps what the handset holds.
     ParameterSet written = read;
     if (rc == Cli::Ok) {

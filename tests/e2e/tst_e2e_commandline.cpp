@@ -288,27 +288,24 @@ void tst_E2eCommandLine::backupAndRestoreRoundTripEveryPage()
         for (const QString &key : keys)
             QVERIFY2(a.value(key) != b.value(key), qPrintable(key));
     }
+    // The command on every model's port at once; each must succeed.
     std::vector<std::unique_ptr<Run>> runs;
-    for (int model = 0; model < 7; ++model)
-        runs.push_back(std::make_unique<Run>(
-            home(),
-            QStringList{QStringLiteral("backup"), QStringLiteral("--port"), sources[model].port(),
-                        m_home->filePath(QLatin1String(models[model]))}));
+    const auto runAll = [&](const char *command, const std::vector<Handset> &handsets) {
+        runs.clear();
+        for (int model = 0; model < 7; ++model)
+            runs.push_back(std::make_unique<Run>(
+                home(), QStringList{QLatin1String(command), QStringLiteral("--port"),
+                                    handsets[model].port(),
+                                    m_home->filePath(QLatin1String(models[model]))}));
+        for (const auto &run : runs) {
+            QVERIFY(run->finish());
+            QVERIFY2(run->exitCode() == 0, qPrintable(run->what()));
+            QVERIFY2(!run->err().contains("warning"), qPrintable(run->what()));
+        }
+    };
+    runAll("backup", sources);
+    runAll("restore", targets);
     for (int model = 0; model < 7; ++model) {
-        QVERIFY(runs[model]->finish());
-        QVERIFY2(runs[model]->exitCode() == 0, qPrintable(runs[model]->what()));
-    }
-    runs.clear();
-    for (int model = 0; model < 7; ++model)
-        runs.push_back(std::make_unique<Run>(
-            home(),
-            QStringList{QStringLiteral("restore"), QStringLiteral("--port"), targets[model].port(),
-                        m_home->filePath(QLatin1String(models[model]))}));
-    for (int model = 0; model < 7; ++model) {
-        QVERIFY(runs[model]->finish());
-        QVERIFY2(runs[model]->exitCode() == 0, qPrintable(runs[model]->what()));
-        QVERIFY2(runs[model]->err().isEmpty() || !runs[model]->err().contains("warning"),
-                 qPrintable(runs[model]->what()));
         // The copy holds what the original holds, byte for byte.
         const auto original = memory(*sources[model].emulator, module);
         const auto copy = memory(*targets[model].emulator, module);
@@ -357,6 +354,12 @@ void tst_E2eCommandLine::framesOnTheWire()
         got << qMakePair(f.code, f.payload);
     QCOMPARE(got, expected);
     WireChecks::checkGaps(frames);
+    // Progress as plain lines when standard error is no terminal.
+    QCOMPARE(QString::fromUtf8(run.err()).split(QLatin1Char('\n')),
+             (QStringList{"reading SBUS1 Setting … 1/7", "reading SBUS2 Setting … 2/7",
+                          "reading Channel Hold … 3/7", "reading Button Setting … 4/7",
+                          "reading Comprehensive Setting … 5/7", "reading Custom Setting … 6/7",
+                          "reading the CAN frames … 7/7", ""}));
 
     // The file is the handset's, with the element that says whose.
     ParameterFile::BackupInfo info;
@@ -385,8 +388,11 @@ void tst_E2eCommandLine::infoWithoutADisplay()
     QCOMPARE(codes, (QVector<quint8>{0xDF, 0xFF, 0xFE, 0xE4, 0xAD}));
     WireChecks::checkGaps(h.emulator->received());
 
-    // The same as JSON, and nothing of a window: a second run beside a
-    // window's guard is not refused.
+    // Nothing of the window's single-instance guard was made.
+    QVERIFY2(QDir(home()).entryList(QDir::Files).isEmpty(),
+             qPrintable(QDir(home()).entryList(QDir::Files).join(QLatin1Char(' '))));
+
+    // The same as one JSON document.
     Run json(home(), {QStringLiteral("info"), QStringLiteral("--json"), QStringLiteral("--port"),
                       h.port()});
     QVERIFY(json.finish());
