@@ -215,7 +215,8 @@ struct Handset
     {
         emulator->setHandset(model, module, configDir);
     }
-    bool open() { return emulator->open(); }
+    /// link, when given, is the name the port is opened by (as a USB port's).
+    bool open(const QString &link = QString()) { return emulator->open(link); }
     QString port() const { return emulator->portName(); }
 };
 
@@ -238,7 +239,8 @@ private slots:
     void infoWithoutADisplay();
     void verifyFindsAChangedField();
     void restoreNamesAFieldThatDidNotTake();
-    void silentHandsetLeavesNoFile();
+    void handsetGoneMidwayLeavesNoFile_data();
+    void handsetGoneMidwayLeavesNoFile();
     void fileOfAnotherModelIsRefused();
     void diffOfTwoFiles();
     void portsAndFiles_data();
@@ -474,12 +476,30 @@ void tst_E2eCommandLine::restoreNamesAFieldThatDidNotTake()
     QCOMPARE(memory(*target.emulator, 2).size(), memory(*source.emulator, 2).size());
 }
 
-void tst_E2eCommandLine::silentHandsetLeavesNoFile()
+void tst_E2eCommandLine::handsetGoneMidwayLeavesNoFile_data()
 {
+    QTest::addColumn<bool>("unplugged");
+    QTest::addColumn<QString>("says");
+    QTest::newRow("stops answering") << false << QStringLiteral("no reply to 0xB4");
+    QTest::newRow("unplugged") << true << QStringLiteral("the handset was lost");
+}
+
+void tst_E2eCommandLine::handsetGoneMidwayLeavesNoFile()
+{
+    QFETCH(bool, unplugged);
+    QFETCH(QString, says);
     Handset h(1, 1);
-    QVERIFY(h.open());
-    // Identification, quiet and both SBUS reads are answered; then silence.
-    h.emulator->goSilentAfter(2 + 2 + 4);
+    QVERIFY(h.open(file("ttyLINK")));
+    // Identification, quiet and both SBUS reads are answered; then nothing.
+    constexpr int answered = 2 + 2 + 4;
+    if (unplugged) {
+        QObject::connect(h.emulator.get(), &HandsetEmulator::frameReceived, h.emulator.get(), [&h] {
+            if (h.emulator->received().size() == answered)
+                QTimer::singleShot(20, h.emulator.get(), [&h] { h.emulator->unplug(); });
+        });
+    } else {
+        h.emulator->goSilentAfter(answered);
+    }
     QFile old(file("keep.cfg"));
     QVERIFY(old.open(QIODevice::WriteOnly));
     old.write("an earlier backup");
@@ -488,11 +508,12 @@ void tst_E2eCommandLine::silentHandsetLeavesNoFile()
             {QStringLiteral("backup"), QStringLiteral("--port"), h.port(), file("keep.cfg")});
     QVERIFY(run.finish());
     QVERIFY2(run.exitCode() == 5, qPrintable(run.what()));
-    QVERIFY2(run.err().contains("no reply to 0xB4"), qPrintable(run.what()));
+    QVERIFY2(run.err().contains(says.toUtf8()), qPrintable(run.what()));
     QCOMPARE(fileText(file("keep.cfg")), QByteArray("an earlier backup"));
     QVERIFY(run.out().isEmpty());
     // Nothing left beside it either.
-    QCOMPARE(QDir(home()).entryList(QDir::Files), QStringList{QStringLiteral("keep.cfg")});
+    QCOMPARE(QDir(home()).entryList(QDir::Files | QDir::NoSymLinks),
+             QStringList{QStringLiteral("keep.cfg")});
 }
 
 void tst_E2eCommandLine::fileOfAnotherModelIsRefused()
