@@ -8,6 +8,7 @@
 #include "handsetemulator.h"
 #include "link/frame.h"
 #include "link/sequences.h"
+#include "pseudoterminal.h"
 #include "wirechecks.h"
 
 #include <QDir>
@@ -34,7 +35,8 @@ const char *const models[7] = {"ALDER", "BIRCH", "CEDAR", "MAPLE", "HAZEL", "ROW
 class Run
 {
 public:
-    Run(const QString &home, const QStringList &arguments)
+    /// errorFile, when given, takes standard error (a terminal, for one).
+    Run(const QString &home, const QStringList &arguments, const QString &errorFile = QString())
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         // No display of any kind: the command line needs none.
@@ -44,6 +46,7 @@ public:
         env.insert(QStringLiteral("TMPDIR"), home);
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/config"));
         m_process.setProcessEnvironment(env);
+        if (!errorFile.isEmpty()) m_process.setStandardErrorFile(errorFile);
         m_process.start(program, arguments);
     }
     bool finish(int timeoutMs = 90000)
@@ -237,6 +240,7 @@ private slots:
     void backupAndRestoreRoundTripEveryPage();
     void framesOnTheWire();
     void infoWithoutADisplay();
+    void progressIsOneLiveLineOnATerminal();
     void verifyFindsAChangedField();
     void restoreNamesAFieldThatDidNotTake();
     void handsetGoneMidwayLeavesNoFile_data();
@@ -403,6 +407,32 @@ void tst_E2eCommandLine::infoWithoutADisplay()
     QCOMPARE(doc.value(QStringLiteral("identity")).toObject().value(QStringLiteral("model")),
              QJsonValue(QStringLiteral("ROWAN")));
     QCOMPARE(doc.value(QStringLiteral("exit")).toInt(), 0);
+}
+
+void tst_E2eCommandLine::progressIsOneLiveLineOnATerminal()
+{
+    Handset h(6, 0);
+    QVERIFY(h.open());
+    PseudoTerminal terminal;
+    QVERIFY2(terminal.open(), qPrintable(terminal.errorString()));
+    QByteArray shown;
+    connect(&terminal, &PseudoTerminal::bytesReceived, this,
+            [&shown](const QByteArray &bytes) { shown += bytes; });
+    Run run(home(), {QStringLiteral("backup"), QStringLiteral("--port"), h.port(), file("l.cfg")},
+            terminal.slaveName());
+    QVERIFY(run.finish());
+    QVERIFY2(run.exitCode() == 0, qPrintable(run.what()));
+    QTRY_VERIFY(shown.endsWith('\n'));
+    // Each step overwrites the one before on the same line; the line ends once.
+    QByteArray expected;
+    const char *const pages[5] = {"SBUS1 Setting", "SBUS2 Setting", "Channel Hold",
+                                  "Button Setting", "Comprehensive Setting"};
+    for (int i = 0; i < 5; ++i)
+        expected += QStringLiteral("\r\033[Kreading %1 … %2/5")
+                        .arg(QLatin1String(pages[i]))
+                        .arg(i + 1)
+                        .toUtf8();
+    QCOMPARE(shown, expected + '\n');
 }
 
 void tst_E2eCommandLine::verifyFindsAChangedField()
