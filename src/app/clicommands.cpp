@@ -15,6 +15,7 @@
 #include "data/parametercompare.h"
 #include "data/parameterfile.h"
 #include "link/modelidentity.h"
+#include "link/safefile.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -22,7 +23,6 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <QLoggingCategory>
-#include <QSaveFile>
 #include <QTranslator>
 #include <QtGlobal>
 #if QT_VERSION < QT_VERSION_CHECK(6, 0, 0)
@@ -88,18 +88,6 @@ int checkIdentity(const QString &path, const QByteArray &text, const CliHandset 
     }
     report.fail(what + QStringLiteral(" (--force to go on)"));
     return Cli::FileRefused;
-}
-
-/// Replaces FILE only once the whole text is on disk.
-bool writeAtomically(const QString &path, const QByteArray &bytes, QString &why)
-{
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.flush() ||
-        !file.commit()) {
-        why = file.errorString();
-        return false;
-    }
-    return true;
 }
 
 // --- What a file cannot carry ------------------------------------------------------
@@ -193,7 +181,8 @@ int backup(Context &c)
     backup.firmware = handset.firmware();
     backup.time = QDateTime::currentDateTimeUtc();
     QString why;
-    if (!writeAtomically(path, ParameterFile::document(read, backup).toUtf8(), why)) {
+    // Replaced only once the whole text is on disk.
+    if (!SafeFile::write(path, ParameterFile::document(read, backup).toUtf8(), &why)) {
         c.report.fail(QStringLiteral("%1 cannot be written: %2").arg(path, why));
         return Cli::FileRefused;
     }
