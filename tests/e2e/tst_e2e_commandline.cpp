@@ -339,21 +339,23 @@ void tst_E2eCommandLine::framesOnTheWire()
     QVERIFY2(run.exitCode() == 0, qPrintable(run.what()));
     using Codes = QVector<QPair<quint8, QByteArray>>;
     auto b = [](int v) { return QByteArray(1, char(v)); };
-    Codes expected{{0xDF, {}},   {0xFF, {}},   {0xE4, {}},   {0xAD, b(0)},
-                   {0xA3, b(0)}, {0xA7, b(0)}, {0xA3, b(1)}, {0xA7, b(1)},
-                   {0xB4, b(0)}, {0xC0, {}},   {0xC2, {}},   {0xCA, {}}};
+    // Every read of this handset, in order (two CAN frames).
+    Codes reads{{0xA3, b(0)}, {0xA7, b(0)}, {0xA3, b(1)}, {0xA7, b(1)},
+                {0xB4, b(0)}, {0xC0, {}},   {0xC2, {}},   {0xCA, {}}};
     for (quint8 c : {0xC6, 0x17})
-        expected << qMakePair(c, QByteArray());
-    expected << qMakePair(quint8(0xB6), b(0));
+        reads << qMakePair(c, QByteArray());
+    reads << qMakePair(quint8(0xB6), b(0));
     for (quint8 c : {0xE9, 0xEB, 0x13, 0x19, 0xC4, 0xFE, 0x30, 0x32, 0x34, 0x15, 0xD1, 0xD3})
-        expected << qMakePair(c, QByteArray());
-    expected << qMakePair(quint8(0xD5), b(10));
+        reads << qMakePair(c, QByteArray());
+    reads << qMakePair(quint8(0xD5), b(10));
     for (quint8 c : {0xD7, 0xD9, 0x24})
-        expected << qMakePair(c, QByteArray());
+        reads << qMakePair(c, QByteArray());
     for (int i = 0; i < 2; ++i)
         for (quint8 c : {0xD5, 0xDB, 0x20, 0xDD, 0x22})
-            expected << qMakePair(c, b(i));
-    expected << qMakePair(quint8(0xE4), QByteArray()) << qMakePair(quint8(0xAD), b(0));
+            reads << qMakePair(c, b(i));
+    const Codes opening{{0xDF, {}}, {0xFF, {}}, {0xE4, {}}, {0xAD, b(0)}};
+    const Codes closing{{0xE4, {}}, {0xAD, b(0)}};
+    const Codes expected = opening + reads + closing;
     const QVector<HandsetEmulator::Received> frames = h.emulator->received();
     Codes got;
     for (const auto &f : frames)
@@ -376,6 +378,30 @@ void tst_E2eCommandLine::framesOnTheWire()
     QVERIFY(info.firmware.contains(QLatin1String("CEDAR")));
     QVERIFY(info.notRead.isEmpty());
     QVERIFY(qAbs(info.time.secsTo(QDateTime::currentDateTimeUtc())) < 120);
+
+    // A restore: the reads, write-all, the reads again; the same waits.
+    h.emulator->clearReceived();
+    Run restore(home(),
+                {QStringLiteral("restore"), QStringLiteral("--port"), h.port(), file("b.cfg")});
+    QVERIFY(restore.finish());
+    QVERIFY2(restore.exitCode() == 0, qPrintable(restore.what()));
+    QVector<quint8> writes;
+    for (quint8 c : {0xA4, 0xA8, 0xA4, 0xA8, 0xB5, 0xC1, 0xC3, 0xCB, 0xC7, 0x18, 0xB7, 0xE8,
+                     0xEC, 0x14, 0x1A, 0xC5, 0x31, 0x33, 0x35, 0x16, 0xD2, 0xD4, 0xD6, 0xD6,
+                     0xD8, 0xDA, 0xDC, 0xDC, 0xDE, 0xDE, 0x21, 0x21, 0x23, 0x23, 0x25})
+        writes << c;
+    const QVector<HandsetEmulator::Received> restoreFrames = h.emulator->received();
+    QVector<quint8> codes;
+    for (const auto &f : restoreFrames)
+        codes << f.code;
+    QVector<quint8> expectedCodes;
+    for (const auto &f : opening + reads)
+        expectedCodes << f.first;
+    expectedCodes += writes;
+    for (const auto &f : reads + closing)
+        expectedCodes << f.first;
+    QCOMPARE(codes, expectedCodes);
+    WireChecks::checkGaps(restoreFrames);
 }
 
 void tst_E2eCommandLine::infoWithoutADisplay()
