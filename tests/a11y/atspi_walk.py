@@ -74,6 +74,8 @@ ARGS.add_argument('--bin', required=True)
 ARGS.add_argument('--work', required=True)
 ARGS.add_argument('--launcher', required=True)
 ARGS.add_argument('--model', default='ALDER')
+# 1: the radio module's page and the round trip; 2: the accessory output page only.
+ARGS.add_argument('--module', default='1', choices=['1', '2'])
 OPTS = ARGS.parse_args()
 
 BUS_PROC, BUS_ADDRESS = start_bus(OPTS.launcher)
@@ -259,7 +261,7 @@ def show_logs():
 
 def start_handset():
     sim = start([os.path.join(OPTS.bin, 'selvane-handset-sim'), '--model', OPTS.model,
-                 '--module', '1', '--link', LINK, '--config', os.path.join(OPTS.bin, 'config'),
+                 '--module', OPTS.module, '--link', LINK, '--config', os.path.join(OPTS.bin, 'config'),
                  '--record', RECORD], 'handset')
     wait_for('the handset emulator', lambda: os.path.islink(LINK) or sim.poll() is not None)
     if sim.poll() is not None:
@@ -356,7 +358,8 @@ def run():
              name='Channel Configuration'), 'Press')
     hub_buttons = {}
     for caption in ('SBUS1 Setting', 'SBUS2 Setting', 'Channel Hold', 'Button Setting',
-                    'Comprehensive Setting', 'RF Radio Setting'):
+                    'Comprehensive Setting',
+                    'RF Radio Setting' if OPTS.module == '1' else 'Custom Setting'):
         hub_buttons[caption] = need(window, 'the hub\'s ' + caption, role_name='push button',
                                     name=caption)
     audit(window, 'hub')
@@ -384,6 +387,8 @@ def run():
             check(power is not None and role(power) == 'check box',
                   'RF Radio Setting: the power toggle tells no state')
 
+    if OPTS.module != '1':
+        return
     page = show_page(window, hub_buttons['SBUS1 Setting'])
     keypad(page)
     round_trip(window, page, hub_buttons['SBUS1 Setting'])

@@ -94,6 +94,16 @@ void layOut(ParameterPage *p)
     }
 }
 
+// Shows the hub laid out, as the user sees it.
+bool showLaidOut(QWidget &hub)
+{
+    hub.resize(1200, 700);
+    hub.show();
+    const bool exposed = QTest::qWaitForWindowExposed(&hub);
+    hub.grab(); // lays the page out
+    return exposed;
+}
+
 QString describe(QWidget *w)
 {
     return QStringLiteral("%1 '%2'").arg(QLatin1String(w->metaObject()->className()),
@@ -263,10 +273,7 @@ void tst_EditTracker::userInputRefreshesTheMark()
 {
     ParameterSet data;
     ChannelListenInterface hub(data, nullptr);
-    hub.resize(1200, 700);
-    hub.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&hub));
-    hub.grab(); // lays the page out
+    QVERIFY(showLaidOut(hub));
     EditTracker *edits = hub.editTracker();
     QSignalSpy marks(edits, &EditTracker::changedStateChanged);
     auto *sbus = qobject_cast<SbusConfig *>(hub.page(0));
@@ -307,10 +314,7 @@ void tst_EditTracker::accessibleEditMarksThePage()
     QFETCH(QString, control);
     ParameterSet data;
     ChannelListenInterface hub(data, nullptr);
-    hub.resize(1200, 700);
-    hub.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&hub));
-    hub.grab();
+    QVERIFY(showLaidOut(hub));
     QSignalSpy marks(hub.editTracker(), &EditTracker::changedStateChanged);
     auto *sbus = qobject_cast<SbusConfig *>(hub.page(0));
     const int channel = 2;
