@@ -9,6 +9,7 @@
 #include "data/appfolder.h"
 #include "dialogs/prompts.h"
 #include "widgets/inputguard.h"
+#include "widgets/returnkey.h"
 #include "widgets/widgetaccessibility.h"
 
 #include <QApplication>
@@ -103,6 +104,7 @@ int runSelvane(int argc, char *argv[])
     // Wayland and the desktops match the window to the installed desktop file by this.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.selvane.Selvane"));
     InputGuard::install();
+    ReturnKey::install();
     WidgetAccessibility::install();
 #if QT_VERSION < QT_VERSION_CHECK(6, 0, 0)
     // Qt 6 always takes the locale's 8-bit text as UTF-8; Qt 5 has to be told.

@@ -21,6 +21,7 @@
 #include "radio/rfparaconfig.h"
 #include "ui_mainwindow.h"
 #include "views/modelview.h"
+#include "widgets/focusorder.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -250,6 +251,7 @@ void MainWindow::setUpModel()
     view->setHubReady(false);
     connect(m_link, &HandsetLink::signal_information, view, &ModelView::slot_information);
     setCentralWidget(view);
+    FocusOrder::focusFirst(view); // the start screen's control had it
 
     // Closing ends the set-up here; a handset lost meanwhile does not: the hub
     // is there when it comes back.
@@ -347,6 +349,12 @@ void MainWindow::showHubPage()
     parkCentralWidget(m_hub);
     setCentralWidget(m_hub);
     m_hub->show();
+    // The model view's control had the focus: the current page's button takes
+    // it (the hub places its buttons when it paints, so reading order waits).
+    if (QPushButton *current = m_hub->button(QLatin1String(pageButtons[m_hub->pageIndex()])))
+        current->setFocus(Qt::OtherFocusReason);
+    else
+        FocusOrder::focusFirst(m_hub);
     // The first time, the page the user worked on last run opens as if its
     // button were pressed.
     const int kept = std::exchange(m_keptPage, -1);
@@ -366,6 +374,7 @@ void MainWindow::showModelView()
     parkCentralWidget(view);
     setCentralWidget(view);
     view->show();
+    FocusOrder::focusFirst(view);
     run(Sequences::modelViewReturn());
 }
 

@@ -113,11 +113,3 @@ QByteArray PortFile::withPort(const QByteArray &existing, const QString &port)
         out.replace(first.contentStart, first.contentEnd - first.contentStart, escaped);
     return out.toUtf8();
 }
-
-QString PortFile::shown(const QString &name, int maxLength)
-{
-    if (name.size() <= maxLength) return name;
-    const int head = (maxLength - 1) / 2;
-    const int tail = maxLength - 1 - head;
-    return name.left(head) + QChar(0x2026) + name.right(tail);
-}
