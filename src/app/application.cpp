@@ -2,6 +2,7 @@
 #include "application.h"
 
 #include "app/commandline.h"
+#include "app/logfile.h"
 #include "app/logging.h"
 #include "app/mainwindow.h"
 #include "app/runguard.h"
@@ -86,6 +87,7 @@ int runSelvane(int argc, char *argv[])
     // whatever the executable is called.
     QCoreApplication::setApplicationName(QStringLiteral("selvane"));
     QCoreApplication::setApplicationVersion(QStringLiteral(SELVANE_VERSION));
+    LogFile::install(LogFile::defaultPath(), options.verbose);
 
     RunGuard guard(applicationName() + QStringLiteral("RunGuardKey"));
     if (!guard.tryToRun()) {

@@ -3,6 +3,7 @@
 
 #include "accessory/canreceive.h"
 #include "app/applog.h"
+#include "app/diagnostics.h"
 #include "app/windowmemory.h"
 #include "data/accessorycodec.h"
 #include "app/statusline.h"
@@ -74,6 +75,7 @@ MainWindow::MainWindow(QWidget *parent, const QString &portOverride)
     });
     connect(m_link, &HandsetLink::stateChanged, this, &MainWindow::onLinkState);
     buildConnectionWidgets();
+    Diagnostics::install(this); // F12: what a bug report needs
 
     // 2.-3. Title and the start of the parameter file dialogs.
     m_title = QStringLiteral("Orvane-remote controller 1.5.0");
