@@ -1,0 +1,54 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "fulldisk.h"
+
+#include <QFile>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+#ifdef __linux__
+#include <sys/mount.h>
+#endif
+
+FullDisk::FullDisk()
+{
+#ifndef __linux__
+    m_unavailable = QStringLiteral("a full disk is made with a Linux tmpfs");
+    return;
+#else
+    if (::geteuid() != 0) {
+        m_unavailable = QStringLiteral("a full disk needs a tmpfs of its own, which only root "
+                                       "may mount; run the suite as root to check it");
+        return;
+    }
+    const QByteArray dir = QFile::encodeName(m_dir.path());
+    if (::mount("tmpfs", dir.constData(), "tmpfs", MS_NOSUID | MS_NODEV, "size=256k") != 0) {
+        m_unavailable = QStringLiteral("cannot mount a tmpfs: %1")
+                            .arg(QString::fromLocal8Bit(std::strerror(errno)));
+        return;
+    }
+    m_mounted = true;
+#endif
+}
+
+FullDisk::~FullDisk()
+{
+#ifdef __linux__
+    if (m_mounted) ::umount2(QFile::encodeName(m_dir.path()).constData(), MNT_DETACH);
+#endif
+}
+
+void FullDisk::fill()
+{
+    const QByteArray filler = QFile::encodeName(m_dir.path() + QStringLiteral("/filler"));
+    const int fd = ::open(filler.constData(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+    if (fd < 0) return;
+    const QByteArray block(4096, 'x');
+    while (::write(fd, block.constData(), size_t(block.size())) > 0) {
+    }
+    // The last partial block too.
+    while (::write(fd, block.constData(), 1) > 0) {
+    }
+    ::close(fd);
+}
