@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "logfile.h"
 
+#include "link/safefile.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -10,13 +12,7 @@
 #include <cstdio>
 #include <mutex>
 
-#ifdef Q_OS_UNIX
-#include <cerrno>
 #include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-#endif
 
 namespace {
 struct State
@@ -26,8 +22,7 @@ struct State
     bool verbose = false;
     qint64 maxBytes = LogFile::MaxBytes;
     qint64 size = 0;
-    int fd = -1;
-    QFile file; // where there is no open() with O_NOFOLLOW
+    QFile file;
     QtMessageHandler previous = nullptr;
     bool installed = false;
 };
@@ -60,55 +55,23 @@ bool isLink(const char *category)
     return category && std::strcmp(category, "selvane.link") == 0;
 }
 
-// Opens path for appending, refusing a symbolic link in its place and a
-// folder that is one. The caller holds the lock.
-bool openLocked(State &s)
+// Opens path for appending; a link in its place, or a folder that is one, is
+// refused. The caller holds the lock.
+bool openLocked(State &s, QString *error = nullptr)
 {
-    const QString folder = QFileInfo(s.path).absolutePath();
-#ifdef Q_OS_UNIX
-    struct stat st;
-    if (::lstat(QFile::encodeName(folder).constData(), &st) != 0 || !S_ISDIR(st.st_mode)) {
-        errno = ENOTDIR;
-        return false;
-    }
-    s.fd = ::open(QFile::encodeName(s.path).constData(),
-                  O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0600);
-    if (s.fd < 0) return false;
-    if (::fstat(s.fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(s.fd);
-        s.fd = -1;
-        errno = EINVAL;
-        return false;
-    }
-    s.size = st.st_size;
-    return true;
-#else
-    if (QFileInfo(folder).isSymLink() || QFileInfo(s.path).isSymLink()) return false;
-    s.file.setFileName(s.path);
-    if (!s.file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered))
-        return false;
+    if (!SafeFile::openAppend(s.file, s.path, error)) return false;
     s.size = s.file.size();
     return true;
-#endif
 }
 
 void closeLocked(State &s)
 {
-#ifdef Q_OS_UNIX
-    if (s.fd >= 0) ::close(s.fd);
-    s.fd = -1;
-#else
     s.file.close();
-#endif
 }
 
 bool isOpenLocked(const State &s)
 {
-#ifdef Q_OS_UNIX
-    return s.fd >= 0;
-#else
     return s.file.isOpen();
-#endif
 }
 
 // selvane.log.1 becomes .2 and so on; the oldest goes. Renaming a path
@@ -129,14 +92,10 @@ void writeLocked(State &s, const QByteArray &line)
     if (!isOpenLocked(s)) return;
     if (s.size > 0 && s.size + line.size() > s.maxBytes) rotateLocked(s);
     if (!isOpenLocked(s)) return;
-    // One write per line: appended whole, on the disk's side at once.
-#ifdef Q_OS_UNIX
-    const ssize_t n = ::write(s.fd, line.constData(), size_t(line.size()));
-    if (n > 0) s.size += n;
-#else
+    // Each line handed on at once: a crash right after it keeps it.
     const qint64 n = s.file.write(line);
     if (n > 0) s.size += n;
-#endif
+    s.file.flush();
 }
 
 void handler(QtMsgType type, const QMessageLogContext &context, const QString &message)
@@ -188,11 +147,10 @@ bool LogFile::install(const QString &path, bool verbose, qint64 maxBytes)
         s.verbose = verbose;
         s.maxBytes = qMax<qint64>(1024, maxBytes);
         QDir().mkpath(QFileInfo(path).absolutePath());
-        opened = openLocked(s);
+        QString error;
+        opened = openLocked(s, &error);
         if (!opened) {
-            const int error = errno;
-            std::fprintf(stderr, "selvane: no log file %s: %s\n",
-                         QFile::encodeName(path).constData(), std::strerror(error));
+            std::fprintf(stderr, "selvane: no log file: %s\n", error.toLocal8Bit().constData());
             s.path.clear();
         } else if (s.size >= s.maxBytes) {
             rotateLocked(s);

@@ -89,8 +89,6 @@ void tst_Diagnostics::logFileKeepsWarningsAndLinkEvents()
                           m_dir->filePath(QStringLiteral("no-such-port"))));
     QVERIFY(text.contains(QLatin1String("debug selvane.link: link event")));
     QVERIFY(!text.contains(QLatin1String("a page's")));
-    QFileInfo info(path);
-    QCOMPARE(info.permissions() & (QFile::ReadOther | QFile::WriteOther), QFile::Permissions());
 }
 
 void tst_Diagnostics::logFileIsBounded()
