@@ -167,11 +167,19 @@ void MainWindow::placeWindow()
     // A window the user placed before comes back there, within today's screens.
     const WindowMemory::State kept = WindowMemory::load();
     m_keptPage = kept.page;
-    const QRect geometry = WindowMemory::fit(kept.geometry, areas, index, minimumSize());
+    const QSize wanted(MinimumWidth, MinimumHeight);
+    const QRect geometry = WindowMemory::fit(kept.geometry, areas, index, wanted);
+    // A screen smaller than the pages would like (a small one, or a large
+    // scale factor) still holds the whole window: its minimum gives way, and
+    // the pages lay out in the room there is.
+    QRect area = index >= 0 ? areas.at(index) : QRect();
+    for (const QRect &a : areas)
+        if (geometry.isValid() && a.contains(geometry.center())) area = a;
+    setMinimumSize(area.isValid() ? wanted.boundedTo(area.size()) : wanted);
     if (geometry.isValid())
         placeAt(geometry, kept.maximised);
     else
-        placeOn(index >= 0 ? areas.at(index) : QRect());
+        placeOn(area);
 }
 
 void MainWindow::placeOn(const QRect &available)
@@ -653,7 +661,14 @@ void MainWindow::shutDown()
     // Whatever sequence is waiting stops after these two frames.
     m_closing = true;
     m_link->stopSequences();
-    WindowMemory::save({normalGeometry(), isMaximized(), m_hub ? m_hub->pageIndex() : -1});
+    // Maximised because the screen had no room for the usual window is no
+    // choice of the user's: the next start, maybe on a larger screen or at
+    // another scale, places the window afresh.
+    const QScreen *on = screen();
+    const bool forced =
+        isMaximized() && on && !placementFor(on->availableGeometry()).isValid();
+    WindowMemory::save({forced ? QRect() : normalGeometry(), isMaximized() && !forced,
+                        m_hub ? m_hub->pageIndex() : -1});
     m_link->send(MessageTable::Code::StopChannelData);
     waitWithEvents(Sequences::Wait);
     m_link->send(MessageTable::Code::BatteryReports, QByteArray(1, '\0'));

@@ -59,7 +59,10 @@ void WindowMemory::save(const State &state)
 {
     const std::unique_ptr<QSettings> s = settings();
     if (!s) return;
-    if (state.geometry.isValid()) s->setValue(QLatin1String(geometryKey), state.geometry);
+    if (state.geometry.isValid())
+        s->setValue(QLatin1String(geometryKey), state.geometry);
+    else
+        s->remove(QLatin1String(geometryKey)); // none to keep: the next start places it afresh
     s->setValue(QLatin1String(maximisedKey), state.maximised);
     if (state.page >= 0) s->setValue(QLatin1String(pageKey), state.page);
 }

@@ -16,7 +16,7 @@ class QSettings;
 namespace WindowMemory {
 struct State
 {
-    QRect geometry; ///< the window's normal (not maximised) geometry; null: none kept
+    QRect geometry; ///< the window's normal (not maximised) geometry; null: none kept (saving one forgets the last)
     bool maximised = false;
     int page = -1; ///< the hub's page index; -1: none kept
 };
