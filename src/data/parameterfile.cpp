@@ -5,6 +5,7 @@
 #include "data/comprehensivecodec.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QLoggingCategory>
 #include <QStringList>
 #include <QXmlStreamReader>
@@ -727,4 +728,11 @@ int ParameterFile::scanFields(const QString &text, const char *pattern, double *
         }
     }
     return got;
+}
+
+QString ParameterFile::withSuffix(const QString &typed)
+{
+    if (typed.isEmpty() || !QFileInfo(typed).suffix().isEmpty()) return typed;
+    return typed.endsWith(QLatin1Char('.')) ? typed + QStringLiteral("cfg")
+                                            : typed + QStringLiteral(".cfg");
 }

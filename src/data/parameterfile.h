@@ -58,6 +58,10 @@ ReadStatus read(const QByteArray &text, ParameterSet &data, int *fitted = nullpt
 /// The same for a file on disk.
 ReadStatus readFile(const QString &path, ParameterSet &data, int *fitted = nullptr);
 
+/// The name a parameter file is saved under: as typed when it has a suffix,
+/// else with ".cfg" added ("set" and "set." become "set.cfg").
+QString withSuffix(const QString &typed);
+
 /// Matches text from its start against a scanf-like pattern of "%d", "%lg"
 /// and literal characters (a space matches any run of white space) and
 /// returns the fields converted before the first mismatch, at most max.
