@@ -1,18 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "windowmemory.h"
 
+#include "data/usersettings.h"
+
 #include <QSettings>
 
 namespace {
-enum class Store
-{
-    Off,
-    User,
-    File
-};
-Store g_store = Store::Off;
-QString g_file;
-
 const char *const geometryKey = "window/geometry";
 const char *const maximisedKey = "window/maximised";
 const char *const pageKey = "window/page";
@@ -20,26 +13,17 @@ const char *const pageKey = "window/page";
 
 void WindowMemory::useUserSettings()
 {
-    g_store = Store::User;
+    UserSettings::useUserSettings();
 }
 
 void WindowMemory::useFile(const QString &path)
 {
-    g_store = path.isEmpty() ? Store::Off : Store::File;
-    g_file = path;
+    UserSettings::useFile(path);
 }
 
 std::unique_ptr<QSettings> WindowMemory::settings()
 {
-    switch (g_store) {
-    case Store::User:
-        return std::make_unique<QSettings>(QStringLiteral("selvane"), QStringLiteral("selvane"));
-    case Store::File:
-        return std::make_unique<QSettings>(g_file, QSettings::IniFormat);
-    case Store::Off:
-        break;
-    }
-    return nullptr;
+    return UserSettings::open();
 }
 
 WindowMemory::State WindowMemory::load()

@@ -10,9 +10,8 @@
 
 class QSettings;
 
-/// The main window's place, size and last page, kept between runs in Qt's
-/// settings. Off until the program (or a test, with a file of its own) turns
-/// it on, so that nothing else reads or writes the user's settings.
+/// The main window's place, size and last page, kept between runs in the
+/// user's settings (UserSettings; off until the program or a test turns them on).
 namespace WindowMemory {
 struct State
 {

@@ -1,6 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "moduleaddress.h"
 
+#include "data/usersettings.h"
+
+#include <QSettings>
+
 #include <QHostAddress>
 #include <QRegularExpression>
 
@@ -142,4 +146,25 @@ QString ModuleAddress::fileName() const
     }
     name.replace(QLatin1String(".."), QLatin1String("__"));
     return name;
+}
+
+namespace {
+const char *const rememberedKey = "radio/address";
+} // namespace
+
+QString ModuleAddress::remembered()
+{
+    const std::unique_ptr<QSettings> s = UserSettings::open();
+    if (!s) return QString();
+    // Read back from a file anyone may edit: only an address passes.
+    const QString text = s->value(QLatin1String(rememberedKey)).toString().trimmed();
+    return parse(text).isValid() ? text : QString();
+}
+
+void ModuleAddress::remember(const QString &text)
+{
+    const QString trimmed = text.trimmed();
+    if (!parse(trimmed).isValid()) return;
+    if (const std::unique_ptr<QSettings> s = UserSettings::open())
+        s->setValue(QLatin1String(rememberedKey), trimmed);
 }
