@@ -732,7 +732,9 @@ int ParameterFile::scanFields(const QString &text, const char *pattern, double *
 
 QString ParameterFile::withSuffix(const QString &typed)
 {
-    if (typed.isEmpty() || !QFileInfo(typed).suffix().isEmpty()) return typed;
+    // A folder is no name to complete: saving there fails as it is.
+    const QFileInfo info(typed);
+    if (typed.isEmpty() || !info.suffix().isEmpty() || info.isDir()) return typed;
     return typed.endsWith(QLatin1Char('.')) ? typed + QStringLiteral("cfg")
                                             : typed + QStringLiteral(".cfg");
 }

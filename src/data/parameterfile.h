@@ -59,7 +59,8 @@ ReadStatus read(const QByteArray &text, ParameterSet &data, int *fitted = nullpt
 ReadStatus readFile(const QString &path, ParameterSet &data, int *fitted = nullptr);
 
 /// The name a parameter file is saved under: as typed when it has a suffix,
-/// else with ".cfg" added ("set" and "set." become "set.cfg").
+/// else with ".cfg" added ("set" and "set." become "set.cfg"); a folder's
+/// name stays as it is.
 QString withSuffix(const QString &typed);
 
 /// Matches text from its start against a scanf-like pattern of "%d", "%lg"
