@@ -184,8 +184,14 @@ void MainWindow::placeWindow()
 
 void MainWindow::placeOn(const QRect &available)
 {
-    const QRect geometry = placementFor(available);
-    placeAt(geometry, !geometry.isValid());
+    QRect geometry = placementFor(available);
+    const bool maximised = !geometry.isValid();
+    // Maximised, its normal place fits the area too: the window is back
+    // there when it is restored, and where nothing maximises it (no window
+    // manager yet) it still fits the screen.
+    if (maximised && available.isValid())
+        geometry = QRect(available.topLeft(), size().boundedTo(available.size()));
+    placeAt(geometry, maximised);
 }
 
 void MainWindow::placeAt(const QRect &geometry, bool maximised)

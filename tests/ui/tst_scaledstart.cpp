@@ -73,6 +73,11 @@ void tst_ScaledStart::windowFitsTheScreen()
                                 .arg(area.height())));
     QVERIFY(w->minimumSize().width() <= area.width() &&
             w->minimumSize().height() <= area.height());
+    // Its normal place too: where nothing maximises it, that is what shows.
+    QVERIFY2(area.contains(w->normalGeometry()),
+             qPrintable(QStringLiteral("%1x%2")
+                            .arg(w->normalGeometry().width())
+                            .arg(w->normalGeometry().height())));
 
     // Maximised for want of room: not kept, so a start on a larger screen or
     // at scale 1 places the window afresh.
