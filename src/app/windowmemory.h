@@ -10,14 +10,13 @@
 
 class QSettings;
 
-/// The main window's place, size and last page, kept between runs in the
-/// user's settings (UserSettings; off until the program or a test turns them on).
+/// The main window's place and size, kept between runs in the user's
+/// settings (UserSettings; off until the program or a test turns them on).
 namespace WindowMemory {
 struct State
 {
-    QRect geometry; ///< the window's normal (not maximised) geometry; null: none kept (saving one forgets the last)
+    QRect geometry; ///< the normal (not maximised) geometry; null: none (saving null forgets it)
     bool maximised = false;
-    int page = -1; ///< the hub's page index; -1: none kept
 };
 
 /// Keeps the state in the user's settings (~/.config/selvane/selvane.conf on

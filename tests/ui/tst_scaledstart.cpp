@@ -59,7 +59,7 @@ void tst_ScaledStart::windowFitsTheScreen()
     QCOMPARE(screen->devicePixelRatio(), 2.0);
     const QRect area = screen->availableGeometry();
     QVERIFY2(area.width() < MainWindow::MinimumWidth, qPrintable(QString::number(area.width())));
-    if (kept.isValid()) WindowMemory::save({kept, keptMaximised, -1});
+    if (kept.isValid()) WindowMemory::save({kept, keptMaximised});
 
     auto *w = new MainWindow;
     QVERIFY(QTest::qWaitForWindowExposed(w));
