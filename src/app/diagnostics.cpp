@@ -54,14 +54,14 @@ QString Diagnostics::text(const Facts &f)
         tr("版本: %1").arg(f.version),
         tr("Qt 版本: %1").arg(f.qtVersion),
         tr("平台: %1").arg(f.platform),
-        tr("串口: %1").arg(f.port.isEmpty() ? none
-                                             : PortMessages::shown(f.port) +
-                                                   QStringLiteral(" (") + f.linkState +
-                                                   QLatin1Char(')')),
+        tr("串口: %1")
+            .arg(f.port.isEmpty() ? none
+                                  : PortMessages::shown(f.port) + QStringLiteral(" (") +
+                                        f.linkState + QLatin1Char(')')),
         tr("型号: %1").arg(f.model.isEmpty() ? tr("未识别") : f.model),
         tr("模块: %1").arg(module),
-        tr("固件: %1").arg(f.firmware.isEmpty() ? tr("未读取 (打开综合设置页即可读取)")
-                                                : f.firmware),
+        tr("固件: %1")
+            .arg(f.firmware.isEmpty() ? tr("未读取 (打开综合设置页即可读取)") : f.firmware),
         tr("日志文件: %1").arg(f.logFile.isEmpty() ? none : f.logFile),
     };
     return lines.join(QLatin1Char('\n')) + QLatin1Char('\n');

@@ -107,10 +107,10 @@ void handler(QtMsgType type, const QMessageLogContext &context, const QString &m
     // them only when asked for.
     const bool toTerminal = s.verbose || !(linkEvent && type == QtDebugMsg);
     if (toFile) {
-        const QByteArray line =
-            QDateTime::currentDateTime().toString(Qt::ISODateWithMs).toUtf8() + ' ' +
-            levelName(type) + ' ' + (context.category ? context.category : "default") + ": " +
-            message.toUtf8().replace('\n', "\n    ") + '\n';
+        const QByteArray line = QDateTime::currentDateTime().toString(Qt::ISODateWithMs).toUtf8() +
+                                ' ' + levelName(type) + ' ' +
+                                (context.category ? context.category : "default") + ": " +
+                                message.toUtf8().replace('\n', "\n    ") + '\n';
         std::lock_guard<std::mutex> guard(s.lock);
         writeLocked(s, line);
     }
@@ -118,7 +118,8 @@ void handler(QtMsgType type, const QMessageLogContext &context, const QString &m
         if (s.previous)
             s.previous(type, context, message);
         else
-            std::fprintf(stderr, "%s\n", qFormatLogMessage(type, context, message).toLocal8Bit().constData());
+            std::fprintf(stderr, "%s\n",
+                         qFormatLogMessage(type, context, message).toLocal8Bit().constData());
     }
 }
 } // namespace

@@ -23,8 +23,7 @@ QStringList StartPort::toOpen(const QStringList &names, bool usersOwnFile)
     QStringList kept;
     for (const QString &name : names)
         // A device that is really called so (a link made by hand) is tried.
-        if (!isWindowsName(name) || QFileInfo::exists(QStringLiteral("/dev/") + name))
-            kept << name;
+        if (!isWindowsName(name) || QFileInfo::exists(QStringLiteral("/dev/") + name)) kept << name;
     return kept;
 #endif
 }

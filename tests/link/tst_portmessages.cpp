@@ -29,8 +29,10 @@ void tst_PortMessages::shownOnOneLine_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("shown");
-    QTest::newRow("a device path stays whole") << "/dev/null" << "/dev/null";
-    QTest::newRow("a Windows name") << "COM3" << "COM3";
+    QTest::newRow("a device path stays whole") << "/dev/null"
+                                               << "/dev/null";
+    QTest::newRow("a Windows name") << "COM3"
+                                    << "COM3";
     QTest::newRow("a pasted second line") << "/dev/ttyUSB0\n/dev/ttyACM0"
                                           << "/dev/ttyUSB0\\n/dev/ttyACM0";
     QTest::newRow("tab, return, escape")
@@ -57,8 +59,7 @@ void tst_PortMessages::openSaysWhatIsWrong_data()
     QTest::newRow("a regular file") << "%1/file" << Failure::NotSerial;
     QTest::newRow("a folder") << "%1" << Failure::NotSerial;
     QTest::newRow("nothing there") << "%1/missing" << Failure::NotFound;
-    QTest::newRow("10,000 characters") << QString(10000, QLatin1Char('a'))
-                                       << Failure::NameTooLong;
+    QTest::newRow("10,000 characters") << QString(10000, QLatin1Char('a')) << Failure::NameTooLong;
     QTest::newRow("a long path in a real folder")
         << QStringLiteral("%1/") + QString(300, QLatin1Char('b')) << Failure::NameTooLong;
     QTest::newRow("two pasted lines") << "/dev/null\n/dev/ttyS0" << Failure::ControlCharacters;
@@ -117,7 +118,8 @@ void tst_PortMessages::readOnlyFolderIsNamed()
     }
     const QString path = folder + QStringLiteral("/selvane/config/port.xml");
     QVERIFY(!QDir().mkpath(QFileInfo(path).absolutePath()));
-    const QString text = PortMessages::notWritten(path, QStringLiteral("No such file or directory"));
+    const QString text =
+        PortMessages::notWritten(path, QStringLiteral("No such file or directory"));
     QCOMPARE(text, PortMessages::tr("文件夹 %1 是只读的。").arg(folder));
     // A folder that can be written leaves the system's words.
     QCOMPARE(PortMessages::notWritten(dir.filePath(QStringLiteral("x/y")), QStringLiteral("full")),

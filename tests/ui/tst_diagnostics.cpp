@@ -79,9 +79,9 @@ void tst_Diagnostics::logFileKeepsWarningsAndLinkEvents()
     const QString text = QString::fromUtf8(readFile(path));
     const QStringList lines = text.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     QVERIFY2(lines.size() >= 3, qPrintable(text));
-    const QRegularExpression stamped(
-        QStringLiteral("^\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d\\.\\d{3}\\S* (warning|debug|info) "
-                       "\\S+: "));
+    const QRegularExpression stamped(QStringLiteral(
+        "^\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d\\.\\d{3}\\S* (warning|debug|info) "
+        "\\S+: "));
     for (const QString &line : lines)
         QVERIFY2(stamped.match(line).hasMatch(), qPrintable(line));
     QVERIFY(text.contains(QLatin1String("warning default: a warning of the program")));

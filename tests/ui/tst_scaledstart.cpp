@@ -63,16 +63,14 @@ void tst_ScaledStart::windowFitsTheScreen()
 
     auto *w = new MainWindow;
     QVERIFY(QTest::qWaitForWindowExposed(w));
-    QTRY_VERIFY2(area.contains(w->geometry()),
-                 qPrintable(QStringLiteral("%1,%2 %3x%4 in %5x%6")
-                                .arg(w->x())
-                                .arg(w->y())
-                                .arg(w->width())
-                                .arg(w->height())
-                                .arg(area.width())
-                                .arg(area.height())));
-    QVERIFY(w->minimumSize().width() <= area.width() &&
-            w->minimumSize().height() <= area.height());
+    QTRY_VERIFY2(area.contains(w->geometry()), qPrintable(QStringLiteral("%1,%2 %3x%4 in %5x%6")
+                                                              .arg(w->x())
+                                                              .arg(w->y())
+                                                              .arg(w->width())
+                                                              .arg(w->height())
+                                                              .arg(area.width())
+                                                              .arg(area.height())));
+    QVERIFY(w->minimumSize().width() <= area.width() && w->minimumSize().height() <= area.height());
     // Its normal place too: where nothing maximises it, that is what shows.
     QVERIFY2(area.contains(w->normalGeometry()),
              qPrintable(QStringLiteral("%1x%2")
