@@ -667,8 +667,7 @@ void MainWindow::shutDown()
     // choice of the user's: the next start, maybe on a larger screen or at
     // another scale, places the window afresh.
     const QScreen *on = screen();
-    const bool forced =
-        isMaximized() && on && !placementFor(on->availableGeometry()).isValid();
+    const bool forced = isMaximized() && on && !placementFor(on->availableGeometry()).isValid();
     WindowMemory::save({forced ? QRect() : normalGeometry(), isMaximized() && !forced});
     m_link->send(MessageTable::Code::StopChannelData);
     waitWithEvents(Sequences::Wait);

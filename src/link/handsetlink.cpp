@@ -156,8 +156,8 @@ void HandsetLink::classifyFailure()
     if (::stat(QFile::encodeName(path).constData(), &st) == 0) {
         bool serial = S_ISCHR(st.st_mode);
         if (serial) {
-            const int fd = ::open(QFile::encodeName(path).constData(),
-                                  O_RDWR | O_NOCTTY | O_NONBLOCK);
+            const int fd =
+                ::open(QFile::encodeName(path).constData(), O_RDWR | O_NOCTTY | O_NONBLOCK);
             if (fd >= 0) {
                 serial = ::isatty(fd) == 1;
                 ::close(fd);

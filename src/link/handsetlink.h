@@ -40,13 +40,13 @@ public:
     enum class Failure
     {
         None,
-        NotFound,         ///< no such port
-        InUse,            ///< another program holds it
-        PermissionDenied, ///< the user may not open it
-        NotSerial,        ///< it exists, but is no serial port (a file, /dev/null)
-        NameTooLong,      ///< no port can have a name this long
+        NotFound,          ///< no such port
+        InUse,             ///< another program holds it
+        PermissionDenied,  ///< the user may not open it
+        NotSerial,         ///< it exists, but is no serial port (a file, /dev/null)
+        NameTooLong,       ///< no port can have a name this long
         ControlCharacters, ///< the name holds line breaks or other control characters
-        Other,            ///< see failureText()
+        Other,             ///< see failureText()
     };
     Q_ENUM(Failure)
 

@@ -5,11 +5,11 @@
 #include "handsetfixture.h"
 #include "pages/channellisteninterface.h"
 #include "pages/sbusconfig.h"
+#include "views/modelview.h"
 #include "widgets/mcalculator.h"
 #include "widgets/mspinbox.h"
 #include "widgets/phaseswitch.h"
 #include "widgets/returnkey.h"
-#include "views/modelview.h"
 
 #include <QPushButton>
 #include <QtTest>

@@ -146,12 +146,18 @@ void tst_E2eStartOptions::saveAddsTheSuffix_data()
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("saved");
     QTest::addColumn<int>("existing"); // -1 none; 0 or 1: a file there, the answer no or yes
-    QTest::newRow("no suffix") << "set" << "set.cfg" << -1;
-    QTest::newRow("a trailing dot") << "set." << "set.cfg" << -1;
-    QTest::newRow("a suffix of its own") << "set.xml" << "set.xml" << -1;
-    QTest::newRow("in a folder with a dot") << "sets.v2/set" << "sets.v2/set.cfg" << -1;
-    QTest::newRow("set.cfg there, kept") << "set" << "set.cfg" << 0;
-    QTest::newRow("set.cfg there, replaced") << "set" << "set.cfg" << 1;
+    QTest::newRow("no suffix") << "set"
+                               << "set.cfg" << -1;
+    QTest::newRow("a trailing dot") << "set."
+                                    << "set.cfg" << -1;
+    QTest::newRow("a suffix of its own") << "set.xml"
+                                         << "set.xml" << -1;
+    QTest::newRow("in a folder with a dot") << "sets.v2/set"
+                                            << "sets.v2/set.cfg" << -1;
+    QTest::newRow("set.cfg there, kept") << "set"
+                                         << "set.cfg" << 0;
+    QTest::newRow("set.cfg there, replaced") << "set"
+                                             << "set.cfg" << 1;
 }
 
 void tst_E2eStartOptions::saveAddsTheSuffix()
@@ -173,9 +179,8 @@ void tst_E2eStartOptions::saveAddsTheSuffix()
         old.close();
         f.setAnswer(existing == 1);
     }
-    Prompts::setFileHook([&](bool, const QString &, const QString &, const QString &) {
-        return folder + typed;
-    });
+    Prompts::setFileHook(
+        [&](bool, const QString &, const QString &, const QString &) { return folder + typed; });
     const QString lastPath = w->m_lastPath;
     w->slot_saveConfigFile();
     Prompts::setFileHook(nullptr);

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The radio parameter window on its own: controls, input checks, opening.
 #include "app/mainwindow.h"
-#include "radio/logwidget.h"
-#include "radiofixture.h"
 #include "data/usersettings.h"
+#include "radio/logwidget.h"
 #include "radio/rfparaconfig.h"
+#include "radiofixture.h"
 
 #include <QApplication>
 #include <QCheckBox>
