@@ -14,6 +14,7 @@
 #include "dialogs/prompts.h"
 #include "link/portfile.h"
 #include "link/portmessages.h"
+#include "link/streamwatchdog.h"
 #include "pages/channellisteninterface.h"
 #include "pages/edittracker.h"
 #include "ui_mainwindow.h"
@@ -21,7 +22,6 @@
 
 #include <QFile>
 #include <QLabel>
-#include <QSaveFile>
 #include <QTimer>
 
 void MainWindow::buildConnectionWidgets()
@@ -47,6 +47,10 @@ void MainWindow::buildConnectionWidgets()
     m_banner->hide();
     setMenuWidget(m_banner);
     connect(m_banner->chooser(), &PortChooser::connectRequested, this, &MainWindow::connectToPort);
+
+    m_watchdog = new StreamWatchdog(this);
+    m_watchdog->watch(m_link);
+    connect(m_watchdog, &StreamWatchdog::silenceChanged, this, &MainWindow::showSilence);
 }
 
 PortChooser *MainWindow::startChooser() const
@@ -198,6 +202,21 @@ void MainWindow::hideDisconnected()
     if (m_veil) m_veil->hide();
 }
 
+void MainWindow::showSilence(bool silent)
+{
+    // A loss has its own banner; this one is for a handset still connected.
+    if (m_link->state() != HandsetLink::State::Connected) return;
+    m_banner->chooseButton()->setChecked(false);
+    if (!silent) {
+        m_banner->hide();
+        return;
+    }
+    qCWarning(lcApp).noquote() << "the handset on" << m_link->portName() << "does not answer";
+    m_banner->setHeadline(ConnectionTexts::silent());
+    m_banner->setDetail(ConnectionTexts::silentDetail());
+    m_banner->show();
+}
+
 void MainWindow::savePortChoice()
 {
     // Only a port the user chose, once a handset answered on it.
@@ -211,18 +230,16 @@ void MainWindow::savePortChoice()
     QFile old(AppFolder::file(QStringLiteral("/config/port.xml")));
     if (old.open(QIODevice::ReadOnly)) existing = old.readAll();
     old.close();
-    QSaveFile out(path);
-    const bool saved = out.open(QIODevice::WriteOnly) &&
-                       out.write(PortFile::withPort(existing, name)) >= 0 && out.commit();
-    if (saved) {
+    QString error;
+    if (PortFile::save(path, existing, name, &error)) {
         qCInfo(lcApp).noquote() << "port" << name << "written to" << path;
         return;
     }
-    qCWarning(lcApp).noquote() << "cannot write" << path << "-" << out.errorString();
-    // Told from the event loop: this runs inside the frame handling.
+    qCWarning(lcApp).noquote() << error;
     // A read-only folder on the way is named; the system would only say
-    // that the file is not there.
-    const QString why = PortMessages::notWritten(path, out.errorString());
+    // that the file is not there. Told from the event loop: this runs inside
+    // the frame handling.
+    const QString why = PortMessages::notWritten(path, error);
     QPointer<MainWindow> self(this);
     QTimer::singleShot(0, this, [self, path, why] {
         if (self)
