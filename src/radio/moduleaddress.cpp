@@ -3,10 +3,9 @@
 
 #include "data/usersettings.h"
 
-#include <QSettings>
-
 #include <QHostAddress>
 #include <QRegularExpression>
+#include <QSettings>
 
 namespace {
 // RFC 1123 host names: dot-separated labels of letters, digits and inner
@@ -165,6 +164,8 @@ void ModuleAddress::remember(const QString &text)
 {
     const QString trimmed = text.trimmed();
     if (!parse(trimmed).isValid()) return;
-    if (const std::unique_ptr<QSettings> s = UserSettings::open())
+    // Every reconnect of a log window lands here: written only when it changes.
+    const std::unique_ptr<QSettings> s = UserSettings::open();
+    if (s && s->value(QLatin1String(rememberedKey)).toString() != trimmed)
         s->setValue(QLatin1String(rememberedKey), trimmed);
 }
