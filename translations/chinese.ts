@@ -1044,6 +1044,37 @@
     </message>
 </context>
 <context>
+    <name>ParameterCompare</name>
+    <message>
+        <source>档位</source>
+        <translation>档位</translation>
+    </message>
+    <message>
+        <source>优先级</source>
+        <translation>优先级</translation>
+    </message>
+    <message>
+        <source>协议</source>
+        <translation>协议</translation>
+    </message>
+    <message>
+        <source>数据配置</source>
+        <translation>数据配置</translation>
+    </message>
+    <message>
+        <source>位映射</source>
+        <translation>位映射</translation>
+    </message>
+    <message>
+        <source>字节映射</source>
+        <translation>字节映射</translation>
+    </message>
+    <message>
+        <source>固定值</source>
+        <translation>固定值</translation>
+    </message>
+</context>
+<context>
     <name>PhaseSwitch</name>
     <message>
         <source>正</source>
