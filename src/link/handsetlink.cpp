@@ -17,17 +17,9 @@
 #endif
 
 namespace {
-// Where the port lives in the file system ("ttyUSB0" is /dev/ttyUSB0); empty
-// where ports are not files.
 QString deviceNode(const QString &name)
 {
-#ifdef Q_OS_UNIX
-    if (name.isEmpty()) return QString();
-    return name.startsWith(QLatin1Char('/')) ? name : QStringLiteral("/dev/") + name;
-#else
-    Q_UNUSED(name)
-    return QString();
-#endif
+    return DeviceWatcher::nodeOf(name);
 }
 } // namespace
 
@@ -57,6 +49,11 @@ HandsetLink::HandsetLink(QObject *parent) : QObject(parent)
 
     m_watch.setInterval(WatchMs);
     connect(&m_watch, &QTimer::timeout, this, &HandsetLink::watch);
+    connect(&m_devices, &DeviceWatcher::changed, this, &HandsetLink::devicesChanged);
+    m_retry.setSingleShot(true);
+    connect(&m_retry, &QTimer::timeout, this, [this] {
+        if (m_state == State::Lost && !reopen() && --m_retriesLeft > 0) m_retry.start(RetryMs);
+    });
     m_answer.setSingleShot(true);
     connect(&m_answer, &QTimer::timeout, this, [this] {
         if (m_state == State::Connecting) setState(State::NoAnswer);
@@ -79,6 +76,7 @@ bool HandsetLink::open(const QString &name)
     m_lostName.clear();
     m_answer.stop();
     m_settle.stop();
+    m_retry.stop();
     m_rx = FrameParser();
     m_loggedPortError = false;
     m_port = new QSerialPort(this);
@@ -90,12 +88,15 @@ bool HandsetLink::open(const QString &name)
     m_port->setFlowControl(QSerialPort::NoFlowControl);
     connect(m_port, &QSerialPort::readyRead, this, &HandsetLink::slot_readyRead);
     connect(m_port, &QSerialPort::errorOccurred, this, &HandsetLink::onPortError);
+    // What waits in the port while a handler runs inside the read handler
+    // stays bounded as the frame queue is.
+    m_port->setReadBufferSize(FrameQueue::MaxBytes);
     if (m_port->open(QIODevice::ReadWrite)) {
         m_failure = Failure::None;
         m_failureText.clear();
         m_failureGroup.clear();
         setState(State::Connecting);
-        if (!m_stopped) m_watch.start();
+        watchNode(name);
         return true;
     }
     classifyFailure();
@@ -103,6 +104,7 @@ bool HandsetLink::open(const QString &name)
                                 << "(on Linux the user must be in the dialout group to open "
                                    "serial ports)";
     m_watch.stop();
+    m_devices.setFolders({});
     setState(State::NoPort);
     return false;
 }
@@ -118,7 +120,7 @@ bool HandsetLink::connectTo(const QString &name)
             m_port->setPortName(lost);
             m_lostName = lost;
             setState(State::Lost);
-            m_watch.start();
+            watchNode(lost);
         }
         return false;
     }
@@ -232,6 +234,8 @@ void HandsetLink::stopSequences()
     m_stopped = true;
     m_handshakeOnly = false; // the closing frames go out whatever the state
     m_watch.stop();
+    m_retry.stop();
+    m_devices.setFolders({});
     m_settle.stop();
     m_answer.stop();
 }
@@ -254,9 +258,25 @@ void HandsetLink::lose()
     m_settle.stop();
     m_rx = FrameParser();
     setState(State::Lost);
+    watchNode(m_lostName);
 }
 
-void HandsetLink::watch()
+void HandsetLink::watchNode(const QString &name)
+{
+    if (m_stopped) return;
+    m_devices.setFolders(DeviceWatcher::foldersOf(name));
+    // Where nothing tells of the node (ports that are not files, or no notices
+    // to be had), a lost port is looked for on a timer, and an open one that
+    // is a file is checked the same way.
+    const bool poll =
+        !m_devices.isWatching() && (m_state == State::Lost || !deviceNode(name).isEmpty());
+    if (poll)
+        m_watch.start();
+    else
+        m_watch.stop();
+}
+
+void HandsetLink::devicesChanged()
 {
     if (!m_port || m_stopped) return;
     const QString node = deviceNode(m_port->portName());
@@ -264,18 +284,49 @@ void HandsetLink::watch()
         // A device that went away without an error on the port (its node
         // removed) is lost too.
         if (m_port->isOpen() && !node.isEmpty() && !QFileInfo::exists(node)) lose();
+        // A folder a link points into may have been taken up or left.
+        else if (m_port->isOpen())
+            m_devices.setFolders(DeviceWatcher::foldersOf(m_port->portName()));
         return;
     }
-    if (!node.isEmpty() && !QFileInfo::exists(node)) return; // not back yet
-    // Back, but maybe not ready (its permissions still being set): next time.
-    if (!m_port->open(QIODevice::ReadWrite)) return;
+    if (reopen()) return;
+    // The node is there but not ready (its permissions still being set): a
+    // few more tries, then the next notice.
+    if (!node.isEmpty() && QFileInfo::exists(node) && !m_retry.isActive()) {
+        m_retriesLeft = Retries;
+        m_retry.start(RetryMs);
+    }
+}
+
+void HandsetLink::watch()
+{
+    if (!m_port || m_stopped) return;
+    if (m_state != State::Lost) {
+        const QString node = deviceNode(m_port->portName());
+        if (m_port->isOpen() && !node.isEmpty() && !QFileInfo::exists(node)) lose();
+        return;
+    }
+    reopen();
+}
+
+bool HandsetLink::reopen()
+{
+    if (!m_port || m_stopped || m_state != State::Lost) return false;
+    const QString node = deviceNode(m_port->portName());
+    if (!node.isEmpty() && !QFileInfo::exists(node)) return false; // not back yet
+    // Back, but maybe not ready (its permissions still being set).
+    if (!m_port->open(QIODevice::ReadWrite)) return false;
     qCInfo(lcLink).noquote() << "port" << m_lostName << "is back";
     ++m_session; // a sequence begun while it was away does not go on here
     m_handshakeOnly = true;
     m_lostName.clear();
     m_loggedPortError = false;
+    m_retry.stop();
+    m_watch.stop();
     setState(State::Connecting);
+    watchNode(m_port->portName());
     m_settle.start(SettleMs);
+    return true;
 }
 
 void HandsetLink::slot_readyRead()
@@ -283,13 +334,21 @@ void HandsetLink::slot_readyRead()
     if (!m_port) return;
     const QByteArray bytes = m_port->readAll();
     if (bytes.isEmpty()) return;
-    // Only cut and queue here: a handler that waits or opens a box must not
-    // keep the port from being read, and the port raises no new ready-read
-    // while this slot is still running.
     m_rx.append(bytes);
     Frame frame;
     while (m_rx.next(frame))
         m_rxFrames.push(frame);
+    // Handled here and now, without another turn of the event loop, unless a
+    // handler is running already (one that waits let this read in): then that
+    // pass takes the new frames once it returns, in order.
+    if (m_rxFrames.isHandling()) return;
+    QPointer<HandsetLink> self(this);
+    m_rxFrames.handlePending();
+    if (!self || !m_port) return;
+    // The port raises no new ready-read while this slot runs: what came in
+    // while a handler waited is read on the next turn.
+    if (m_port->bytesAvailable() > 0)
+        QMetaObject::invokeMethod(this, &HandsetLink::slot_readyRead, Qt::QueuedConnection);
 }
 
 void HandsetLink::onPortError(QSerialPort::SerialPortError error)
