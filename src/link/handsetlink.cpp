@@ -6,6 +6,7 @@
 #include "modelidentity.h"
 #include "portfile.h"
 
+#include <QAbstractEventDispatcher>
 #include <QFile>
 #include <QFileInfo>
 #include <QPointer>
@@ -60,6 +61,13 @@ HandsetLink::HandsetLink(QObject *parent) : QObject(parent)
     });
     m_settle.setSingleShot(true);
     connect(&m_settle, &QTimer::timeout, this, &HandsetLink::handshake);
+    // The port raises no ready-read while its own is still running: while a
+    // handler called from the read handler waits, the port is drained each
+    // time the event loop is about to sleep, so it never fills behind a box.
+    if (QAbstractEventDispatcher *events = QAbstractEventDispatcher::instance(thread()))
+        connect(events, &QAbstractEventDispatcher::aboutToBlock, this, [this] {
+            if (m_handlingInRead) takeBytes();
+        });
 }
 
 HandsetLink::~HandsetLink() = default;
@@ -88,9 +96,6 @@ bool HandsetLink::open(const QString &name)
     m_port->setFlowControl(QSerialPort::NoFlowControl);
     connect(m_port, &QSerialPort::readyRead, this, &HandsetLink::slot_readyRead);
     connect(m_port, &QSerialPort::errorOccurred, this, &HandsetLink::onPortError);
-    // What waits in the port while a handler runs inside the read handler
-    // stays bounded as the frame queue is.
-    m_port->setReadBufferSize(FrameQueue::MaxBytes);
     if (m_port->open(QIODevice::ReadWrite)) {
         m_failure = Failure::None;
         m_failureText.clear();
@@ -329,25 +334,31 @@ bool HandsetLink::reopen()
     return true;
 }
 
-void HandsetLink::slot_readyRead()
+bool HandsetLink::takeBytes()
 {
-    if (!m_port) return;
+    if (!m_port) return false;
     const QByteArray bytes = m_port->readAll();
-    if (bytes.isEmpty()) return;
+    if (bytes.isEmpty()) return false;
     m_rx.append(bytes);
     Frame frame;
     while (m_rx.next(frame))
         m_rxFrames.push(frame);
+    return true;
+}
+
+void HandsetLink::slot_readyRead()
+{
     // Handled here and now, without another turn of the event loop, unless a
     // handler is running already (one that waits let this read in): then that
     // pass takes the new frames once it returns, in order.
-    if (m_rxFrames.isHandling()) return;
+    if (!takeBytes() || m_rxFrames.isHandling()) return;
     QPointer<HandsetLink> self(this);
+    m_handlingInRead = true;
     m_rxFrames.handlePending();
-    if (!self || !m_port) return;
-    // The port raises no new ready-read while this slot runs: what came in
-    // while a handler waited is read on the next turn.
-    if (m_port->bytesAvailable() > 0)
+    if (!self) return;
+    m_handlingInRead = false;
+    // What came in during the last turn of a handler that waited.
+    if (m_port && m_port->bytesAvailable() > 0)
         QMetaObject::invokeMethod(this, &HandsetLink::slot_readyRead, Qt::QueuedConnection);
 }
 

@@ -156,6 +156,7 @@ private:
     bool reopen();
     void classifyFailure();
     bool write(quint8 code, const QByteArray &payload);
+    bool takeBytes();
 
     QSerialPort *m_port = nullptr;
     State m_state = State::NoPort;
@@ -174,6 +175,7 @@ private:
     FrameQueue m_rxFrames; // handed to m_dispatcher from the event loop
     Dispatcher m_dispatcher;
     bool m_stopped = false;
+    bool m_handlingInRead = false; // frames are being handled inside the read handler
     bool m_loggedPortError = false;
     // After a loss, until the handset has answered again, only the handshake
     // goes out: a handset that comes back gets what a start sends first.
