@@ -84,13 +84,10 @@ QString DeviceWatcher::nodeOf(const QString &portName)
 
 QStringList DeviceWatcher::foldersOf(const QString &portName)
 {
+    // Only the node's own folder: a link's target folder (/dev/pts for a
+    // pseudo-terminal) may change with every terminal opened anywhere, and a
+    // target that goes takes its links (by-id) or its line (a hang-up) with it.
     const QString node = nodeOf(portName);
     if (node.isEmpty()) return {};
-    const QFileInfo info(node);
-    QStringList folders{info.absolutePath()};
-    if (info.isSymLink()) {
-        const QString target = QFileInfo(info.symLinkTarget()).absolutePath();
-        if (!target.isEmpty() && !folders.contains(target)) folders << target;
-    }
-    return folders;
+    return {QFileInfo(node).absolutePath()};
 }

@@ -28,9 +28,8 @@ public:
     /// True while at least one folder (or a parent standing in for it) is watched.
     bool isWatching() const;
 
-    /// The folders that tell about the port name: the node's own folder and,
-    /// for a symbolic link, the folder of the node it points to. Empty where
-    /// ports are not files.
+    /// The folders that tell about the port name: the node's own folder.
+    /// Empty where ports are not files.
     static QStringList foldersOf(const QString &portName);
     /// Where the named port lives in the file system ("ttyUSB0" is
     /// /dev/ttyUSB0); empty where ports are not files.

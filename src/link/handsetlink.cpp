@@ -289,9 +289,6 @@ void HandsetLink::devicesChanged()
         // A device that went away without an error on the port (its node
         // removed) is lost too.
         if (m_port->isOpen() && !node.isEmpty() && !QFileInfo::exists(node)) lose();
-        // A folder a link points into may have been taken up or left.
-        else if (m_port->isOpen())
-            m_devices.setFolders(DeviceWatcher::foldersOf(m_port->portName()));
         return;
     }
     if (reopen()) return;
