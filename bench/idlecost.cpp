@@ -12,6 +12,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QProcess>
 #include <QSerialPort>
@@ -71,8 +72,9 @@ int measure(int seconds)
     return 0;
 }
 
-// The floor: a widget that reads the stream itself and fills one rectangle
-// per channel, with nothing else in between.
+// The floor: a widget that reads the stream itself and fills one bar-sized
+// rectangle per channel, laid out as the model view lays out its bars (two
+// columns of sixteen), repainting only the bars whose value changed.
 class FloorView : public QWidget
 {
 public:
@@ -89,13 +91,24 @@ public:
     bool ok() const { return m_ok; }
 
 protected:
-    void paintEvent(QPaintEvent *) override
+    // Where the model view puts channel i's bar at this size.
+    QRect bar(int i) const
+    {
+        const int u = height() / 20;
+        const int c = (width() - 50) / 4;
+        const int x = (i < 16 ? 5 : 3 * c + 60) + c / 5;
+        return QRect(x, 3 * u + 5 + (i % 16) * u, c - c / 5, u);
+    }
+
+    void paintEvent(QPaintEvent *event) override
     {
         QPainter p(this);
-        const int w = width() / 32;
         for (int i = 0; i < 32; ++i) {
-            const int h = m_channels[i] * height() / 2048;
-            p.fillRect(i * w, height() - h, w - 2, h, QColor(66, 170, 249));
+            const QRect r = bar(i);
+            if (!event->region().intersects(r)) continue;
+            const int filled = m_channels[i] * r.width() / 2048;
+            p.fillRect(r.x(), r.y(), filled, r.height(), QColor(66, 170, 249));
+            p.fillRect(r.x() + filled, r.y(), r.width() - filled, r.height(), QColor(70, 70, 70));
         }
     }
 
@@ -103,7 +116,6 @@ private:
     void read()
     {
         m_rx += m_port.readAll();
-        bool changed = false;
         for (;;) {
             const int start = m_rx.indexOf(char(0xFA));
             if (start < 0) {
@@ -121,13 +133,15 @@ private:
             }
             if (quint8(m_rx.at(start + 1)) == 0xA5 && len >= 64) {
                 const char *c = m_rx.constData() + start + 4 + len - 64;
-                for (int i = 0; i < 32; ++i)
-                    m_channels[i] = qBound(0, quint8(c[2 * i]) | quint8(c[2 * i + 1]) << 8, 2047);
-                changed = true;
+                for (int i = 0; i < 32; ++i) {
+                    const int v = qBound(0, quint8(c[2 * i]) | quint8(c[2 * i + 1]) << 8, 2047);
+                    if (v == m_channels[i]) continue;
+                    m_channels[i] = v;
+                    update(bar(i));
+                }
             }
             m_rx.remove(0, start + 5 + len);
         }
-        if (changed) update();
     }
 
     QSerialPort m_port;
