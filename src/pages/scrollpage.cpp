@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "scrollpage.h"
 
+#include "widgets/widgetaccessibility.h"
+
 #include <QApplication>
 #include <QIcon>
 #include <QImage>
@@ -57,6 +59,7 @@ QPushButton *ScrollPage::addSection(const QString &objectName, const QString &te
     header->setIcon(QIcon(QLatin1String(closedIcon)));
     header->setIconSize(QSize(30, 30));
     header->setProperty("urgent", false);
+    WidgetAccessibility::markSectionHeader(header);
     m_sections.append(header);
     return header;
 }
@@ -74,6 +77,7 @@ void ScrollPage::toggleSection(int index)
     // The style sheet picks its look by the property: polish again.
     header->style()->unpolish(header);
     header->style()->polish(header);
+    WidgetAccessibility::noteExpandedChange(header);
     update();
 }
 

@@ -9,6 +9,7 @@
 #include "hazelinterface.h"
 #include "larchinterface.h"
 #include "mapleinterface.h"
+#include "modelviewaccessible.h"
 #include "rowaninterface.h"
 #include "viewslog.h"
 #include "widgets/ctlbutton.h"
@@ -27,6 +28,7 @@ Q_LOGGING_CATEGORY(lcViews, "selvane.views")
 ModelView::ModelView(const HeaderLayout &layout, const QString &calibrationMessage, QWidget *parent)
     : QWidget(parent), m_layout(layout), m_calibrationMessage(calibrationMessage)
 {
+    ModelViewAccessible::install();
     for (int output = 0; output < 2; ++output)
         for (int k = 0; k < 16; ++k) {
             auto *b = new SbusChannel(this);
@@ -153,6 +155,7 @@ void ModelView::applyFrame(const ChannelFrame &f)
     for (int i = 0; i < m_buttons.size() && i < f.buttons.size(); ++i)
         m_buttons[i]->setState(f.buttons.at(i) ? 1 : 0);
     if (!f.indicators.isEmpty()) applyIndicators(f.indicators);
+    ModelViewAccessible::noteChanged(this);
 }
 
 void ModelView::applyIndicators(const QVector<bool> &) {}
