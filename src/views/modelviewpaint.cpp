@@ -137,6 +137,9 @@ void ModelView::paintEvent(QPaintEvent *event)
     QPainter p(this);
     preparePicture();
     m_hosted.paint(p, event->region());
+    if (!m_partsHosted) return;
+    for (HostedPart *part : qAsConst(m_parts))
+        part->paintHosted(p, event->region());
 }
 
 void ModelView::preparePicture()
@@ -306,6 +309,9 @@ void ModelView::paintFrame(QPainter &p, const Units &un)
 void ModelView::hideEvent(QHideEvent *event)
 {
     m_picture.release();
+    if (m_partsHosted)
+        for (HostedPart *part : qAsConst(m_parts))
+            part->releasePictures();
     QWidget::hideEvent(event);
 }
 

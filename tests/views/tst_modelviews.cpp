@@ -661,7 +661,7 @@ void TestModelViews::streamCoalescesIntoOnePaint()
         QCoreApplication::processEvents();
     QCOMPARE(onView.paints, 1);
     QCOMPARE(onBar.paints, 0); // the view draws its bars in its own paint
-    QCOMPARE(onStick.paints, 1);
+    QCOMPARE(onStick.paints, 0); // and its controls
     QCOMPARE(view->bar(0, 0)->val(), ChannelDecoder::sbusValue(49 * 24));
 }
 

@@ -173,6 +173,8 @@ private slots:
     void lightRebuildsItsPartOnly();
     void partialInvalidation();
     void viewDrawsBarsAsBarsDrawThemselves();
+    void viewDrawsControlsAsTheyDrawThemselves_data() { views_data(); }
+    void viewDrawsControlsAsTheyDrawThemselves();
     void twistOverAPicture();
     void partialRepaintsLeaveNoTrails_data() { views_data(); }
     void partialRepaintsLeaveNoTrails();
@@ -448,6 +450,33 @@ void tst_PaintCache::viewDrawsBarsAsBarsDrawThemselves()
             QVERIFY(largestDifference(screen.copy(where), expected.copy(own)) <= 2);
         }
     QVERIFY(negative > 0 && negative < 32); // values on both sides were compared
+}
+
+// The sticks, knobs, wheels, switches and buttons are painted in the view's own paint:
+// the picture, on the screen after partial repaints and in a full paint, is the one
+// the controls give painting themselves, to the pixel.
+void tst_PaintCache::viewDrawsControlsAsTheyDrawThemselves()
+{
+    QFETCH(int, model);
+    std::unique_ptr<ModelView> view(createModelView(model, nullptr));
+    view->resize(1280, 800);
+    view->show();
+    QVERIFY(QTest::qWaitForWindowExposed(view.get()));
+    for (QWidget *w : view->findChildren<QWidget *>())
+        if (qobject_cast<Rocker *>(w) || qobject_cast<Dial *>(w) || qobject_cast<RotaryKnob *>(w))
+            QVERIFY2(w->isHidden(), qPrintable(w->objectName())); // the view paints it
+    for (qint64 ms : {0, 700, 2300, 5100}) { // with partial repaints in between
+        view->slot_information(ChannelData, frame(model, ms));
+        QCoreApplication::processEvents();
+    }
+    const QImage screen =
+        view->screen()->grabWindow(view->winId()).toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage hosted = view->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    view->setPartsHosted(false);
+    QCoreApplication::processEvents();
+    const QImage alone = view->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(largestDifference(hosted, alone), 0);
+    QCOMPARE(largestDifference(screen, alone), 0);
 }
 
 // The controls repaint only what moved. What is on the screen after a run of frames
