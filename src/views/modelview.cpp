@@ -17,6 +17,7 @@
 #include "widgets/rocker.h"
 #include "widgets/rotaryknob.h"
 #include "widgets/sbuschannel.h"
+#include "widgets/steeringwheel.h"
 #include "widgets/switch.h"
 
 #include <QCloseEvent>
@@ -164,6 +165,12 @@ void ModelView::applyFrame(const ChannelFrame &f)
 }
 
 void ModelView::applyIndicators(const QVector<bool> &) {}
+
+void ModelView::addHat(SteeringWheel *hat)
+{
+    m_hats.append(hat);
+    hostPart(hat);
+}
 
 void ModelView::hostPart(HostedPart *part)
 {

@@ -7,6 +7,7 @@
 #include "widgets/rocker.h"
 #include "widgets/rotaryknob.h"
 #include "widgets/sbuschannel.h"
+#include "widgets/steeringwheel.h"
 #include "widgets/switch.h"
 #include "widgets/virtualaccessible.h"
 
@@ -34,6 +35,7 @@ struct Source
         Wheel,
         Switch,
         Button,
+        Hat,
         Bar,
         None
     } kind = None;
@@ -52,11 +54,12 @@ Source sourceOf(const ModelView *view, int index)
             --index;
         }
     }
-    const int counts[] = {int(view->knobs().size()), int(view->wheels().size()),
-                          int(view->switches().size()), int(view->buttons().size()), 32};
-    const Source::Kind kinds[] = {Source::Knob, Source::Wheel, Source::Switch, Source::Button,
-                                  Source::Bar};
-    for (int k = 0; k < 5; ++k) {
+    const int counts[] = {int(view->knobs().size()),    int(view->wheels().size()),
+                          int(view->switches().size()), int(view->buttons().size()),
+                          int(view->hats().size()),     32};
+    const Source::Kind kinds[] = {Source::Knob,   Source::Wheel, Source::Switch,
+                                  Source::Button, Source::Hat,   Source::Bar};
+    for (int k = 0; k < 6; ++k) {
         if (index < counts[k]) return {kinds[k], index};
         index -= counts[k];
     }
@@ -201,7 +204,9 @@ private:
                v->knobs().contains(const_cast<RotaryKnob *>(qobject_cast<const RotaryKnob *>(w))) ||
                v->wheels().contains(const_cast<Dial *>(qobject_cast<const Dial *>(w))) ||
                v->switches().contains(const_cast<::Switch *>(qobject_cast<const ::Switch *>(w))) ||
-               v->buttons().contains(const_cast<CtlButton *>(qobject_cast<const CtlButton *>(w)));
+               v->buttons().contains(const_cast<CtlButton *>(qobject_cast<const CtlButton *>(w))) ||
+               v->hats().contains(
+                   const_cast<SteeringWheel *>(qobject_cast<const SteeringWheel *>(w)));
     }
     QList<QWidget *> ownChildren() const
     {
@@ -274,7 +279,7 @@ int partCount(const ModelView *view)
     for (const Rocker *s : view->sticks())
         n += s->isZAxis() ? 3 : 2;
     return n + view->knobs().size() + view->wheels().size() + view->switches().size() +
-           view->buttons().size() + 32;
+           view->buttons().size() + view->hats().size() + 32;
 }
 
 Part part(const ModelView *view, int index)
@@ -323,6 +328,25 @@ Part part(const ModelView *view, int index)
         p.name = tr("%1 按键").arg(b->text());
         p.pressed = b->state() != 0;
         p.rect = b->geometry();
+        return p;
+    }
+    case Source::Hat: {
+        // Named as the letters on it read; its value the directions pressed.
+        static const char *const letters[5] = {
+            QT_TRANSLATE_NOOP("SteeringWheel", "U"), QT_TRANSLATE_NOOP("SteeringWheel", "L"),
+            QT_TRANSLATE_NOOP("SteeringWheel", "D"), QT_TRANSLATE_NOOP("SteeringWheel", "R"),
+            QT_TRANSLATE_NOOP("SteeringWheel", "O")};
+        const SteeringWheel *h = view->hats().at(i);
+        QStringList lit;
+        for (int d = 0; d < 5; ++d)
+            if (h->directionFlag(d))
+                lit << QCoreApplication::translate("SteeringWheel", letters[d]);
+        Part p;
+        p.role = QAccessible::Button;
+        p.name = tr("方向键");
+        p.valueText = lit.join(QLatin1Char(' '));
+        p.pressed = !lit.isEmpty();
+        p.rect = h->geometry();
         return p;
     }
     case Source::Bar: {

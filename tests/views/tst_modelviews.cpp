@@ -15,6 +15,7 @@
 #include "widgets/steeringwheel.h"
 #include "widgets/switch.h"
 
+#include <QAccessible>
 #include <QFile>
 #include <QPushButton>
 #include <QtTest>
@@ -164,6 +165,8 @@ private slots:
     void doubleClickRevealsCalibrationButton();
     void channelConfigHidesAndCloseSignals();
     void streamCoalescesIntoOnePaint();
+    void paintedControlsStayInTheAccessibilityTree_data();
+    void paintedControlsStayInTheAccessibilityTree();
 };
 
 void TestModelViews::factory_data()
@@ -660,9 +663,47 @@ void TestModelViews::streamCoalescesIntoOnePaint()
     for (int i = 0; i < 5; ++i)
         QCoreApplication::processEvents();
     QCOMPARE(onView.paints, 1);
-    QCOMPARE(onBar.paints, 0); // the view draws its bars in its own paint
+    QCOMPARE(onBar.paints, 0);   // the view draws its bars in its own paint
     QCOMPARE(onStick.paints, 0); // and its controls
     QCOMPARE(view->bar(0, 0)->val(), ChannelDecoder::sbusValue(49 * 24));
+}
+
+void TestModelViews::paintedControlsStayInTheAccessibilityTree_data()
+{
+    QTest::addColumn<int>("model");
+    const char *const ids[] = {"ALDER", "BIRCH", "CEDAR", "MAPLE", "HAZEL", "ROWAN", "LARCH"};
+    for (int m = 0; m < 7; ++m)
+        QTest::newRow(ids[m]) << m;
+}
+
+void TestModelViews::paintedControlsStayInTheAccessibilityTree()
+{
+    // The view paints its controls; their widgets are hidden, but a screen reader
+    // still finds each of them, named, beside the 32 bars.
+    QFETCH(int, model);
+    auto view = makeView(model);
+    view->resize(1280, 800);
+    view->show();
+    QVERIFY(QTest::qWaitForWindowExposed(view.get()));
+    QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(view.get());
+    QVERIFY(iface);
+    QStringList names;
+    for (int i = 0; i < iface->childCount(); ++i) {
+        QAccessibleInterface *child = iface->child(i);
+        QVERIFY(child);
+        if (child->object()) continue; // a real widget (the view's push buttons)
+        names << child->text(QAccessible::Name);
+        QVERIFY2(!names.constLast().isEmpty(), qPrintable(QString::number(i)));
+        QVERIFY(view->rect().contains(child->rect().center() - view->mapToGlobal(QPoint(0, 0))));
+    }
+    // Two axes a stick, three with a twist; one part for every other control.
+    int controls = view->knobs().size() + view->wheels().size() + view->switches().size() +
+                   view->buttons().size() + view->hats().size();
+    for (const Rocker *stick : view->sticks())
+        controls += stick->isZAxis() ? 3 : 2;
+    QVERIFY(controls > 0);
+    QCOMPARE(names.size(), controls + 32);
+    QCOMPARE(names.contains(QStringLiteral("方向键")), model == 3); // MAPLE's hat
 }
 
 QTEST_MAIN(TestModelViews)

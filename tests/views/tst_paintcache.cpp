@@ -218,20 +218,20 @@ void tst_PaintCache::widgets_data()
     QTest::newRow("vertical bar") << "SbusChannel" << QVariantMap{{"m_val", 120}}
                                   << QVariantMap{{"m_index", 1}};
     // One picture per state: each state's, and a restyle rebuilds them all.
-    QTest::newRow("button pressed") << "CtlButton" << QVariantMap{{"m_state", 0}}
-                                    << QVariantMap{{"PenColor", grey}};
+    QTest::newRow("button pressed")
+        << "CtlButton" << QVariantMap{{"m_state", 0}} << QVariantMap{{"PenColor", grey}};
     QTest::newRow("button green") << "CtlButton" << QVariantMap{{"m_state", 2}}
                                   << QVariantMap{{"text", QStringLiteral("F12")}};
     QTest::newRow("switch") << "Switch" << QVariantMap{{"m_index", 2}}
                             << QVariantMap{{"penColor", grey}};
-    QTest::newRow("horizontal switch") << "Switch" << QVariantMap{{"m_index", 0}}
-                                       << QVariantMap{{"m_direction", false}};
+    QTest::newRow("horizontal switch")
+        << "Switch" << QVariantMap{{"m_index", 0}} << QVariantMap{{"m_direction", false}};
     // "lit": the hat's lit directions, as its owner sets them.
     QTest::newRow("hat") << "SteeringWheel" << QVariantMap{{"lit", QVariantList{1, 4}}}
                          << QVariantMap{{"font", QFont(QStringLiteral("Sans"), 17)}};
     // The look without the centre button is the unlit one of before.
-    QTest::newRow("hat without centre") << "SteeringWheel" << QVariantMap{{"lit", QVariantList{4}}}
-                                        << QVariantMap{{"m_state", 0}};
+    QTest::newRow("hat without centre")
+        << "SteeringWheel" << QVariantMap{{"lit", QVariantList{4}}} << QVariantMap{{"m_state", 0}};
 }
 
 void tst_PaintCache::widgets()
@@ -547,11 +547,11 @@ void tst_PaintCache::partialRepaintsLeaveNoTrails()
             QCoreApplication::processEvents();
         }
         QCoreApplication::processEvents();
-        const QImage screen = window.screen()
-                                  ->grabWindow(window.winId(), at.x(), at.y(), view->width(),
-                                               view->height())
-                                  .toImage()
-                                  .convertToFormat(QImage::Format_RGB32);
+        const QImage screen =
+            window.screen()
+                ->grabWindow(window.winId(), at.x(), at.y(), view->width(), view->height())
+                .toImage()
+                .convertToFormat(QImage::Format_RGB32);
         const QImage full = view->grab().toImage().convertToFormat(QImage::Format_RGB32);
         QCOMPARE(screen.size(), full.size());
         QVERIFY(largestDifference(screen, full) <= 2);
@@ -585,8 +585,7 @@ void tst_PaintCache::directWritesPaintWhatThePainterWould_data()
     QTest::newRow("ratio 2") << 2 << QPoint(5, 3) << QRect() << QColor(66, 170, 249) << true;
     QTest::newRow("clipped") << 1 << QPoint(0, 0) << QRect(30, 25, 20, 10) << QColor(Qt::green)
                              << true;
-    QTest::newRow("translucent") << 1 << QPoint(0, 0) << QRect() << QColor(0, 255, 0, 100)
-                                 << false;
+    QTest::newRow("translucent") << 1 << QPoint(0, 0) << QRect() << QColor(0, 255, 0, 100) << false;
 }
 
 // A fill and a copy written straight into a raster image give what the painter gives,
@@ -620,9 +619,9 @@ void tst_PaintCache::directWritesPaintWhatThePainterWould()
         QPainter p(&device);
         p.translate(offset);
         if (!clip.isEmpty()) p.setClipRect(clip);
-        fillPart(p, QRect(4, 2, 30, 20), colour);          // within the first system rectangle
+        fillPart(p, QRect(4, 2, 30, 20), colour); // within the first system rectangle
         drawImagePart(p, picture, QPoint(20, 26), QRect(20, 30, 40, 10)); // within the second
-        fillPart(p, QRect(50, 10, 40, 40), colour);        // across both and beyond
+        fillPart(p, QRect(50, 10, 40, 40), colour);                       // across both and beyond
         drawImagePart(p, picture, QPoint(60, 5), QRect(60, 5, 60, 40));
         p.end();
         StaticLayer::setEnabled(true);
@@ -641,8 +640,7 @@ void tst_PaintCache::directWritesPaintWhatThePainterWould()
     }());
     for (int y = 0; y < direct.height(); ++y)
         for (int x = 0; x < direct.width(); ++x)
-            if (!allowed.contains(QPoint(x, y)))
-                QCOMPARE(direct.pixelColor(x, y), kBackground);
+            if (!allowed.contains(QPoint(x, y))) QCOMPARE(direct.pixelColor(x, y), kBackground);
 }
 
 void tst_PaintCache::pageBarRepaintsOnlyItsStretch_data()
