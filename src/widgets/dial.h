@@ -39,6 +39,7 @@ public:
 
     void paintPart(QPainter &painter, const QRegion &region) override;
     void releasePictures() override;
+    QRect overdraw() const override { return movingRect(); }
 
 protected:
     void paintEvent(QPaintEvent *event) override;

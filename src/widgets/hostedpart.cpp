@@ -32,7 +32,8 @@ void HostedPart::paintHosted(QPainter &painter, const QRegion &region)
     const QRegion local = (region & geometry).translated(-geometry.topLeft());
     painter.save();
     painter.translate(geometry.topLeft());
-    painter.setClipRegion(local);
+    const QRect over = overdraw();
+    if (!over.isEmpty() && !(QRegion(over) - local).isEmpty()) painter.setClipRegion(local);
     // What QPainter::begin() gives on the widget itself.
     painter.setRenderHints(painter.renderHints(), false);
     painter.setRenderHint(QPainter::TextAntialiasing, true);

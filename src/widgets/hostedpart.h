@@ -40,9 +40,14 @@ public:
     // The host was hidden: the pictures the part keeps are given back and drawn
     // again over the host's new picture.
     virtual void releasePictures() = 0;
+    // Where paintPart() draws beyond the rectangles of the region it is given (a
+    // moving picture laid over its static one), in the part's coordinates; empty
+    // when it copies those rectangles only. The host clips only when this reaches
+    // outside the region: unclipped, pictures are written straight into the pixels.
+    virtual QRect overdraw() const { return QRect(); }
 
     // Sets up painter as a fresh painter on the part, then paints the part's share
-    // of region (in the host's coordinates), clipped to it. For the host's paint.
+    // of region (in the host's coordinates), as clipped to it. For the host's paint.
     void paintHosted(QPainter &painter, const QRegion &region);
 
 protected:

@@ -148,6 +148,13 @@ QRect Rocker::sectorRect() const
     return QRect(r - half - 2, r - R - 2, 2 * half + 5, R + 5);
 }
 
+QRect Rocker::overdraw() const
+{
+    // The twist's wedge reaches past the frame circle, and past the widget.
+    if (m_is_z_axis && sectorSpan(m_z_axis_per) != 0) return rect().adjusted(-1, -1, 1, 1);
+    return ballRect();
+}
+
 void Rocker::resizeEvent(QResizeEvent *event)
 {
     m_layer.invalidate();

@@ -48,6 +48,7 @@ public:
 
     void paintPart(QPainter &painter, const QRegion &region) override;
     void releasePictures() override;
+    QRect overdraw() const override;
 
 protected:
     void paintEvent(QPaintEvent *event) override;

@@ -35,6 +35,7 @@ public:
 
     void paintPart(QPainter &painter, const QRegion &region) override;
     void releasePictures() override;
+    QRect overdraw() const override { return pointerRect(); }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
