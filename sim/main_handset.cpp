@@ -7,6 +7,7 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QSocketNotifier>
 
 #include <csignal>
@@ -109,8 +110,13 @@ int main(int argc, char *argv[])
         QStringLiteral("On SIGUSR1 the handset is unplugged (its link removed) and plugged back "
                        "in MS milliseconds later (default 3000; -1: on the next SIGUSR1)."),
         QStringLiteral("MS"), QStringLiteral("3000"));
+    const QCommandLineOption record(
+        QStringLiteral("record"),
+        QStringLiteral("Append every frame received to FILE, one line each: the code and the "
+                       "payload in hexadecimal."),
+        QStringLiteral("FILE"));
     cli.addOptions({model, module, link, config, modelId, rate, failOpt, drop, delay, noise, split,
-                    canEvery, replugAfter});
+                    canEvery, replugAfter, record});
     cli.process(app);
 
     bool okNumber = false;
@@ -154,6 +160,21 @@ int main(int argc, char *argv[])
     if (cli.isSet(noise)) handset.setNoiseEvery(cli.value(noise).toInt());
     handset.setSplitFrames(cli.isSet(split));
     if (cli.isSet(canEvery)) handset.setCanInterval(cli.value(canEvery).toInt());
+
+    QFile recordFile(cli.value(record));
+    if (cli.isSet(record)) {
+        if (!recordFile.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text))
+            return fail(QStringLiteral("cannot write %1: %2")
+                            .arg(recordFile.fileName(), recordFile.errorString()));
+        QObject::connect(&handset, &HandsetEmulator::frameReceived, &app,
+                         [&recordFile](quint8 code, const QByteArray &payload, qint64) {
+                             const QByteArray line =
+                                 QByteArray::number(code, 16).rightJustified(2, '0') + ' ' +
+                                 payload.toHex() + '\n';
+                             recordFile.write(line);
+                             recordFile.flush();
+                         });
+    }
 
     const QString linkPath =
         cli.isSet(link) ? QDir::current().absoluteFilePath(cli.value(link)) : QString();

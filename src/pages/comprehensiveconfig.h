@@ -103,6 +103,8 @@ private:
     void showText(QString &shown, const QString &text, const QRect &area);
 
     /// Lays out an open section below y; returns where it ends.
+    // Draws a field label or readout and tells the page it is there.
+    void label(QPainter &p, const QRect &r, const QString &text, int align = Qt::AlignLeft);
     int layoutSection(int section, QPainter &p, int y);
     int layoutHid(QPainter &p, int y);
     int layoutThrottle(QPainter &p, int y);

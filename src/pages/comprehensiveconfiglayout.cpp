@@ -116,12 +116,6 @@ struct Placer
     }
 };
 
-void label(QPainter &p, const QRect &r, const QString &text, int align = Qt::AlignLeft)
-{
-    p.setPen(Qt::white);
-    p.drawText(r, align | Qt::AlignVCenter, text);
-}
-
 QRect cell(int x, int y, int width, int dx, int dy)
 {
     return QRect(x + dx, y + dy, width - 2 * dx, RowHeight - 2 * dy);
@@ -132,6 +126,13 @@ int textWidth(const QPainter &p, const QString &text)
     return QFontMetrics(p.font()).horizontalAdvance(text);
 }
 } // namespace
+
+void ComprehensiveConfig::label(QPainter &p, const QRect &r, const QString &text, int align)
+{
+    p.setPen(Qt::white);
+    p.drawText(r, align | Qt::AlignVCenter, text);
+    notePaintedText(r, text);
+}
 
 void ComprehensiveConfig::nameControls()
 {

@@ -19,6 +19,7 @@
 #include "widgets/sbuschannel.h"
 #include "widgets/steeringwheel.h"
 #include "widgets/switch.h"
+#include "widgets/widgetaccessibility.h"
 
 #include <QCloseEvent>
 #include <QMouseEvent>
@@ -51,6 +52,7 @@ ModelView::ModelView(const HeaderLayout &layout, const QString &calibrationMessa
     connect(m_configButton, &QPushButton::clicked, this, &ModelView::on_channelConfig_clicked);
     setUpPicture();
     setCalibrating(false);
+    WidgetAccessibility::renew(this);
 }
 
 SbusChannel *ModelView::bar(int output, int channel) const

@@ -28,6 +28,7 @@ MCalculator::MCalculator(QWidget *parent) : QDialog(parent, Qt::Dialog | Qt::Fra
     m_display->setAccessibleName(tr("输入值"));
     setAccessibleName(tr("数字键盘"));
     WidgetAccessibility::install();
+    WidgetAccessibility::renew(this);
     layoutKeys();
 }
 

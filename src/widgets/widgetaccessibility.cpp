@@ -136,16 +136,18 @@ public:
 class PhaseSwitchInterface : public QAccessibleWidget
 {
 public:
-    explicit PhaseSwitchInterface(PhaseSwitch *s) : QAccessibleWidget(s, QAccessible::Button) {}
+    // A check box to a screen reader: checked is the second half (reversed phase, power
+    // on); the shown half's text is its value and description.
+    explicit PhaseSwitchInterface(PhaseSwitch *s) : QAccessibleWidget(s, QAccessible::CheckBox) {}
     PhaseSwitch *phase() const { return static_cast<PhaseSwitch *>(widget()); }
 
     QString text(QAccessible::Text t) const override
     {
-        if (t == QAccessible::Value)
+        if (t == QAccessible::Value ||
+            (t == QAccessible::Description && widget()->accessibleDescription().isEmpty()))
             return phase()->index() == 0 ? phase()->positive() : phase()->negative();
         return QAccessibleWidget::text(t);
     }
-    // Checked is the reversed phase.
     QAccessible::State state() const override
     {
         QAccessible::State s = QAccessibleWidget::state();
@@ -419,6 +421,13 @@ void WidgetAccessibility::install()
     QAccessible::installFactory(factory);
 }
 
+void WidgetAccessibility::renew(QObject *o)
+{
+    if (!QAccessible::isActive()) return;
+    if (QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(o))
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(iface));
+}
+
 QEvent::Type WidgetAccessibility::editEventType()
 {
     static const auto type = QEvent::Type(QEvent::registerEventType());
@@ -442,6 +451,7 @@ void WidgetAccessibility::markSectionHeader(QPushButton *header)
     install();
     header->setProperty(SectionProperty, true);
     header->setAccessibleName(header->text().trimmed());
+    renew(header);
 }
 
 void WidgetAccessibility::noteExpandedChange(QWidget *header)

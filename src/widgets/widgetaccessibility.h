@@ -3,6 +3,7 @@
 
 #include <QEvent>
 
+class QObject;
 class QPushButton;
 class QWidget;
 
@@ -15,6 +16,10 @@ class QWidget;
 namespace WidgetAccessibility {
 // Registers the interfaces once; the painted widgets call it when they are made.
 void install();
+
+// Drops the interface made for o so far: one made while o was still being built (as
+// its base class) does not know what o is. Call it at the end of o's constructor.
+void renew(QObject *o);
 
 // A change made through the accessibility layer (a value set, an entry chosen, a tick
 // toggled) is sent to the changed widget as an event of this type, so that whoever looks
