@@ -14,6 +14,7 @@
 //   --model ID   only that model (ALDER … LARCH)
 //   --can        only the CAN receive window at 500 frames/s (see canviewer.cpp)
 //   --memory     only the memory figures
+//   --views      only the view cost figures (paint and stream CPU per model)
 //   --idle       only the idle figures (start screen, silent view, hub) and the live
 //                view against the floor
 //   --idle-seconds S  how long each idle state is measured (default 60; 0: skip)
@@ -129,6 +130,10 @@ int main(int argc, char **argv)
         if (idleSeconds > 0) benchIdle(out, idleSeconds);
         if (seconds > 0) benchLive(out, std::max(10, seconds), only);
     };
+    if (args.contains(QLatin1String("--views"))) {
+        benchViewCost(out, std::max(1, seconds), only);
+        return 0;
+    }
     if (args.contains(QLatin1String("--idle"))) {
         idleFigures();
         return 0;

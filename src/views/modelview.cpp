@@ -182,8 +182,10 @@ void ModelView::hostPart(HostedPart *part)
 
 void ModelView::partChanged(HostedPart *part, const QRegion &area)
 {
+    // Straight to Qt, as a child widget's change would go: the bars' collected
+    // rectangles lie in rows that merge at once, the controls' would not.
     const QWidget *w = part->partWidget();
-    m_hosted.changed(area.translated(w->pos()) & w->geometry());
+    update(area.translated(w->pos()) & w->geometry());
 }
 
 void ModelView::setPartsHosted(bool hosted)

@@ -12,6 +12,7 @@
 #include <QFont>
 #include <QImage>
 #include <QRect>
+#include <QRegion>
 #include <QVector>
 #include <QWidget>
 
@@ -173,6 +174,7 @@ private:
     QVector<QWidget *> m_reducedFontWidgets;
     QVector<HostedPart *> m_parts; // drawn over the bars, in this order
     bool m_partsHosted = true;
+    QRegion m_partsArea; // what the hosted controls cover, as last laid out
     StaticLayer m_picture;
     HostedBars m_hosted{this, m_picture}; // the 32 bars, over m_picture
     ChannelFrame m_frame;                 // decoded into again for every stream frame

@@ -25,15 +25,18 @@ void HostedPart::repaintPart(const QRegion &area)
         m_self->update(area);
 }
 
-void HostedPart::paintHosted(QPainter &painter, const QRegion &region)
+void HostedPart::paintHosted(QPainter &painter, const QRegion &local)
 {
-    const QRect geometry = m_self->geometry();
-    if (!region.intersects(geometry)) return;
-    const QRegion local = (region & geometry).translated(-geometry.topLeft());
+    if (local.isEmpty()) return;
     painter.save();
-    painter.translate(geometry.topLeft());
+    painter.translate(m_self->pos());
     const QRect over = overdraw();
-    if (!over.isEmpty() && !(QRegion(over) - local).isEmpty()) painter.setClipRegion(local);
+    if (!over.isEmpty() && !(QRegion(over) - local).isEmpty())
+        painter.setClipRegion(local);
+    else if (!over.isEmpty())
+        // Within the host's many-rectangle paint a clip of one rectangle keeps the
+        // moving picture on the painter's fast path for plain rectangles.
+        painter.setClipRect(local.boundingRect());
     // What QPainter::begin() gives on the widget itself.
     painter.setRenderHints(painter.renderHints(), false);
     painter.setRenderHint(QPainter::TextAntialiasing, true);

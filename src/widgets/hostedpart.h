@@ -46,9 +46,10 @@ public:
     // outside the region: unclipped, pictures are written straight into the pixels.
     virtual QRect overdraw() const { return QRect(); }
 
-    // Sets up painter as a fresh painter on the part, then paints the part's share
-    // of region (in the host's coordinates), as clipped to it. For the host's paint.
-    void paintHosted(QPainter &painter, const QRegion &region);
+    // Sets up painter as a fresh painter on the part, then paints local (in the
+    // part's coordinates, within its rectangle), as clipped to it. For the host's
+    // paint, whose painter has its origin at the host's top left.
+    void paintHosted(QPainter &painter, const QRegion &local);
 
 protected:
     // update() for a control that may be hosted.
