@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QStringList>
+
 class QString;
-class QStringList;
 class QTextStream;
 
 // What the tool costs while nothing happens, and while it only shows the live
