@@ -2,6 +2,7 @@
 #include "data/comprehensivecodec.h"
 #include "data/parameterfile.h"
 #include "pages/comprehensiveconfig.h"
+#include "paintrecorder.h"
 #include "widgets/inputguard.h"
 #include "widgets/mcalculator.h"
 #include "widgets/mcheckbox.h"
@@ -488,22 +489,6 @@ void tst_ComprehensiveConfig::batteryAndDevices()
     m_page->showParameters(); // a loaded file does not clear the table
     QCOMPARE(m_page->bootTexts().size(), 3);
 }
-
-namespace {
-// The regions a widget is asked to paint.
-class PaintRecorder : public QObject
-{
-public:
-    QRegion painted;
-
-protected:
-    bool eventFilter(QObject *, QEvent *e) override
-    {
-        if (e->type() == QEvent::Paint) painted += static_cast<QPaintEvent *>(e)->region();
-        return false;
-    }
-};
-} // namespace
 
 void tst_ComprehensiveConfig::batteryReportRepaintsOnlyItsTexts()
 {

@@ -7,6 +7,7 @@
 #include "handsetmodel.h"
 #include "pages/comprehensiveconfig.h"
 #include "pages/sbushold.h"
+#include "paintrecorder.h"
 #include "views/cedarinterface.h"
 #include "views/modelview.h"
 #include "widgets/ctlbutton.h"
@@ -108,20 +109,6 @@ QByteArray withChannel(QByteArray payload, int k, int raw)
     payload[2 * k + 1] = char(raw >> 8);
     return payload;
 }
-
-// Everything a widget paints, as one region in its coordinates.
-class PaintRecorder : public QObject
-{
-public:
-    QRegion painted;
-
-protected:
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint) painted += static_cast<QPaintEvent *>(event)->region();
-        return false;
-    }
-};
 
 // A page with live bars inside a window, not at its top left (the bars' parts are
 // written straight into the window's pixels, at the page's offset in it).
