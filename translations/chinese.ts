@@ -1032,6 +1032,10 @@
         <source>%1 按键</source>
         <translation>%1 按键</translation>
     </message>
+    <message>
+        <source>方向键</source>
+        <translation>方向键</translation>
+    </message>
 </context>
 <context>
     <name>ModelViewAccessible::PartInterface</name>
@@ -1045,6 +1049,37 @@
     <message>
         <source>未连接: 画面不是实时的</source>
         <translation>未连接: 画面不是实时的</translation>
+    </message>
+</context>
+<context>
+    <name>ParameterCompare</name>
+    <message>
+        <source>档位</source>
+        <translation>档位</translation>
+    </message>
+    <message>
+        <source>优先级</source>
+        <translation>优先级</translation>
+    </message>
+    <message>
+        <source>协议</source>
+        <translation>协议</translation>
+    </message>
+    <message>
+        <source>数据配置</source>
+        <translation>数据配置</translation>
+    </message>
+    <message>
+        <source>位映射</source>
+        <translation>位映射</translation>
+    </message>
+    <message>
+        <source>字节映射</source>
+        <translation>字节映射</translation>
+    </message>
+    <message>
+        <source>固定值</source>
+        <translation>固定值</translation>
     </message>
 </context>
 <context>
@@ -1715,37 +1750,6 @@
     <message>
         <source>A second instance of %1 is already running. Please close the other instance and try again.</source>
         <translation>%1 已经在运行。请先关闭另一个窗口，然后再试。</translation>
-    </message>
-</context>
-<context>
-    <name>ParameterCompare</name>
-    <message>
-        <source>档位</source>
-        <translation>档位</translation>
-    </message>
-    <message>
-        <source>优先级</source>
-        <translation>优先级</translation>
-    </message>
-    <message>
-        <source>协议</source>
-        <translation>协议</translation>
-    </message>
-    <message>
-        <source>数据配置</source>
-        <translation>数据配置</translation>
-    </message>
-    <message>
-        <source>位映射</source>
-        <translation>位映射</translation>
-    </message>
-    <message>
-        <source>字节映射</source>
-        <translation>字节映射</translation>
-    </message>
-    <message>
-        <source>固定值</source>
-        <translation>固定值</translation>
     </message>
 </context>
 </TS>

@@ -1032,6 +1032,10 @@
         <source>%1 按键</source>
         <translation>%1 button</translation>
     </message>
+    <message>
+        <source>方向键</source>
+        <translation>hat switch</translation>
+    </message>
 </context>
 <context>
     <name>ModelViewAccessible::PartInterface</name>
@@ -1045,6 +1049,37 @@
     <message>
         <source>未连接: 画面不是实时的</source>
         <translation>Disconnected: the picture is not live</translation>
+    </message>
+</context>
+<context>
+    <name>ParameterCompare</name>
+    <message>
+        <source>档位</source>
+        <translation>position</translation>
+    </message>
+    <message>
+        <source>优先级</source>
+        <translation>priority</translation>
+    </message>
+    <message>
+        <source>协议</source>
+        <translation>protocol</translation>
+    </message>
+    <message>
+        <source>数据配置</source>
+        <translation>data settings</translation>
+    </message>
+    <message>
+        <source>位映射</source>
+        <translation>bit sources</translation>
+    </message>
+    <message>
+        <source>字节映射</source>
+        <translation>byte sources</translation>
+    </message>
+    <message>
+        <source>固定值</source>
+        <translation>fixed values</translation>
     </message>
 </context>
 <context>
@@ -1715,37 +1750,6 @@
     <message>
         <source>A second instance of %1 is already running. Please close the other instance and try again.</source>
         <translation>A second instance of %1 is already running. Please close the other instance and try again.</translation>
-    </message>
-</context>
-<context>
-    <name>ParameterCompare</name>
-    <message>
-        <source>档位</source>
-        <translation>position</translation>
-    </message>
-    <message>
-        <source>优先级</source>
-        <translation>priority</translation>
-    </message>
-    <message>
-        <source>协议</source>
-        <translation>protocol</translation>
-    </message>
-    <message>
-        <source>数据配置</source>
-        <translation>data settings</translation>
-    </message>
-    <message>
-        <source>位映射</source>
-        <translation>bit sources</translation>
-    </message>
-    <message>
-        <source>字节映射</source>
-        <translation>byte sources</translation>
-    </message>
-    <message>
-        <source>固定值</source>
-        <translation>fixed values</translation>
     </message>
 </context>
 </TS>
