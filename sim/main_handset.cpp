@@ -110,11 +110,6 @@ int main(int argc, char *argv[])
         QStringLiteral("On SIGUSR1 the handset is unplugged (its link removed) and plugged back "
                        "in MS milliseconds later (default 3000; -1: on the next SIGUSR1)."),
         QStringLiteral("MS"), QStringLiteral("3000"));
-    const QCommandLineOption record(
-        QStringLiteral("record"),
-        QStringLiteral("Append every frame received to FILE, one line each: the code and the "
-                       "payload in hexadecimal."),
-        QStringLiteral("FILE"));
     const QCommandLineOption lose(
         QStringLiteral("lose"),
         QStringLiteral("Lose the N-th request of CODE on the line: neither carried out nor "
@@ -125,8 +120,13 @@ int main(int argc, char *argv[])
         QStringLiteral("Fall silent after N frames: answer nothing and stop streaming. SIGUSR2 "
                        "does the same at once."),
         QStringLiteral("N"));
+    const QCommandLineOption record(
+        QStringLiteral("record"),
+        QStringLiteral("Append every frame received to FILE, one line each: the code and the "
+                       "payload in hexadecimal."),
+        QStringLiteral("FILE"));
     cli.addOptions({model, module, link, config, modelId, rate, failOpt, drop, delay, noise, split,
-                    canEvery, replugAfter, record, lose, silentAfter});
+                    canEvery, replugAfter, lose, silentAfter, record});
     cli.process(app);
 
     bool okNumber = false;

@@ -754,6 +754,10 @@
         <source>隐藏差异</source>
         <translation>隐藏差异</translation>
     </message>
+    <message>
+        <source>差异</source>
+        <translation>差异</translation>
+    </message>
 </context>
 <context>
     <name>MCalculator</name>
@@ -1033,8 +1037,20 @@
         <translation>%1 按键</translation>
     </message>
     <message>
-        <source>方向键</source>
-        <translation>方向键</translation>
+        <source>帽子开关 %1</source>
+        <translation>帽子开关 %1</translation>
+    </message>
+    <message>
+        <source>亮</source>
+        <translation>亮</translation>
+    </message>
+    <message>
+        <source>灭</source>
+        <translation>灭</translation>
+    </message>
+    <message>
+        <source>停止灯</source>
+        <translation>停止灯</translation>
     </message>
 </context>
 <context>

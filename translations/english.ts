@@ -754,6 +754,10 @@
         <source>隐藏差异</source>
         <translation>Hide changes</translation>
     </message>
+    <message>
+        <source>差异</source>
+        <translation>Changes</translation>
+    </message>
 </context>
 <context>
     <name>MCalculator</name>
@@ -1033,8 +1037,20 @@
         <translation>%1 button</translation>
     </message>
     <message>
-        <source>方向键</source>
-        <translation>hat switch</translation>
+        <source>帽子开关 %1</source>
+        <translation>hat %1</translation>
+    </message>
+    <message>
+        <source>亮</source>
+        <translation>on</translation>
+    </message>
+    <message>
+        <source>灭</source>
+        <translation>off</translation>
+    </message>
+    <message>
+        <source>停止灯</source>
+        <translation>stop light</translation>
     </message>
 </context>
 <context>

@@ -75,10 +75,7 @@ QAccessibleInterface *factory(const QString &className, QObject *object)
 
 void ScrollPageAccessible::install()
 {
-    static bool installed = false;
-    if (installed) return;
-    installed = true;
-    QAccessible::installFactory(factory);
+    installAccessibleFactory(factory);
 }
 
 void ScrollPageAccessible::noteTexts(ScrollPage *page,

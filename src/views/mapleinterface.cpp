@@ -57,7 +57,7 @@ MapleInterface::MapleInterface(QWidget *parent)
     m_hat->setObjectName(QStringLiteral("hat"));
     m_hat->setBackdrop(this);
     takeReducedFont(m_hat);
-    addHat(m_hat);
+    hostPart(m_hat);
 }
 
 void MapleInterface::applyIndicators(const QVector<bool> &lit)

@@ -17,7 +17,6 @@
 #include "widgets/rocker.h"
 #include "widgets/rotaryknob.h"
 #include "widgets/sbuschannel.h"
-#include "widgets/steeringwheel.h"
 #include "widgets/switch.h"
 #include "widgets/widgetaccessibility.h"
 
@@ -167,12 +166,6 @@ void ModelView::applyFrame(const ChannelFrame &f)
 }
 
 void ModelView::applyIndicators(const QVector<bool> &) {}
-
-void ModelView::addHat(SteeringWheel *hat)
-{
-    m_hats.append(hat);
-    hostPart(hat);
-}
 
 void ModelView::hostPart(HostedPart *part)
 {

@@ -22,7 +22,6 @@ class QPainter;
 class QPushButton;
 class Rocker;
 class RotaryKnob;
-class SteeringWheel;
 class Switch;
 
 // The picture of the connected handset: the base every model view derives from. It owns the
@@ -67,7 +66,6 @@ public:
     const QVector<Dial *> &wheels() const { return m_wheels; }
     const QVector<Switch *> &switches() const { return m_switches; }
     const QVector<CtlButton *> &buttons() const { return m_buttons; }
-    const QVector<SteeringWheel *> &hats() const { return m_hats; }
 
     quint64 backdropVersion(const QRect &area) const override;
     void drawBackdrop(QPainter &painter, const QRect &area) const override;
@@ -113,8 +111,6 @@ protected:
     void takeReducedFont(QWidget *w) { m_reducedFontWidgets.append(w); }
     // Paints part in the view's own paint from now on.
     void hostPart(HostedPart *part);
-    // A hat the model's view made itself, painted and listed as the other controls.
-    void addHat(SteeringWheel *hat);
 
     static void caption(QPainter &p, const QRect &r, const QString &text, int align);
     // The stop light picture, lit or grey, scaled into r.
@@ -170,7 +166,6 @@ private:
     QVector<Dial *> m_wheels;
     QVector<Switch *> m_switches;
     QVector<CtlButton *> m_buttons;
-    QVector<SteeringWheel *> m_hats;
     QVector<QWidget *> m_reducedFontWidgets;
     QVector<HostedPart *> m_parts; // drawn over the bars, in this order
     bool m_partsHosted = true;

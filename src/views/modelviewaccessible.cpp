@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "modelviewaccessible.h"
 
+#include "mapleinterface.h"
 #include "modelview.h"
 #include "widgets/ctlbutton.h"
 #include "widgets/dial.h"
@@ -13,10 +14,19 @@
 
 #include <QAccessibleWidget>
 #include <QCoreApplication>
+#include <QHash>
 #include <QTimer>
 
 namespace ModelViewAccessible {
 namespace {
+
+EventObserver g_observer = nullptr;
+
+void send(QAccessibleEvent &e)
+{
+    if (g_observer) g_observer(&e);
+    QAccessible::updateAccessibility(&e);
+}
 
 QString tr(const char *text)
 {
@@ -36,11 +46,39 @@ struct Source
         Switch,
         Button,
         Hat,
+        StopLight,
         Bar,
         None
     } kind = None;
     int index = 0;
 };
+
+QList<const SteeringWheel *> hats(const ModelView *view)
+{
+    QList<const SteeringWheel *> out;
+    for (const SteeringWheel *h :
+         view->findChildren<SteeringWheel *>(QString(), Qt::FindDirectChildrenOnly))
+        out << h;
+    return out;
+}
+
+int hatDirections(const SteeringWheel *hat)
+{
+    return hat->state() ? 5 : 4; // with the centre button
+}
+
+int hatPartCount(const ModelView *view)
+{
+    int n = 0;
+    for (const SteeringWheel *h : hats(view))
+        n += hatDirections(h);
+    return n;
+}
+
+const MapleInterface *withStopLight(const ModelView *view)
+{
+    return qobject_cast<const MapleInterface *>(view);
+}
 
 Source sourceOf(const ModelView *view, int index)
 {
@@ -54,12 +92,16 @@ Source sourceOf(const ModelView *view, int index)
             --index;
         }
     }
-    const int counts[] = {int(view->knobs().size()),    int(view->wheels().size()),
-                          int(view->switches().size()), int(view->buttons().size()),
-                          int(view->hats().size()),     32};
-    const Source::Kind kinds[] = {Source::Knob,   Source::Wheel, Source::Switch,
-                                  Source::Button, Source::Hat,   Source::Bar};
-    for (int k = 0; k < 6; ++k) {
+    const int counts[] = {int(view->knobs().size()),
+                          int(view->wheels().size()),
+                          int(view->switches().size()),
+                          int(view->buttons().size()),
+                          hatPartCount(view),
+                          withStopLight(view) ? 1 : 0,
+                          32};
+    const Source::Kind kinds[] = {Source::Knob, Source::Wheel,     Source::Switch, Source::Button,
+                                  Source::Hat,  Source::StopLight, Source::Bar};
+    for (int k = 0; k < 7; ++k) {
         if (index < counts[k]) return {kinds[k], index};
         index -= counts[k];
     }
@@ -160,6 +202,19 @@ public:
         m_announce.setSingleShot(true);
         m_announce.setInterval(AnnounceMs);
         QObject::connect(&m_announce, &QTimer::timeout, [this] { announce(); });
+        interfaces().insert(view, this);
+    }
+    ~ViewInterface() override
+    {
+        const QObject *view = interfaces().key(this);
+        if (view) interfaces().remove(view);
+    }
+
+    // The interfaces made so far, by view: a frame finds its view's without making one.
+    static QHash<const QObject *, ViewInterface *> &interfaces()
+    {
+        static QHash<const QObject *, ViewInterface *> made;
+        return made;
     }
     ModelView *view() const { return static_cast<ModelView *>(widget()); }
 
@@ -187,10 +242,11 @@ public:
         return nullptr;
     }
 
-    // Compares every part with what was last announced and tells what changed.
+    // Once the interval has passed, compares every part a client has looked at with what
+    // was last announced and tells what changed.
     void scheduleAnnouncement()
     {
-        if (!m_announce.isActive()) m_announce.start();
+        if (m_parts.size() > 0 && !m_announce.isActive()) m_announce.start();
     }
 
 private:
@@ -205,8 +261,7 @@ private:
                v->wheels().contains(const_cast<Dial *>(qobject_cast<const Dial *>(w))) ||
                v->switches().contains(const_cast<::Switch *>(qobject_cast<const ::Switch *>(w))) ||
                v->buttons().contains(const_cast<CtlButton *>(qobject_cast<const CtlButton *>(w))) ||
-               v->hats().contains(
-                   const_cast<SteeringWheel *>(qobject_cast<const SteeringWheel *>(w)));
+               qobject_cast<const SteeringWheel *>(w);
     }
     QList<QWidget *> ownChildren() const
     {
@@ -236,16 +291,16 @@ private:
             Part &last = m_last[i];
             if (now.hasValue && now.value != last.value) {
                 QAccessibleValueChangeEvent e(iface, now.value);
-                QAccessible::updateAccessibility(&e);
+                send(e);
             } else if (!now.hasValue && now.valueText != last.valueText) {
                 QAccessibleEvent e(iface, QAccessible::NameChanged);
-                QAccessible::updateAccessibility(&e);
+                send(e);
             }
             if (now.pressed != last.pressed) {
                 QAccessible::State changed;
                 changed.pressed = true;
                 QAccessibleStateChangeEvent e(iface, changed);
-                QAccessible::updateAccessibility(&e);
+                send(e);
             }
             last = now;
         }
@@ -267,10 +322,7 @@ QAccessibleInterface *factory(const QString &className, QObject *object)
 
 void install()
 {
-    static bool installed = false;
-    if (installed) return;
-    installed = true;
-    QAccessible::installFactory(factory);
+    installAccessibleFactory(factory);
 }
 
 int partCount(const ModelView *view)
@@ -279,7 +331,7 @@ int partCount(const ModelView *view)
     for (const Rocker *s : view->sticks())
         n += s->isZAxis() ? 3 : 2;
     return n + view->knobs().size() + view->wheels().size() + view->switches().size() +
-           view->buttons().size() + view->hats().size() + 32;
+           view->buttons().size() + hatPartCount(view) + (withStopLight(view) ? 1 : 0) + 32;
 }
 
 Part part(const ModelView *view, int index)
@@ -331,22 +383,35 @@ Part part(const ModelView *view, int index)
         return p;
     }
     case Source::Hat: {
-        // Named as the letters on it read; its value the directions pressed.
-        static const char *const letters[5] = {
-            QT_TRANSLATE_NOOP("SteeringWheel", "U"), QT_TRANSLATE_NOOP("SteeringWheel", "L"),
-            QT_TRANSLATE_NOOP("SteeringWheel", "D"), QT_TRANSLATE_NOOP("SteeringWheel", "R"),
-            QT_TRANSLATE_NOOP("SteeringWheel", "O")};
-        const SteeringWheel *h = view->hats().at(i);
-        QStringList lit;
-        for (int d = 0; d < 5; ++d)
-            if (h->directionFlag(d))
-                lit << QCoreApplication::translate("SteeringWheel", letters[d]);
+        // The index runs through each hat's directions in turn.
+        int at = i;
+        for (const SteeringWheel *h : hats(view)) {
+            if (at >= hatDirections(h)) {
+                at -= hatDirections(h);
+                continue;
+            }
+            static const char *const directions[5] = {
+                QT_TRANSLATE_NOOP("ModelViewAccessible", "上"),
+                QT_TRANSLATE_NOOP("ModelViewAccessible", "左"),
+                QT_TRANSLATE_NOOP("ModelViewAccessible", "下"),
+                QT_TRANSLATE_NOOP("ModelViewAccessible", "右"),
+                QT_TRANSLATE_NOOP("ModelViewAccessible", "中")};
+            Part p;
+            p.role = QAccessible::Button;
+            p.name = tr("帽子开关 %1").arg(tr(directions[at]));
+            p.pressed = h->directionFlag(at);
+            p.rect = h->geometry();
+            return p;
+        }
+        return {};
+    }
+    case Source::StopLight: {
+        const MapleInterface *m = withStopLight(view);
         Part p;
-        p.role = QAccessible::Button;
-        p.name = tr("方向键");
-        p.valueText = lit.join(QLatin1Char(' '));
-        p.pressed = !lit.isEmpty();
-        p.rect = h->geometry();
+        p.role = QAccessible::StaticText;
+        p.valueText = m->stopLight() ? tr("亮") : tr("灭");
+        p.name = tr("停止灯") + QLatin1Char(' ') + p.valueText;
+        p.rect = m->stopLightRect();
         return p;
     }
     case Source::Bar: {
@@ -360,11 +425,16 @@ Part part(const ModelView *view, int index)
     return {};
 }
 
+void setEventObserver(EventObserver observer)
+{
+    g_observer = observer;
+}
+
 void noteChanged(ModelView *view)
 {
-    if (!QAccessible::isActive()) return;
-    auto *iface = dynamic_cast<ViewInterface *>(QAccessible::queryAccessibleInterface(view));
-    if (iface) iface->scheduleAnnouncement();
+    // Without a client there is no interface, and nothing to do.
+    if (ViewInterface *iface = ViewInterface::interfaces().value(view))
+        iface->scheduleAnnouncement();
 }
 
 } // namespace ModelViewAccessible

@@ -41,8 +41,13 @@ int partCount(const ModelView *view);
 Part part(const ModelView *view, int index);
 
 // The view's painted parts may have changed (a stream frame arrived): their new values
-// are announced once the announcement interval has passed. Costs nothing while no
-// assistive technology listens.
+// are announced once the announcement interval has passed. Costs a look-up while no
+// client has looked at the parts.
 void noteChanged(ModelView *view);
+
+// Sees every event the view's parts announce, before the accessibility layer does (which
+// passes nothing on while no client listens); for tests.
+using EventObserver = void (*)(QAccessibleEvent *event);
+void setEventObserver(EventObserver observer);
 
 } // namespace ModelViewAccessible

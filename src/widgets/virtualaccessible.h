@@ -3,6 +3,7 @@
 
 #include <QAccessible>
 #include <QPointer>
+#include <QStringList>
 #include <QVector>
 #include <QWidget>
 
@@ -55,6 +56,38 @@ private:
     QPointer<QWidget> m_owner;
     int m_index;
 };
+
+// A virtual child a client presses (a key, an entry): press() does what a click does.
+class PressableVirtualChild : public VirtualAccessibleChild, public QAccessibleActionInterface
+{
+public:
+    using VirtualAccessibleChild::VirtualAccessibleChild;
+
+    void *interface_cast(QAccessible::InterfaceType t) override
+    {
+        if (t == QAccessible::ActionInterface)
+            return static_cast<QAccessibleActionInterface *>(this);
+        return nullptr;
+    }
+    QStringList actionNames() const override { return {pressAction()}; }
+    void doAction(const QString &name) override
+    {
+        if (name == pressAction() && owner()) press();
+    }
+    QStringList keyBindingsForAction(const QString &) const override { return {}; }
+
+protected:
+    virtual void press() = 0;
+};
+
+// Installs factory once, however often it is asked to.
+inline void installAccessibleFactory(QAccessible::InterfaceFactory factory)
+{
+    static QVector<QAccessible::InterfaceFactory> installed;
+    if (installed.contains(factory)) return;
+    installed.append(factory);
+    QAccessible::installFactory(factory);
+}
 
 // The virtual children of one owner interface: each made when a client first asks for
 // it and kept (a client tells objects apart by their registration), released with the

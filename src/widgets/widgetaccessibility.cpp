@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "widgetaccessibility.h"
 
+#include "accessiblename.h"
 #include "mcalculator.h"
 #include "mcheckbox.h"
 #include "mspinbox.h"
@@ -11,6 +12,7 @@
 #include <QAccessibleWidget>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QLabel>
 #include <QPushButton>
 
 namespace {
@@ -197,10 +199,10 @@ public:
 };
 
 // An entry of a combo box: chosen by its action, as a click in the open list does.
-class ComboEntryInterface : public VirtualAccessibleChild, public QAccessibleActionInterface
+class ComboEntryInterface : public PressableVirtualChild
 {
 public:
-    ComboEntryInterface(QComboBox *combo, int index) : VirtualAccessibleChild(combo, index) {}
+    ComboEntryInterface(QComboBox *combo, int index) : PressableVirtualChild(combo, index) {}
     QComboBox *combo() const { return static_cast<QComboBox *>(owner()); }
 
     bool isValid() const override { return combo() && index() < combo()->count(); }
@@ -219,17 +221,12 @@ public:
         if (combo() && !combo()->isEnabled()) s.disabled = true;
         return s;
     }
-    void *interface_cast(QAccessible::InterfaceType t) override
-    {
-        if (t == QAccessible::ActionInterface)
-            return static_cast<QAccessibleActionInterface *>(this);
-        return nullptr;
-    }
-    QStringList actionNames() const override { return {pressAction()}; }
-    void doAction(const QString &name) override
+
+protected:
+    void press() override
     {
         QComboBox *c = combo();
-        if (name != pressAction() || !c || !c->isEnabled() || index() >= c->count()) return;
+        if (!c->isEnabled() || index() >= c->count()) return;
         const int i = index();
         c->setCurrentIndex(i);
         // What a click in the open list tells beside the index change.
@@ -237,9 +234,6 @@ public:
         emit c->textActivated(c->itemText(i));
         WidgetAccessibility::noteEdit(c);
     }
-    QStringList keyBindingsForAction(const QString &) const override { return {}; }
-
-protected:
     QRect localRect() const override { return combo() ? combo()->rect() : QRect(); }
 };
 
@@ -257,8 +251,11 @@ public:
     QString text(QAccessible::Text t) const override
     {
         if (t == QAccessible::Value) return combo()->currentText();
-        if (t == QAccessible::Name && widget()->accessibleName().isEmpty())
-            return combo()->currentText();
+        if (t == QAccessible::Name && widget()->accessibleName().isEmpty()) {
+            const QLabel *label = labelBeside();
+            return label ? AccessibleName::fromLabel(label->text().remove(QLatin1Char('&')))
+                         : combo()->currentText();
+        }
         return QAccessibleWidget::text(t);
     }
     int childCount() const override { return combo()->count(); }
@@ -286,6 +283,27 @@ public:
     }
 
 private:
+    // The label that names an unnamed box (as in Qt's own dialogs): the one whose buddy it
+    // is, else the nearest label left of it on its row.
+    const QLabel *labelBeside() const
+    {
+        QWidget *box = combo();
+        QWidget *parent = box->parentWidget();
+        if (!parent) return nullptr;
+        const QLabel *nearest = nullptr;
+        const QRect r = box->geometry();
+        for (const QLabel *label :
+             parent->findChildren<QLabel *>(QString(), Qt::FindDirectChildrenOnly)) {
+            if (label->buddy() == box) return label;
+            const QRect l = label->geometry();
+            if (label->isHidden() || label->text().isEmpty() || l.right() > r.left() ||
+                l.top() > r.center().y() || l.bottom() < r.center().y())
+                continue;
+            if (!nearest || l.right() > nearest->geometry().right()) nearest = label;
+        }
+        return nearest;
+    }
+
     mutable VirtualChildList m_entries;
 };
 
@@ -324,10 +342,10 @@ public:
 };
 
 // A key of the keypad (painted, no widget).
-class KeyInterface : public VirtualAccessibleChild, public QAccessibleActionInterface
+class KeyInterface : public PressableVirtualChild
 {
 public:
-    KeyInterface(MCalculator *pad, int key) : VirtualAccessibleChild(pad, key) {}
+    KeyInterface(MCalculator *pad, int key) : PressableVirtualChild(pad, key) {}
     MCalculator *pad() const { return static_cast<MCalculator *>(owner()); }
 
     QString text(QAccessible::Text t) const override
@@ -341,24 +359,15 @@ public:
         if (pad() && !pad()->isKeyEnabled(index())) s.disabled = true;
         return s;
     }
-    void *interface_cast(QAccessible::InterfaceType t) override
+
+protected:
+    void press() override
     {
-        if (t == QAccessible::ActionInterface)
-            return static_cast<QAccessibleActionInterface *>(this);
-        return nullptr;
-    }
-    QStringList actionNames() const override { return {pressAction()}; }
-    void doAction(const QString &name) override
-    {
-        if (name != pressAction() || !pad()) return;
         QWidget *box = pad()->parentWidget();
         // Enter hands the value over and closes the keypad.
         if (pad()->pressKey(index()) && index() == MCalculator::Enter && box)
             WidgetAccessibility::noteEdit(box);
     }
-    QStringList keyBindingsForAction(const QString &) const override { return {}; }
-
-protected:
     QRect localRect() const override { return pad() ? pad()->keyRect(index()) : QRect(); }
 };
 
@@ -415,15 +424,11 @@ QAccessibleInterface *factory(const QString &className, QObject *object)
 
 void WidgetAccessibility::install()
 {
-    static bool installed = false;
-    if (installed) return;
-    installed = true;
-    QAccessible::installFactory(factory);
+    installAccessibleFactory(factory);
 }
 
 void WidgetAccessibility::renew(QObject *o)
 {
-    if (!QAccessible::isActive()) return;
     if (QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(o))
         QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(iface));
 }

@@ -2,9 +2,10 @@
 """Walks the tool the way a screen reader does, through AT-SPI.
 
 Started by atspi_run.sh inside a D-Bus session of its own on a virtual screen. It
-starts the accessibility bus, the handset emulator and the tool, waits for the tool
-to appear on the bus and then visits the live view, the hub, every page with every
-section open, the keypad and the dialogs. Every screen must have no unnamed focusable
+starts the accessibility bus and the tool, waits for the tool to appear on the bus,
+answers the box about the missing port, plugs the emulated handset in and connects
+from the start screen, and then visits the live view, the hub, every page with every
+section open, the keypad and the dialogs (file dialogs, load comparison, progress). Every screen must have no unnamed focusable
 control, no combo box named by its entry, no toggle without a checked state, no name
 with the padding of its visible text, and the painted readouts it shows. Last, one
 edit is made twice, through AT-SPI and with the mouse, and the frames the handset
@@ -76,8 +77,14 @@ ARGS.add_argument('--model', default='ALDER')
 OPTS = ARGS.parse_args()
 
 BUS_PROC, BUS_ADDRESS = start_bus(OPTS.launcher)
-# The tool and this client both go straight to this bus, so neither depends on the
-# root window's property.
+# What a screen reader says when it starts: the tool asks the session bus for it.
+subprocess.run(['dbus-send', '--session', '--print-reply', '--dest=org.a11y.Bus', '/org/a11y/bus',
+                'org.freedesktop.DBus.Properties.Set', 'string:org.a11y.Status',
+                'string:ScreenReaderEnabled', 'variant:boolean:true'],
+               stdout=subprocess.DEVNULL, check=True)
+# The tool finds the bus the way it does on a desktop (the session bus, the root
+# window); this client goes straight to it.
+APP_BASE_ENV = dict(os.environ)
 os.environ['AT_SPI_BUS_ADDRESS'] = BUS_ADDRESS
 import pyatspi  # noqa: E402  (reads the address when it connects)
 
@@ -203,6 +210,8 @@ def audit(root, screen):
             entry = [c.name for c in children(o) if 'selected' in states(c)]
             check(name != '' and name not in entry,
                   where + ' is named by its entry, not by its label')
+        if r in ('dialog', 'frame', 'window') and o is root:
+            check(name.strip() != '', screen + ': the window has no name')
         if 'toggle' in actions(o) and r != 'spin button':
             check(r in TOGGLES, where + ' toggles but tells no checked state')
     return objects
@@ -246,15 +255,21 @@ def show_logs():
         say('--- %s\n%s' % (os.path.basename(path), tail))
 
 
-SIM = start([os.path.join(OPTS.bin, 'selvane-handset-sim'), '--model', OPTS.model,
-             '--module', '1', '--link', LINK, '--config', os.path.join(OPTS.bin, 'config'),
-             '--record', RECORD], 'handset')
-wait_for('the handset emulator', lambda: os.path.islink(LINK) or SIM.poll() is not None)
-if SIM.poll() is not None:
-    show_logs()
-    fatal('the handset emulator stopped')
 
-APP_ENV = dict(os.environ, QT_QPA_PLATFORM='xcb', QT_ACCESSIBILITY='1',
+
+def start_handset():
+    sim = start([os.path.join(OPTS.bin, 'selvane-handset-sim'), '--model', OPTS.model,
+                 '--module', '1', '--link', LINK, '--config', os.path.join(OPTS.bin, 'config'),
+                 '--record', RECORD], 'handset')
+    wait_for('the handset emulator', lambda: os.path.islink(LINK) or sim.poll() is not None)
+    if sim.poll() is not None:
+        show_logs()
+        fatal('the handset emulator stopped')
+    return sim
+
+
+SIM = None
+APP_ENV = dict(APP_BASE_ENV, QT_QPA_PLATFORM='xcb', QT_ACCESSIBILITY='1',
                QT_LINUX_ACCESSIBILITY_ALWAYS_ON='1', LANG='C.UTF-8')
 # Qt's X11 plugin hands strndup() a reply of the server that is not NUL-terminated
 # (within its length): the sanitizers' strict string check would stop the tool
@@ -291,16 +306,36 @@ def main_window():
 
 
 def dialogs():
-    return [w for w in children(app) if role(w) == 'dialog' and showing(w)]
+    return [w for w in children(app) if role(w) in ('dialog', 'alert') and showing(w)]
 
 
 def run():
+    global SIM
+    # The port named at start is not there yet: a box may say so, then the start screen.
+    def first_screen():
+        if dialogs():
+            return dialogs()[0]
+        window = main_window()
+        return window if window and find(window, role_name='text', name='Port name') else None
+
+    first = wait_for('the start screen', first_screen, timeout=60)
+    if first not in dialogs():
+        time.sleep(1)  # a box that follows the window
+        first = (dialogs() or [first])[0]
+    if role(first) in ('dialog', 'alert'):
+        audit(first, 'port box')
+        act(need(first, 'its OK button', role_name='push button', name='OK'), 'Press')
     window = wait_for('the main window', main_window)
+    field = need(window, 'the port name field', role_name='text', name='Port name')
+    audit(window, 'start screen')
+    SIM = start_handset()
+    field.queryEditableText().setTextContents(LINK)
+    act(need(window, 'the connect button', role_name='push button', name='Connect'), 'Press')
 
     # The live view.
     bar = need(window, 'the live view\'s bars', role_name='progress bar', name='SBUS1 CH01')
     view = bar.parent
-    objects = audit(window, 'live view')
+    audit(window, 'live view')
     expect_bars(walk(view), 'live view', 'SBUS')
     parts = walk(view)
     check(len(names_of(parts, 'slider')) >= 8, 'live view: the sticks are missing: %s'
@@ -352,6 +387,7 @@ def run():
     page = show_page(window, hub_buttons['SBUS1 Setting'])
     keypad(page)
     round_trip(window, page, hub_buttons['SBUS1 Setting'])
+    load_with_changes(window, page)
 
 
 def show_page(window, button):
@@ -439,6 +475,47 @@ def confirm_write(window, click=None):
     return written_since(mark)
 
 
+def file_dialog(window, button, path, accept):
+    """Presses button and names path in the file dialog it opens."""
+    act(need(window, button, role_name='push button', name=button), 'Press')
+    dialog = wait_for('the file dialog of ' + button, lambda: (dialogs() or [None])[0])
+    audit(dialog, button + ' file dialog')
+    field = wait_for('the file name field', lambda: find(dialog, name='File name:',
+                                                        role_name='text')
+                     or next((o for o in walk(dialog) if role(o) == 'text'
+                              and 'focused' in states(o)), None))
+    field.queryEditableText().setTextContents(path)
+    act(need(dialog, accept, role_name='push button', name=accept), 'Press')
+    wait_for('the file dialog to close', lambda: dialog not in dialogs())
+
+
+def load_with_changes(window, page):
+    """Saves the pages, writes a change, loads the file back: the comparison and the
+    progress of the write are readable."""
+    path = os.path.join(WORK, 'tmp', 'walk.cfg')
+    file_dialog(window, 'Save Config', path, 'Save')
+    wait_for('the saved file', lambda: os.path.exists(path))
+    travel = need(page, 'CH04 left travel', role_name='spin button', name='CH04 left travel')
+    set_value(travel, value(travel) - 10)
+    confirm_write(window)
+    file_dialog(window, 'Load Config', path, 'Open')
+    question = wait_for('the load comparison', lambda: (dialogs() or [None])[0])
+    details = need(question, 'the button that shows the changes', role_name='check box',
+                   name='Show changes')
+    act(details, 'Toggle')
+    table = need(question, 'the list of differences', role_name='tree')
+    audit(question, 'load comparison')
+    check(table.name != '', 'load comparison: the list of differences has no name')
+    act(need(question, 'Yes', role_name='push button', name='Yes'), 'Press')
+    progress = wait_for('the write progress',
+                        lambda: next((d for d in dialogs()
+                                      if find(d, role_name='progress bar')), None))
+    audit(progress, 'write progress')
+    check(find(progress, role_name='progress bar').name != '',
+          'write progress: the progress bar has no name')
+    wait_for('the load to be written', lambda: not dialogs(), timeout=60)
+
+
 def xdotool(*args):
     subprocess.run(['xdotool'] + [str(a) for a in args], check=True)
 
@@ -507,8 +584,9 @@ finally:
             APP.wait(timeout=20)
         except subprocess.TimeoutExpired:
             APP.kill()
-    SIM.terminate()
-    SIM.wait()
+    if SIM:
+        SIM.terminate()
+        SIM.wait()
     BUS_PROC.terminate()
 
 with open(os.path.join(WORK, 'selvane.log'), errors='replace') as f:

@@ -10,6 +10,7 @@
 #include "widgets/phaseswitch.h"
 #include "widgets/sbuschannel.h"
 
+#include <QAccessible>
 #include <QComboBox>
 #include <QListView>
 #include <QPushButton>
@@ -101,6 +102,7 @@ private slots:
     void hidModeShowsItsText();
     void fileSectionShowsScreen();
     void noControlSwitchKeepsFlags();
+    void readableByScreenReader();
 
 private:
     ParameterSet *m_set = nullptr;
@@ -758,6 +760,49 @@ void tst_ComprehensiveConfig::noControlSwitchKeepsFlags()
     QCOMPARE(m_page->writeList().at(10).toHex(' '), QByteArray("ff 11 00 00 10 01 01"));
     QVERIFY(
         m_page->fileSection().contains(QStringLiteral("<sbusControl-2>1,0,1,0;</sbusControl-2>")));
+}
+
+// Section headers tell whether they are open, without the padding of their text; what
+// the page paints (labels, the battery and signal readouts, the firmware versions) is in
+// the tree where it is painted.
+void tst_ComprehensiveConfig::readableByScreenReader()
+{
+    m_page->show();
+    m_page->grab();
+    QAccessibleInterface *header =
+        QAccessible::queryAccessibleInterface(m_page->sectionHeader(ComprehensiveConfig::About));
+    QCOMPARE(header->text(QAccessible::Name),
+             m_page->sectionHeader(ComprehensiveConfig::About)->text().trimmed());
+    QVERIFY(header->state().expandable && header->state().collapsed && !header->state().expanded);
+    header->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    QVERIFY(m_page->isSectionOpen(ComprehensiveConfig::About));
+    QVERIFY(header->state().expanded && !header->state().collapsed);
+
+    m_page->slot_information(BatteryLevel, hex("08035f3c8046"));
+    m_page->slot_information(DeviceInfo, QByteArray("\x01\x00"
+                                                    "B1\r\nA1",
+                                                    8));
+    openAll();
+    QAccessibleInterface *page = QAccessible::queryAccessibleInterface(m_page);
+    QHash<QString, QRect> texts;
+    for (int i = 0; i < page->childCount(); ++i) {
+        QAccessibleInterface *c = page->child(i);
+        QCOMPARE(page->indexOfChild(c), i);
+        if (c->role() == QAccessible::StaticText)
+            texts.insert(c->text(QAccessible::Name), c->rect());
+    }
+    for (const QString &t :
+         {QStringLiteral("电池电压"), QStringLiteral("8.03 V 95%"), QStringLiteral("信号强度"),
+          QStringLiteral("-60 dbm 70%"), QStringLiteral("B1"), QStringLiteral("A1"),
+          QStringLiteral("空闲报警")})
+        QVERIFY2(texts.contains(t),
+                 qPrintable(QStringList(texts.keys()).join(QLatin1String(" | "))));
+    // Each where it is painted: the readout right of its label, on its row.
+    const QRect label = texts.value(QStringLiteral("电池电压"));
+    const QRect readout = texts.value(QStringLiteral("8.03 V 95%"));
+    QVERIFY(m_page->rect().contains(label.translated(-m_page->mapToGlobal(QPoint()))));
+    QCOMPARE(readout.top(), label.top());
+    QVERIFY(readout.left() > label.left());
 }
 
 QTEST_MAIN(tst_ComprehensiveConfig)
