@@ -100,6 +100,7 @@ private:
     /// The gear the first ticked of boxes 0 and 1 names, else 2.
     static int tickedGear(MCheckBox *const (&boxes)[3]);
     void showDeviceInfo(const QByteArray &data);
+    void showText(QString &shown, const QString &text, const QRect &area);
 
     /// Lays out an open section below y; returns where it ends.
     // Draws a field label or readout and tells the page it is there.
@@ -140,6 +141,10 @@ private:
 
     QString m_batteryText;
     QString m_signalText;
+    // Where the two texts were last painted (content coordinates; empty while
+    // their sections are closed): a battery report repaints only these.
+    QRect m_batteryTextArea;
+    QRect m_signalTextArea;
     QStringList m_bootTexts;
     QStringList m_appTexts;
 };

@@ -2,6 +2,7 @@
 #include "data/comprehensivecodec.h"
 #include "data/parameterfile.h"
 #include "pages/comprehensiveconfig.h"
+#include "paintrecorder.h"
 #include "widgets/inputguard.h"
 #include "widgets/mcalculator.h"
 #include "widgets/mcheckbox.h"
@@ -91,6 +92,7 @@ private slots:
     void wrongRepliesChangeNothing_data();
     void wrongRepliesChangeNothing();
     void batteryAndDevices();
+    void batteryReportRepaintsOnlyItsTexts();
     void throttleBarFollowsStream();
     void versionsAndControlSwitch();
     void fileSectionRoundTrip();
@@ -488,6 +490,41 @@ void tst_ComprehensiveConfig::batteryAndDevices()
     QCOMPARE(m_page->contentHeight(), before + 40);
     m_page->showParameters(); // a loaded file does not clear the table
     QCOMPARE(m_page->bootTexts().size(), 3);
+}
+
+void tst_ComprehensiveConfig::batteryReportRepaintsOnlyItsTexts()
+{
+    // Twice a second a report comes: it repaints its two texts, not the page.
+    openAll();
+    QVERIFY(QTest::qWaitForWindowExposed(m_page));
+    m_page->slot_information(BatteryLevel, hex("072d503c8046"));
+    QCoreApplication::processEvents();
+    const QImage before = m_page->grab().toImage();
+    PaintRecorder recorder;
+    m_page->installEventFilter(&recorder);
+    m_page->slot_information(BatteryLevel, hex("08035f3c8050"));
+    QCoreApplication::processEvents();
+    QVERIFY(!recorder.painted.isEmpty());
+    for (const QRect &r : recorder.painted)
+        QVERIFY2(r.width() <= 400 && r.height() <= 60,
+                 qPrintable(QStringLiteral("%1x%2").arg(r.width()).arg(r.height())));
+    // What changed on screen lies inside what was painted.
+    const QImage after = m_page->grab().toImage();
+    QCOMPARE(after.size(), before.size());
+    bool changed = false;
+    for (int y = 0; y < after.height(); ++y)
+        for (int x = 0; x < after.width(); ++x)
+            if (after.pixel(x, y) != before.pixel(x, y)) {
+                changed = true;
+                QVERIFY2(recorder.painted.contains(QPoint(x, y)),
+                         qPrintable(QStringLiteral("%1,%2").arg(x).arg(y)));
+            }
+    QVERIFY(changed);
+    // The same report again paints nothing.
+    recorder.painted = QRegion();
+    m_page->slot_information(BatteryLevel, hex("08035f3c8050"));
+    QCoreApplication::processEvents();
+    QVERIFY(recorder.painted.isEmpty());
 }
 
 void tst_ComprehensiveConfig::throttleBarFollowsStream()

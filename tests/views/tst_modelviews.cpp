@@ -665,8 +665,8 @@ void TestModelViews::streamCoalescesIntoOnePaint()
     for (int i = 0; i < 5; ++i)
         QCoreApplication::processEvents();
     QCOMPARE(onView.paints, 1);
-    QCOMPARE(onBar.paints, 0); // the view draws its bars in its own paint
-    QCOMPARE(onStick.paints, 1);
+    QCOMPARE(onBar.paints, 0);   // the view draws its bars in its own paint
+    QCOMPARE(onStick.paints, 0); // and its controls
     QCOMPARE(view->bar(0, 0)->val(), ChannelDecoder::sbusValue(49 * 24));
 }
 
