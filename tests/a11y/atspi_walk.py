@@ -219,6 +219,16 @@ def audit(root, screen):
     return objects
 
 
+def expect_focus(window, when):
+    """Some control has the focus, so a reader has a place to start from."""
+    end = time.monotonic() + 5
+    while not any('focused' in states(o) for o in walk(window)):
+        if time.monotonic() > end:
+            check(False, 'no control has the focus ' + when)
+            return
+        time.sleep(0.1)
+
+
 def names_of(objects, role_name):
     return [o.name for o in objects if role(o) == role_name]
 
@@ -328,6 +338,10 @@ def run():
         audit(first, 'port box')
         act(need(first, 'its OK button', role_name='push button', name='OK'), 'Press')
     window = wait_for('the main window', main_window)
+    # No window manager runs here to make the window active, as a desktop would: the
+    # keyboard goes to it by hand, so that its focus is what a user's would be.
+    xdotool('search', '--sync', '--onlyvisible', '--name', '^' + re.escape(window.name) + '$',
+            'windowfocus', '--sync')
     field = need(window, 'the port name field', role_name='text', name='Port name')
     audit(window, 'start screen')
     SIM = start_handset()
@@ -338,6 +352,7 @@ def run():
     bar = need(window, 'the live view\'s bars', role_name='progress bar', name='SBUS1 CH01')
     view = bar.parent
     audit(window, 'live view')
+    expect_focus(window, 'after connecting')
     expect_bars(walk(view), 'live view', 'SBUS')
     parts = walk(view)
     check(len(names_of(parts, 'slider')) >= 8, 'live view: the sticks are missing: %s'
@@ -363,6 +378,7 @@ def run():
         hub_buttons[caption] = need(window, 'the hub\'s ' + caption, role_name='push button',
                                     name=caption)
     audit(window, 'hub')
+    expect_focus(window, 'after opening the hub')
 
     for caption in hub_buttons:
         page = show_page(window, hub_buttons[caption])
