@@ -109,6 +109,9 @@ void tst_CommandLine::program_data()
                           << "";
     QTest::newRow("version") << QStringList{"--version"} << 0 << "selvane " SELVANE_VERSION "\n"
                              << "";
+    // A window start without a display says so instead of Qt's abort.
+    QTest::newRow("window without a display") << QStringList{"--port", "/dev/ttyACM0"} << 1 << ""
+                                              << "selvane: no display to show the window on";
     QTest::newRow("bad option") << QStringList{"--frobnicate"} << 2 << ""
                                 << "selvane: Unknown option 'frobnicate'.";
     // The commands: each has its help and its own options.
