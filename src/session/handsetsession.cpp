@@ -222,21 +222,8 @@ Outcome HandsetSession::returnToModelView()
 Outcome HandsetSession::openPage(PageId page, bool withReads)
 {
     if (!hasPage(page)) return Outcome::refused(Outcome::Reason::NoSuchPage, page);
-    const Sequence opening = Sequences::pageOpening(pageNumber(page));
-    if (withReads) return run(opening);
-    // Only what makes the page's live parts move: the opening up to its read
-    // requests, every frame followed by the usual wait.
-    const Sequence reads = Sequences::readGroup(pageNumber(page));
-    Sequence live;
-    for (const Step &s : opening) {
-        if (std::any_of(reads.begin(), reads.end(),
-                        [&s](const Step &r) { return r.code == s.code && r.payload == s.payload; }))
-            break;
-        Step step = s;
-        step.wait = Sequences::Wait;
-        live << step;
-    }
-    return run(live);
+    return run(withReads ? Sequences::pageOpening(pageNumber(page))
+                         : Sequences::pageOpeningWithoutReads(pageNumber(page)));
 }
 
 Outcome HandsetSession::readPage(PageId page)
