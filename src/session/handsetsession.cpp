@@ -3,6 +3,7 @@
 
 #include "data/accessorycodec.h"
 #include "data/modeldefaults.h"
+#include "data/modulefile.h"
 #include "data/pagelists.h"
 #include "data/parameterfile.h"
 #include "data/saveleftovers.h"
@@ -76,6 +77,20 @@ bool HandsetSession::isPageKnown(PageId page) const
                        [this](CodeID c) { return m_knownReplies.contains(c); });
 }
 
+bool HandsetSession::isEdited(PageId page) const
+{
+    if (m_pages) return m_pages->isEdited(page);
+    QList<QByteArray> working = PageLists::fullWriteList(page, m_working);
+    QList<QByteArray> known = PageLists::fullWriteList(page, m_known);
+    // The SBUS list holds both outputs: each page is its own half.
+    if (page == PageId::Sbus1 || page == PageId::Sbus2) {
+        const int first = page == PageId::Sbus1 ? 0 : 2;
+        working = working.mid(first, 2);
+        known = known.mid(first, 2);
+    }
+    return working != known;
+}
+
 QList<CodeID> HandsetSession::pageReplies(PageId page)
 {
     return KnownReplies::ofPage(page);
@@ -145,6 +160,9 @@ void HandsetSession::setUp()
     const ModelDefaults::Result loaded = ModelDefaults::load(m_working, m_working.modelIndex);
     if (loaded.status == ModelDefaults::Result::OpenFailed)
         emit defaultsUnreadable(ModelDefaults::fileName(m_working.modelIndex), true);
+    // The accessory replies are checked against the module's slot names.
+    if (m_setUpModule == ModuleVariant::AccessoryOutput)
+        ModuleFile::load(m_working, m_working.modelIndex);
     m_known = m_working;
     m_setUp = true;
     emit handsetSetUp(m_modelId, m_setUpModule);
@@ -536,9 +554,7 @@ Outcome HandsetSession::save(const QString &path)
 {
     // A page the handset reported and the user did not edit is saved as the
     // handset reported it; an edited page, or one not read yet, as it shows.
-    auto fromHandset = [this](PageId page) {
-        return isPageKnown(page) && !(m_pages && m_pages->isEdited(page));
-    };
+    auto fromHandset = [this](PageId page) { return isPageKnown(page) && !isEdited(page); };
     auto section = [&](PageId page) {
         const bool known = page == PageId::Sbus1
                                ? fromHandset(PageId::Sbus1) && fromHandset(PageId::Sbus2)
