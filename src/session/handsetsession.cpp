@@ -436,13 +436,17 @@ Outcome HandsetSession::writeAll(const WriteAllWatch &watch, const FullLists &li
     if (!isConnected()) return Outcome::refused(Outcome::Reason::NotConnected, total);
     if (watch.started) watch.started(total);
     QPointer<HandsetSession> self(this);
+    // Every page is counted, those the write did not reach too.
     Outcome result = Outcome::done(0, total);
-    for (const Part &part : ready) {
+    for (const Part &part : ready)
+        result.pages.append({part.page, 0, int(part.steps.size())});
+    for (int i = 0; i < ready.size(); ++i) {
+        const Part &part = ready.at(i);
         if (watch.pageStarted) watch.pageStarted(part.page, int(part.steps.size()));
         const Outcome o = run(part.steps, part.items, watch.frames);
         if (!self) return o;
         result.sent += o.sent;
-        result.pages.append({part.page, o.sent, o.total});
+        result.pages[i].sent = o.sent;
         if (o.isDone()) {
             noteWritten(part.page);
             if (part.page == PageId::Sbus1) noteWritten(PageId::Sbus2);
