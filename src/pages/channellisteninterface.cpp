@@ -26,15 +26,6 @@
 
 Q_LOGGING_CATEGORY(lcHub, "selvane.pages.hub")
 
-// The images live in a static library; they are registered from here because
-// this file is linked into every program that shows a hub or the start screen.
-static int registerImages()
-{
-    Q_INIT_RESOURCE(resources);
-    return 0;
-}
-static const int imagesRegistered = registerImages();
-
 namespace {
 struct ButtonEntry
 {
