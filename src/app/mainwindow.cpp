@@ -261,13 +261,6 @@ void MainWindow::connectHub()
         void (MainWindow::*slot)();
     };
     const Binding bindings[] = {
-        {"sbus1Config", &MainWindow::slot_sbus1Config},
-        {"sbus2Config", &MainWindow::slot_sbus2Config},
-        {"holdConfig", &MainWindow::slot_channelHold},
-        {"buttonConfig", &MainWindow::slot_buttonSetting},
-        {"comprehensiveConfig", &MainWindow::slot_comprehensiveSetting},
-        {"rfradioConfig", &MainWindow::slot_rfRadioConfig},
-        {"customConfig", &MainWindow::slot_customConfig},
         {"saveData", &MainWindow::slot_saveData},
         {"readData", &MainWindow::slot_readData},
         {"saveConfigFile", &MainWindow::slot_saveConfigFile},
@@ -292,7 +285,13 @@ void MainWindow::connectHub()
     connect(m_link, &HandsetLink::signal_information, edits,
             [edits](CodeID code) { edits->noteReply(code); });
     connect(edits, &EditTracker::changedStateChanged, this, &MainWindow::showChangedPages);
-    m_hub->setLeaveGuard([this] { return mayLeavePage(); });
+    // The window alone goes to a page: asks about unwritten edits, lets the
+    // hub show the page, then sends its opening.
+    m_hub->setNavigated(true);
+    connect(m_hub, &ChannelListenInterface::pageRequested, this, &MainWindow::goToPage);
+    connect(m_hub, &ChannelListenInterface::modelViewRequested, this, [this] {
+        if (m_hub && mayLeavePage()) m_hub->leaveForModelView();
+    });
 
     // Page controls that ask the main window for requests of their own.
     if (auto *radio = qobject_cast<RFRadioConfig *>(m_hub->page(pageNumber(PageId::RadioModule)))) {
@@ -370,40 +369,12 @@ bool MainWindow::confirm(const QString &title, const QString &text, bool yesIsDe
 
 // --- Pages ------------------------------------------------------------------
 
-// A page the user chose to stay on (unwritten edits) is not read again.
-void MainWindow::openPage(int page)
+void MainWindow::goToPage(PageId page)
 {
-    if (m_hub && m_hub->switchRefused()) return;
-    if (const std::optional<PageId> id = pageFromNumber(page)) m_session->openPage(*id);
-}
-
-void MainWindow::slot_sbus1Config()
-{
-    openPage(0);
-}
-void MainWindow::slot_sbus2Config()
-{
-    openPage(1);
-}
-void MainWindow::slot_channelHold()
-{
-    openPage(2);
-}
-void MainWindow::slot_buttonSetting()
-{
-    openPage(3);
-}
-void MainWindow::slot_comprehensiveSetting()
-{
-    openPage(4);
-}
-void MainWindow::slot_rfRadioConfig()
-{
-    openPage(5);
-}
-void MainWindow::slot_customConfig()
-{
-    openPage(6);
+    // A page the user chose to stay on (unwritten edits) is left as it is.
+    if (!m_hub || !mayLeavePage() || !m_hub) return;
+    m_hub->goTo(page);
+    m_session->openPage(page);
 }
 
 void MainWindow::readCurrentPage()

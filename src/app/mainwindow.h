@@ -107,13 +107,6 @@ public slots:
     void slot_dialog(bool state);
     void slot_startupCalibration();
     void slot_finishCalibration();
-    void slot_sbus1Config();
-    void slot_sbus2Config();
-    void slot_channelHold();
-    void slot_buttonSetting();
-    void slot_comprehensiveSetting();
-    void slot_rfRadioConfig();
-    void slot_customConfig();
     void slot_saveData();
     void slot_readData();
     void slot_saveConfigFile();
@@ -154,7 +147,7 @@ private:
     void onCanReceiveAnnounced();
     void connectHub();
     void readCurrentPage();
-    void openPage(int page);
+    void goToPage(PageId page);
     void parkCentralWidget(QWidget *next);
     /// What the user is told of a page write (every one, also those the
     /// question about unwritten edits started).

@@ -15,8 +15,6 @@
 #include <QTimer>
 #include <QtTest>
 
-Q_DECLARE_METATYPE(PageId)
-
 namespace {
 using Kind = Outcome::Kind;
 using Reason = Outcome::Reason;
