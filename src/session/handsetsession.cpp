@@ -80,15 +80,7 @@ bool HandsetSession::isPageKnown(PageId page) const
 bool HandsetSession::isEdited(PageId page) const
 {
     if (m_pages) return m_pages->isEdited(page);
-    QList<QByteArray> working = PageLists::fullWriteList(page, m_working);
-    QList<QByteArray> known = PageLists::fullWriteList(page, m_known);
-    // The SBUS list holds both outputs: each page is its own half.
-    if (page == PageId::Sbus1 || page == PageId::Sbus2) {
-        const int first = page == PageId::Sbus1 ? 0 : 2;
-        working = working.mid(first, 2);
-        known = known.mid(first, 2);
-    }
-    return working != known;
+    return PageLists::pageWriteList(page, m_working) != PageLists::pageWriteList(page, m_known);
 }
 
 QList<CodeID> HandsetSession::pageReplies(PageId page)
@@ -293,11 +285,7 @@ Sequence HandsetSession::writeSequence(PageId page) const
 QList<QByteArray> HandsetSession::shownList(PageId page)
 {
     if (m_pages) return m_pages->writeList(page);
-    QList<QByteArray> all = PageLists::fullWriteList(page, m_working);
-    // Without pages, a page write of one SBUS output sends that output's half.
-    if (page == PageId::Sbus1) return all.mid(0, 2);
-    if (page == PageId::Sbus2) return all.mid(2, 2);
-    return all;
+    return PageLists::pageWriteList(page, m_working);
 }
 
 void HandsetSession::noteWritten(PageId page)
