@@ -10,6 +10,7 @@
 #include "data/parameterfile.h"
 #include "data/saveleftovers.h"
 #include "dialogs/prompts.h"
+#include "link/safefile.h"
 #include "pages/channellisteninterface.h"
 #include "pages/edittracker.h"
 #include "pages/loadcomparison.h"
@@ -17,7 +18,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 void MainWindow::slot_saveConfigFile()
 {
