@@ -363,20 +363,6 @@
 <context>
     <name>ConnectionTexts</name>
     <message>
-        <source>找不到这个串口: 请检查端口名和数据线。</source>
-        <translation>找不到这个串口: 请检查端口名和数据线。</translation>
-    </message>
-    <message>
-        <source>这个串口正被另一个程序使用: 请先关闭那个程序。</source>
-        <translation>这个串口正被另一个程序使用: 请先关闭那个程序。</translation>
-    </message>
-    <message>
-        <source>没有打开这个串口的权限: 请把当前用户加入 %1 组, 然后重新登录:
-%2</source>
-        <translation>没有打开这个串口的权限: 请把当前用户加入 %1 组, 然后重新登录:
-%2</translation>
-    </message>
-    <message>
         <source>正在连接 %1 ...</source>
         <translation>正在连接 %1 ...</translation>
     </message>
@@ -399,6 +385,10 @@
     <message>
         <source>画面停在最后收到的数据上, 页面上的数据都保留着。数据重新到来时会自动恢复。</source>
         <translation>画面停在最后收到的数据上, 页面上的数据都保留着。数据重新到来时会自动恢复。</translation>
+    </message>
+    <message>
+        <source>未连接遥控器</source>
+        <translation>未连接遥控器</translation>
     </message>
 </context>
 <context>
@@ -569,6 +559,101 @@
     <message>
         <source>输出值</source>
         <translation>输出值</translation>
+    </message>
+</context>
+<context>
+    <name>Diagnostics</name>
+    <message>
+        <source>未打开串口</source>
+        <translation>未打开串口</translation>
+    </message>
+    <message>
+        <source>正在识别遥控器</source>
+        <translation>正在识别遥控器</translation>
+    </message>
+    <message>
+        <source>遥控器无应答</source>
+        <translation>遥控器无应答</translation>
+    </message>
+    <message>
+        <source>已连接</source>
+        <translation>已连接</translation>
+    </message>
+    <message>
+        <source>遥控器已断开</source>
+        <translation>遥控器已断开</translation>
+    </message>
+    <message>
+        <source>无</source>
+        <translation>无</translation>
+    </message>
+    <message>
+        <source>图传模块</source>
+        <translation>图传模块</translation>
+    </message>
+    <message>
+        <source>扩展输出模块</source>
+        <translation>扩展输出模块</translation>
+    </message>
+    <message>
+        <source>无模块</source>
+        <translation>无模块</translation>
+    </message>
+    <message>
+        <source>版本: %1</source>
+        <translation>版本: %1</translation>
+    </message>
+    <message>
+        <source>Qt 版本: %1</source>
+        <translation>Qt 版本: %1</translation>
+    </message>
+    <message>
+        <source>平台: %1</source>
+        <translation>平台: %1</translation>
+    </message>
+    <message>
+        <source>串口: %1</source>
+        <translation>串口: %1</translation>
+    </message>
+    <message>
+        <source>型号: %1</source>
+        <translation>型号: %1</translation>
+    </message>
+    <message>
+        <source>未识别</source>
+        <translation>未识别</translation>
+    </message>
+    <message>
+        <source>模块: %1</source>
+        <translation>模块: %1</translation>
+    </message>
+    <message>
+        <source>固件: %1</source>
+        <translation>固件: %1</translation>
+    </message>
+    <message>
+        <source>未读取 (打开综合设置页即可读取)</source>
+        <translation>未读取 (打开综合设置页即可读取)</translation>
+    </message>
+    <message>
+        <source>日志文件: %1</source>
+        <translation>日志文件: %1</translation>
+    </message>
+    <message>
+        <source> (编译时 %1)</source>
+        <translation> (编译时 %1)</translation>
+    </message>
+    <message>
+        <source>关于 / 诊断信息</source>
+        <translation>关于 / 诊断信息</translation>
+    </message>
+    <message>
+        <source>复制</source>
+        <translation>复制</translation>
+    </message>
+    <message>
+        <source>关闭</source>
+        <translation>关闭</translation>
     </message>
 </context>
 <context>
@@ -951,6 +1036,10 @@
         <source>参数文件已载入，但未写入遥控器：遥控器未连接，未发送任何帧。页面上的数值尚未写入。</source>
         <translation>参数文件已载入，但未写入遥控器：遥控器未连接，未发送任何帧。页面上的数值尚未写入。</translation>
     </message>
+    <message>
+        <source>%1 已存在，要替换它吗？</source>
+        <translation>%1 已存在，要替换它吗？</translation>
+    </message>
 </context>
 <context>
     <name>ModelView</name>
@@ -1057,6 +1146,39 @@
     <message>
         <source>连接</source>
         <translation>连接</translation>
+    </message>
+</context>
+<context>
+    <name>PortMessages</name>
+    <message>
+        <source>找不到这个串口: 请检查端口名和数据线。</source>
+        <translation>找不到这个串口: 请检查端口名和数据线。</translation>
+    </message>
+    <message>
+        <source>这个串口正被另一个程序使用: 请先关闭那个程序。</source>
+        <translation>这个串口正被另一个程序使用: 请先关闭那个程序。</translation>
+    </message>
+    <message>
+        <source>没有打开这个串口的权限: 请把当前用户加入 %1 组, 然后重新登录:
+%2</source>
+        <translation>没有打开这个串口的权限: 请把当前用户加入 %1 组, 然后重新登录:
+%2</translation>
+    </message>
+    <message>
+        <source>这不是串口: 请选择遥控器所在的串口。</source>
+        <translation>这不是串口: 请选择遥控器所在的串口。</translation>
+    </message>
+    <message>
+        <source>端口名太长, 没有这样的串口: 请检查端口名。</source>
+        <translation>端口名太长, 没有这样的串口: 请检查端口名。</translation>
+    </message>
+    <message>
+        <source>端口名中含有换行等控制字符, 没有这样的串口: 请重新输入端口名。</source>
+        <translation>端口名中含有换行等控制字符, 没有这样的串口: 请重新输入端口名。</translation>
+    </message>
+    <message>
+        <source>文件夹 %1 是只读的。</source>
+        <translation>文件夹 %1 是只读的。</translation>
     </message>
 </context>
 <context>

@@ -3,6 +3,7 @@
 
 #include "app/cli.h"
 #include "app/commandline.h"
+#include "app/logfile.h"
 #include "app/logging.h"
 #include "app/mainwindow.h"
 #include "app/runguard.h"
@@ -10,6 +11,7 @@
 #include "data/appfolder.h"
 #include "dialogs/prompts.h"
 #include "widgets/inputguard.h"
+#include "widgets/returnkey.h"
 #include "widgets/widgetaccessibility.h"
 
 #include <QApplication>
@@ -88,6 +90,7 @@ int runSelvane(int argc, char *argv[])
     // whatever the executable is called.
     QCoreApplication::setApplicationName(QStringLiteral("selvane"));
     QCoreApplication::setApplicationVersion(QStringLiteral(SELVANE_VERSION));
+    LogFile::install(LogFile::defaultPath(), options.verbose);
 
     RunGuard guard(applicationName() + QStringLiteral("RunGuardKey"));
     if (!guard.tryToRun()) {
@@ -106,6 +109,7 @@ int runSelvane(int argc, char *argv[])
     // Wayland and the desktops match the window to the installed desktop file by this.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.selvane.Selvane"));
     InputGuard::install();
+    ReturnKey::install();
     WidgetAccessibility::install();
 #if QT_VERSION < QT_VERSION_CHECK(6, 0, 0)
     // Qt 6 always takes the locale's 8-bit text as UTF-8; Qt 5 has to be told.

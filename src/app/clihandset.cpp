@@ -9,6 +9,7 @@
 #include "link/eventwait.h"
 #include "link/messagetable.h"
 #include "link/portfile.h"
+#include "link/portmessages.h"
 #include "session/replytracker.h"
 
 #include <QElapsedTimer>
@@ -95,8 +96,12 @@ int CliHandset::open(const QString &port)
                                      : QStringLiteral(" (group %1)").arg(link->failureGroup())));
             break;
         default:
-            m_report.fail(
-                QStringLiteral("%1 cannot be opened: %2").arg(m_port, link->failureText()));
+            // The window's table: not a serial port, a name no port can have,
+            // or the system's words.
+            m_report.fail(QStringLiteral("%1 cannot be opened: %2")
+                              .arg(PortMessages::shown(m_port),
+                                   PortMessages::reason(link->failure(), link->failureText(),
+                                                        link->failureGroup())));
             break;
         }
         return Cli::NoHandset;

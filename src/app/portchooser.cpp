@@ -53,8 +53,11 @@ PortChooser::PortChooser(QWidget *parent) : QWidget(parent)
     layout->addLayout(row);
     layout->addWidget(m_status);
 
-    connect(m_list, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem *item) {
-        if (item) m_name->setText(item->text(0));
+    // A row the user selects names the port. Tabbing into the list only makes
+    // its first row current, unselected: what was typed stays.
+    connect(m_list, &QTreeWidget::itemSelectionChanged, this, [this] {
+        const QList<QTreeWidgetItem *> selected = m_list->selectedItems();
+        if (!selected.isEmpty()) m_name->setText(selected.first()->text(0));
     });
     connect(m_list, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem *item) {
         m_name->setText(item->text(0));

@@ -5,6 +5,7 @@
 #include "data/comprehensivecodec.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QLoggingCategory>
 #include <QStringList>
 #include <QXmlStreamReader>
@@ -918,4 +919,13 @@ int ParameterFile::scanFields(const QString &text, const char *pattern, double *
         }
     }
     return got;
+}
+
+QString ParameterFile::withSuffix(const QString &typed)
+{
+    // A folder is no name to complete: saving there fails as it is.
+    const QFileInfo info(typed);
+    if (typed.isEmpty() || !info.suffix().isEmpty() || info.isDir()) return typed;
+    return typed.endsWith(QLatin1Char('.')) ? typed + QStringLiteral("cfg")
+                                            : typed + QStringLiteral(".cfg");
 }

@@ -98,6 +98,11 @@ ReadStatus read(const QByteArray &text, ParameterSet &data, int *fitted = nullpt
 /// The same for a file on disk.
 ReadStatus readFile(const QString &path, ParameterSet &data, int *fitted = nullptr);
 
+/// The name a parameter file is saved under: as typed when it has a suffix,
+/// else with ".cfg" added ("set" and "set." become "set.cfg"); a folder's
+/// name stays as it is.
+QString withSuffix(const QString &typed);
+
 /// The elements a complete file for a handset with this module has (the
 /// module section only for a module the handset has) that text lacks, in
 /// file order: reading text over a set keeps those fields as they were.

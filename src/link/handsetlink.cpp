@@ -5,6 +5,7 @@
 #include "linklog.h"
 #include "modelidentity.h"
 #include "portfile.h"
+#include "portmessages.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -13,6 +14,7 @@
 #ifdef Q_OS_UNIX
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -81,6 +83,7 @@ bool HandsetLink::open(const QString &name)
     m_settle.stop();
     m_rx = FrameParser();
     m_loggedPortError = false;
+    m_name = name;
     m_port = new QSerialPort(this);
     m_port->setPortName(name);
     m_port->setBaudRate(QSerialPort::Baud115200, QSerialPort::AllDirections);
@@ -90,6 +93,18 @@ bool HandsetLink::open(const QString &name)
     m_port->setFlowControl(QSerialPort::NoFlowControl);
     connect(m_port, &QSerialPort::readyRead, this, &HandsetLink::slot_readyRead);
     connect(m_port, &QSerialPort::errorOccurred, this, &HandsetLink::onPortError);
+    // A name no port can have is not tried: the port would only report the
+    // lock it could not take, or a device it could not find under a name
+    // shown on several lines.
+    if (const Failure bad = PortMessages::checkName(name); bad != Failure::None) {
+        m_failure = bad;
+        m_failureText = PortMessages::reason(bad, QString(), QString());
+        m_failureGroup.clear();
+        qCWarning(lcLink).noquote() << PortMessages::shown(name) << "-" << m_failureText;
+        m_watch.stop();
+        setState(State::NoPort);
+        return false;
+    }
     if (m_port->open(QIODevice::ReadWrite)) {
         m_failure = Failure::None;
         m_failureText.clear();
@@ -99,7 +114,7 @@ bool HandsetLink::open(const QString &name)
         return true;
     }
     classifyFailure();
-    qCWarning(lcLink).noquote() << PortFile::shown(name) << "-" << m_port->errorString()
+    qCWarning(lcLink).noquote() << PortMessages::shown(name) << "-" << m_port->errorString()
                                 << "(on Linux the user must be in the dialout group to open "
                                    "serial ports)";
     m_watch.stop();
@@ -116,6 +131,7 @@ bool HandsetLink::connectTo(const QString &name)
             // The port that went away is still looked for: the failure stays
             // to be read, and the lost port comes back by itself.
             m_port->setPortName(lost);
+            m_name = lost;
             m_lostName = lost;
             setState(State::Lost);
             m_watch.start();
@@ -131,6 +147,28 @@ void HandsetLink::classifyFailure()
 {
     m_failureText = m_port->errorString();
     m_failureGroup.clear();
+#ifdef Q_OS_UNIX
+    // A regular file or a device that is no terminal (/dev/null) opens, and
+    // then refuses the terminal settings: the port calls that an
+    // inappropriate ioctl. Say what it is instead.
+    const QString path = deviceNode(m_name);
+    struct stat st;
+    if (::stat(QFile::encodeName(path).constData(), &st) == 0) {
+        bool serial = S_ISCHR(st.st_mode);
+        if (serial) {
+            const int fd =
+                ::open(QFile::encodeName(path).constData(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+            if (fd >= 0) {
+                serial = ::isatty(fd) == 1;
+                ::close(fd);
+            }
+        }
+        if (!serial) {
+            m_failure = Failure::NotSerial;
+            return;
+        }
+    }
+#endif
     switch (m_port->error()) {
     case QSerialPort::DeviceNotFoundError:
         m_failure = Failure::NotFound;
@@ -144,7 +182,7 @@ void HandsetLink::classifyFailure()
 #ifdef Q_OS_UNIX
     // The port says "permission" both for a device the user may not open and
     // for one another program holds (busy, or its lock file): ask the device.
-    const QString node = deviceNode(m_port->portName());
+    const QString node = deviceNode(m_name);
     const int fd = ::open(QFile::encodeName(node).constData(), O_RDWR | O_NOCTTY | O_NONBLOCK);
     const int error = errno;
     if (fd >= 0) {
@@ -173,7 +211,7 @@ bool HandsetLink::isOpen() const
 
 QString HandsetLink::portName() const
 {
-    return m_port ? m_port->portName() : QString();
+    return m_port ? m_name : QString();
 }
 
 bool HandsetLink::send(quint8 code, const QByteArray &payload)
@@ -249,7 +287,7 @@ void HandsetLink::setState(State state)
 void HandsetLink::lose()
 {
     if (!m_port || m_state == State::Lost || m_state == State::NoPort) return;
-    m_lostName = m_port->portName();
+    m_lostName = m_name;
     if (m_port->isOpen()) m_port->close();
     ++m_session;
     m_answer.stop();
@@ -261,7 +299,7 @@ void HandsetLink::lose()
 void HandsetLink::watch()
 {
     if (!m_port || m_stopped) return;
-    const QString node = deviceNode(m_port->portName());
+    const QString node = deviceNode(m_name);
     if (m_state != State::Lost) {
         // A device that went away without an error on the port (its node
         // removed) is lost too.

@@ -40,10 +40,13 @@ public:
     enum class Failure
     {
         None,
-        NotFound,         ///< no such port
-        InUse,            ///< another program holds it
-        PermissionDenied, ///< the user may not open it
-        Other,            ///< see failureText()
+        NotFound,          ///< no such port
+        InUse,             ///< another program holds it
+        PermissionDenied,  ///< the user may not open it
+        NotSerial,         ///< it exists, but is no serial port (a file, /dev/null)
+        NameTooLong,       ///< no port can have a name this long
+        ControlCharacters, ///< the name holds line breaks or other control characters
+        Other,             ///< see failureText()
     };
     Q_ENUM(Failure)
 
@@ -78,6 +81,7 @@ public:
     /// The port of the last open(); nullptr before the first.
     QSerialPort *serialPort() const { return m_port; }
     bool isOpen() const;
+    /// The port's name as it was given to open() ("/dev/null" stays whole).
     QString portName() const;
 
     /// Sends one request, built as its code requires; false when it did not
@@ -146,6 +150,7 @@ private:
     bool write(quint8 code, const QByteArray &payload);
 
     QSerialPort *m_port = nullptr;
+    QString m_name; // as given to open(); the port itself drops a /dev/ in front
     State m_state = State::NoPort;
     Failure m_failure = Failure::None;
     QString m_failureText;

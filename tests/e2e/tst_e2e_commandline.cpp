@@ -641,6 +641,9 @@ void tst_E2eCommandLine::portsAndFiles_data()
     QTest::newRow("no such port") << QStringList{QStringLiteral("info"), p,
                                                  QStringLiteral("/dev/selvane-no-such-port")}
                                   << 4 << QStringLiteral("no port /dev/selvane-no-such-port");
+    QTest::newRow("not a serial port")
+        << QStringList{QStringLiteral("info"), p, QStringLiteral("/dev/null")} << 4
+        << QStringLiteral("/dev/null cannot be opened: This is not a serial port");
     QTest::newRow("port in use") << QStringList{QStringLiteral("info"), p, QStringLiteral("HELD")}
                                  << 4 << QStringLiteral("is in use");
     QTest::newRow("nobody answers")

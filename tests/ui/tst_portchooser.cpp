@@ -2,6 +2,7 @@
 // The port list follows the ports as they come and go, without losing the
 // user's selection or what they typed.
 #include "app/portchooser.h"
+#include "widgets/returnkey.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -15,6 +16,7 @@ class tst_PortChooser : public QObject
 private slots:
     void listFollowsThePorts();
     void connectAsksForTheNamedPort();
+    void keyboardRound();
 };
 
 namespace {
@@ -78,6 +80,39 @@ void tst_PortChooser::connectAsksForTheNamedPort()
     QCOMPARE(asked.takeFirst().at(0).toString(), QStringLiteral("COM7"));
     emit chooser.list()->itemDoubleClicked(chooser.list()->topLevelItem(0), 0);
     QCOMPARE(asked.takeFirst().at(0).toString(), QStringLiteral("COM4"));
+}
+
+void tst_PortChooser::keyboardRound()
+{
+    // Type a name, Tab through the list to the button, Return: the typed name
+    // is asked for. Tabbing into the list must not put its first row there.
+    ReturnKey::install();
+    PortChooser chooser;
+    chooser.setPortSource([] {
+        return QList<PortChooser::Port>{port(QStringLiteral("ttyACM0")),
+                                        port(QStringLiteral("ttyUSB0"))};
+    });
+    chooser.show();
+    QVERIFY(QTest::qWaitForWindowActive(&chooser));
+    QSignalSpy asked(&chooser, &PortChooser::connectRequested);
+    chooser.nameField()->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(chooser.nameField(), QStringLiteral("/dev/ttyS9"));
+    QTest::keyClick(chooser.nameField(), Qt::Key_Backtab);
+    QTRY_VERIFY(chooser.list()->hasFocus());
+    QCOMPARE(chooser.portName(), QStringLiteral("/dev/ttyS9"));
+    QVERIFY(chooser.list()->selectedItems().isEmpty());
+
+    // A row chosen with the keys names its port.
+    QTest::keyClick(chooser.list(), Qt::Key_Down);
+    QCOMPARE(chooser.portName(), chooser.list()->selectedItems().value(0)->text(0));
+    chooser.nameField()->setText(QStringLiteral("/dev/ttyS9"));
+
+    chooser.connectButton()->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(chooser.connectButton(), Qt::Key_Return);
+    QTRY_COMPARE(asked.count(), 1);
+    QCOMPARE(asked.takeFirst().at(0).toString(), QStringLiteral("/dev/ttyS9"));
+    QTest::keyClick(chooser.connectButton(), Qt::Key_Enter, Qt::KeypadModifier);
+    QTRY_COMPARE(asked.count(), 1);
 }
 
 QTEST_MAIN(tst_PortChooser)
