@@ -7,6 +7,7 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QSocketNotifier>
 
 #include <csignal>
@@ -119,8 +120,13 @@ int main(int argc, char *argv[])
         QStringLiteral("Fall silent after N frames: answer nothing and stop streaming. SIGUSR2 "
                        "does the same at once."),
         QStringLiteral("N"));
+    const QCommandLineOption record(
+        QStringLiteral("record"),
+        QStringLiteral("Append every frame received to FILE, one line each: the code and the "
+                       "payload in hexadecimal."),
+        QStringLiteral("FILE"));
     cli.addOptions({model, module, link, config, modelId, rate, failOpt, drop, delay, noise, split,
-                    canEvery, replugAfter, lose, silentAfter});
+                    canEvery, replugAfter, lose, silentAfter, record});
     cli.process(app);
 
     bool okNumber = false;
@@ -176,6 +182,21 @@ int main(int argc, char *argv[])
     if (cli.isSet(noise)) handset.setNoiseEvery(cli.value(noise).toInt());
     handset.setSplitFrames(cli.isSet(split));
     if (cli.isSet(canEvery)) handset.setCanInterval(cli.value(canEvery).toInt());
+
+    QFile recordFile(cli.value(record));
+    if (cli.isSet(record)) {
+        if (!recordFile.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text))
+            return fail(QStringLiteral("cannot write %1: %2")
+                            .arg(recordFile.fileName(), recordFile.errorString()));
+        QObject::connect(&handset, &HandsetEmulator::frameReceived, &app,
+                         [&recordFile](quint8 code, const QByteArray &payload, qint64) {
+                             const QByteArray line =
+                                 QByteArray::number(code, 16).rightJustified(2, '0') + ' ' +
+                                 payload.toHex() + '\n';
+                             recordFile.write(line);
+                             recordFile.flush();
+                         });
+    }
 
     const QString linkPath =
         cli.isSet(link) ? QDir::current().absoluteFilePath(cli.value(link)) : QString();

@@ -839,6 +839,37 @@
         <source>隐藏差异</source>
         <translation>隐藏差异</translation>
     </message>
+    <message>
+        <source>差异</source>
+        <translation>差异</translation>
+    </message>
+</context>
+<context>
+    <name>MCalculator</name>
+    <message>
+        <source>输入值</source>
+        <translation>输入值</translation>
+    </message>
+    <message>
+        <source>数字键盘</source>
+        <translation>数字键盘</translation>
+    </message>
+    <message>
+        <source>正负号</source>
+        <translation>正负号</translation>
+    </message>
+    <message>
+        <source>清除</source>
+        <translation>清除</translation>
+    </message>
+    <message>
+        <source>确认</source>
+        <translation>确认</translation>
+    </message>
+    <message>
+        <source>小数点</source>
+        <translation>小数点</translation>
+    </message>
 </context>
 <context>
     <name>MDlg</name>
@@ -1054,6 +1085,88 @@
     <message>
         <source>完成校准</source>
         <translation>完成校准</translation>
+    </message>
+</context>
+<context>
+    <name>ModelViewAccessible</name>
+    <message>
+        <source>T%1 T%2 摇杆</source>
+        <translation>T%1 T%2 摇杆</translation>
+    </message>
+    <message>
+        <source>上</source>
+        <translation>上</translation>
+    </message>
+    <message>
+        <source>中</source>
+        <translation>中</translation>
+    </message>
+    <message>
+        <source>下</source>
+        <translation>下</translation>
+    </message>
+    <message>
+        <source>左</source>
+        <translation>左</translation>
+    </message>
+    <message>
+        <source>右</source>
+        <translation>右</translation>
+    </message>
+    <message>
+        <source>横向</source>
+        <translation>横向</translation>
+    </message>
+    <message>
+        <source>纵向</source>
+        <translation>纵向</translation>
+    </message>
+    <message>
+        <source>旋转</source>
+        <translation>旋转</translation>
+    </message>
+    <message>
+        <source>%1 旋钮</source>
+        <translation>%1 旋钮</translation>
+    </message>
+    <message>
+        <source>左拨轮</source>
+        <translation>左拨轮</translation>
+    </message>
+    <message>
+        <source>右拨轮</source>
+        <translation>右拨轮</translation>
+    </message>
+    <message>
+        <source>%1 开关</source>
+        <translation>%1 开关</translation>
+    </message>
+    <message>
+        <source>%1 按键</source>
+        <translation>%1 按键</translation>
+    </message>
+    <message>
+        <source>帽子开关 %1</source>
+        <translation>帽子开关 %1</translation>
+    </message>
+    <message>
+        <source>亮</source>
+        <translation>亮</translation>
+    </message>
+    <message>
+        <source>灭</source>
+        <translation>灭</translation>
+    </message>
+    <message>
+        <source>停止灯</source>
+        <translation>停止灯</translation>
+    </message>
+</context>
+<context>
+    <name>ModelViewAccessible::PartInterface</name>
+    <message>
+        <source>%1 至 %2</source>
+        <translation>%1 至 %2</translation>
     </message>
 </context>
 <context>

@@ -839,6 +839,37 @@
         <source>隐藏差异</source>
         <translation>Hide changes</translation>
     </message>
+    <message>
+        <source>差异</source>
+        <translation>Changes</translation>
+    </message>
+</context>
+<context>
+    <name>MCalculator</name>
+    <message>
+        <source>输入值</source>
+        <translation>Value</translation>
+    </message>
+    <message>
+        <source>数字键盘</source>
+        <translation>Keypad</translation>
+    </message>
+    <message>
+        <source>正负号</source>
+        <translation>Sign</translation>
+    </message>
+    <message>
+        <source>清除</source>
+        <translation>Clear</translation>
+    </message>
+    <message>
+        <source>确认</source>
+        <translation>Enter</translation>
+    </message>
+    <message>
+        <source>小数点</source>
+        <translation>Decimal point</translation>
+    </message>
 </context>
 <context>
     <name>MDlg</name>
@@ -1054,6 +1085,88 @@
     <message>
         <source>完成校准</source>
         <translation>Finish Calibration</translation>
+    </message>
+</context>
+<context>
+    <name>ModelViewAccessible</name>
+    <message>
+        <source>T%1 T%2 摇杆</source>
+        <translation>T%1 T%2 stick</translation>
+    </message>
+    <message>
+        <source>上</source>
+        <translation>up</translation>
+    </message>
+    <message>
+        <source>中</source>
+        <translation>middle</translation>
+    </message>
+    <message>
+        <source>下</source>
+        <translation>down</translation>
+    </message>
+    <message>
+        <source>左</source>
+        <translation>left</translation>
+    </message>
+    <message>
+        <source>右</source>
+        <translation>right</translation>
+    </message>
+    <message>
+        <source>横向</source>
+        <translation>horizontal</translation>
+    </message>
+    <message>
+        <source>纵向</source>
+        <translation>vertical</translation>
+    </message>
+    <message>
+        <source>旋转</source>
+        <translation>twist</translation>
+    </message>
+    <message>
+        <source>%1 旋钮</source>
+        <translation>%1 knob</translation>
+    </message>
+    <message>
+        <source>左拨轮</source>
+        <translation>left wheel</translation>
+    </message>
+    <message>
+        <source>右拨轮</source>
+        <translation>right wheel</translation>
+    </message>
+    <message>
+        <source>%1 开关</source>
+        <translation>%1 switch</translation>
+    </message>
+    <message>
+        <source>%1 按键</source>
+        <translation>%1 button</translation>
+    </message>
+    <message>
+        <source>帽子开关 %1</source>
+        <translation>hat %1</translation>
+    </message>
+    <message>
+        <source>亮</source>
+        <translation>on</translation>
+    </message>
+    <message>
+        <source>灭</source>
+        <translation>off</translation>
+    </message>
+    <message>
+        <source>停止灯</source>
+        <translation>stop light</translation>
+    </message>
+</context>
+<context>
+    <name>ModelViewAccessible::PartInterface</name>
+    <message>
+        <source>%1 至 %2</source>
+        <translation>%1 to %2</translation>
     </message>
 </context>
 <context>
