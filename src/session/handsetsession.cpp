@@ -3,21 +3,24 @@
 
 #include "data/accessorycodec.h"
 #include "data/modeldefaults.h"
+#include "data/modulefile.h"
 #include "data/pagelists.h"
 #include "data/parameterfile.h"
 #include "data/saveleftovers.h"
 #include "link/eventwait.h"
 #include "link/messagetable.h"
 #include "link/modelidentity.h"
+#include "link/safefile.h"
 #include "session/knownreplies.h"
 #include "session/sessionpages.h"
 #include "session/sessionquestions.h"
 
 #include <QFileInfo>
+
 #include <QLoggingCategory>
 #include <QPointer>
-#include <QSaveFile>
 #include <QSerialPort>
+#include <algorithm>
 
 Q_LOGGING_CATEGORY(lcSession, "selvane.session")
 
@@ -64,9 +67,20 @@ bool HandsetSession::hasPage(PageId page) const
 
 bool HandsetSession::isPageKnown(PageId page) const
 {
+    // The SBUS replies tell one output each.
+    if (page == PageId::Sbus1 || page == PageId::Sbus2) {
+        const int output = page == PageId::Sbus1 ? 0 : 1;
+        return m_sbusKnown[output][0] && m_sbusKnown[output][1];
+    }
     const QList<CodeID> replies = KnownReplies::ofPage(page);
     return std::all_of(replies.begin(), replies.end(),
                        [this](CodeID c) { return m_knownReplies.contains(c); });
+}
+
+bool HandsetSession::isEdited(PageId page) const
+{
+    if (m_pages) return m_pages->isEdited(page);
+    return PageLists::pageWriteList(page, m_working) != PageLists::pageWriteList(page, m_known);
 }
 
 QList<CodeID> HandsetSession::pageReplies(PageId page)
@@ -125,6 +139,7 @@ void HandsetSession::forgetHandset()
     m_working = ParameterSet();
     m_working.m_module = module;
     m_knownReplies.clear();
+    std::fill(&m_sbusKnown[0][0], &m_sbusKnown[0][0] + 4, false);
     m_setUp = false;
     emit knownChanged();
 }
@@ -137,6 +152,9 @@ void HandsetSession::setUp()
     const ModelDefaults::Result loaded = ModelDefaults::load(m_working, m_working.modelIndex);
     if (loaded.status == ModelDefaults::Result::OpenFailed)
         emit defaultsUnreadable(ModelDefaults::fileName(m_working.modelIndex), true);
+    // The accessory replies are checked against the module's slot names.
+    if (m_setUpModule == ModuleVariant::AccessoryOutput)
+        ModuleFile::load(m_working, m_working.modelIndex);
     m_known = m_working;
     m_setUp = true;
     emit handsetSetUp(m_modelId, m_setUpModule);
@@ -146,6 +164,8 @@ void HandsetSession::onReply(CodeID code, const QByteArray &payload)
 {
     if (!KnownReplies::accept(code, payload, m_known)) return;
     m_knownReplies.insert(code);
+    if (code == TuningData || code == NoneValues)
+        m_sbusKnown[quint8(payload.at(0))][code == TuningData ? 0 : 1] = true;
     emit replyAccepted(code);
     emit knownChanged();
 }
@@ -212,21 +232,8 @@ Outcome HandsetSession::returnToModelView()
 Outcome HandsetSession::openPage(PageId page, bool withReads)
 {
     if (!hasPage(page)) return Outcome::refused(Outcome::Reason::NoSuchPage, page);
-    const Sequence opening = Sequences::pageOpening(pageNumber(page));
-    if (withReads) return run(opening);
-    // Only what makes the page's live parts move: the opening up to its read
-    // requests, every frame followed by the usual wait.
-    const Sequence reads = Sequences::readGroup(pageNumber(page));
-    Sequence live;
-    for (const Step &s : opening) {
-        if (std::any_of(reads.begin(), reads.end(),
-                        [&s](const Step &r) { return r.code == s.code && r.payload == s.payload; }))
-            break;
-        Step step = s;
-        step.wait = Sequences::Wait;
-        live << step;
-    }
-    return run(live);
+    return run(withReads ? Sequences::pageOpening(pageNumber(page))
+                         : Sequences::pageOpeningWithoutReads(pageNumber(page)));
 }
 
 Outcome HandsetSession::readPage(PageId page)
@@ -278,17 +285,20 @@ Sequence HandsetSession::writeSequence(PageId page) const
 QList<QByteArray> HandsetSession::shownList(PageId page)
 {
     if (m_pages) return m_pages->writeList(page);
-    QList<QByteArray> all = PageLists::fullWriteList(page, m_working);
-    // Without pages, a page write of one SBUS output sends that output's half.
-    if (page == PageId::Sbus1) return all.mid(0, 2);
-    if (page == PageId::Sbus2) return all.mid(2, 2);
-    return all;
+    return PageLists::pageWriteList(page, m_working);
 }
 
 void HandsetSession::noteWritten(PageId page)
 {
     // The handset now holds what went out.
     PageLists::copyFields(page, m_working, m_known);
+    if (page == PageId::Sbus1 || page == PageId::Sbus2) {
+        const int output = page == PageId::Sbus1 ? 0 : 1;
+        m_sbusKnown[output][0] = m_sbusKnown[output][1] = true;
+    } else {
+        for (CodeID code : KnownReplies::ofPage(page))
+            m_knownReplies.insert(code);
+    }
     if (m_pages) m_pages->settle(page);
     emit knownChanged();
 }
@@ -297,7 +307,11 @@ Outcome HandsetSession::writePage(PageId page, bool ask)
 {
     if (m_closing) return Outcome::refused(Outcome::Reason::Closing, page);
     if (m_writing) return Outcome::refused(Outcome::Reason::Busy, page);
-    if (!hasPage(page)) return Outcome::refused(Outcome::Reason::NoSuchPage, page);
+    if (!hasPage(page)) {
+        const Outcome o = Outcome::refused(Outcome::Reason::NoSuchPage, page);
+        emit pageWritten(page, o);
+        return o;
+    }
     // The accessory page's list holds only the frames fetched so far; written
     // before the rest are fetched, it would tell the handset it has fewer.
     if (page == PageId::Accessory && !AccessoryCodec::framesFetched(m_working)) {
@@ -322,6 +336,7 @@ Outcome HandsetSession::writePage(PageId page, bool ask)
         Outcome o = Outcome::refused(Outcome::Reason::WrongListLength, page);
         o.listLength = int(items.size());
         o.expectedLength = expected;
+        emit pageWritten(page, o);
         return o;
     }
     const Sequence steps = writeSequence(page);
@@ -333,6 +348,7 @@ Outcome HandsetSession::writePage(PageId page, bool ask)
     m_writing = false;
     o.pages.append({page, o.sent, o.total});
     if (o.isDone()) noteWritten(page);
+    emit pageWritten(page, o);
     return o;
 }
 
@@ -408,13 +424,17 @@ Outcome HandsetSession::writeAll(const WriteAllWatch &watch, const FullLists &li
     if (!isConnected()) return Outcome::refused(Outcome::Reason::NotConnected, total);
     if (watch.started) watch.started(total);
     QPointer<HandsetSession> self(this);
+    // Every page is counted, those the write did not reach too.
     Outcome result = Outcome::done(0, total);
-    for (const Part &part : ready) {
+    for (const Part &part : ready)
+        result.pages.append({part.page, 0, int(part.steps.size())});
+    for (int i = 0; i < ready.size(); ++i) {
+        const Part &part = ready.at(i);
         if (watch.pageStarted) watch.pageStarted(part.page, int(part.steps.size()));
         const Outcome o = run(part.steps, part.items, watch.frames);
         if (!self) return o;
         result.sent += o.sent;
-        result.pages.append({part.page, o.sent, o.total});
+        result.pages[i].sent = o.sent;
         if (o.isDone()) {
             noteWritten(part.page);
             if (part.page == PageId::Sbus1) noteWritten(PageId::Sbus2);
@@ -524,18 +544,22 @@ Outcome HandsetSession::load(const QString &path, const WriteAllWatch &watch)
 
 Outcome HandsetSession::save(const QString &path)
 {
-    // A page the user did not edit is saved as the handset reported it; an
-    // edited one as it shows. Names and what no page holds come from the
-    // working set.
-    ParameterSet base = m_working;
-    auto edited = [this](PageId page) { return m_pages && m_pages->isEdited(page); };
-    for (PageId page : allPages)
-        if (!edited(page)) PageLists::copyFields(page, m_known, base);
+    // A page the handset reported and the user did not edit is saved as the
+    // handset reported it; an edited page, or one not read yet, as it shows.
+    auto fromHandset = [this](PageId page) { return isPageKnown(page) && !isEdited(page); };
     auto section = [&](PageId page) {
-        const bool pageEdited =
-            page == PageId::Sbus1 ? edited(PageId::Sbus1) || edited(PageId::Sbus2) : edited(page);
-        return pageEdited && m_pages && m_pages->hasPage(page) ? m_pages->fileSection(page)
-                                                               : PageLists::fileSection(page, base);
+        const bool known = page == PageId::Sbus1
+                               ? fromHandset(PageId::Sbus1) && fromHandset(PageId::Sbus2)
+                               : fromHandset(page);
+        if (known) {
+            // Names and what no page holds come from the working set.
+            ParameterSet base = m_working;
+            PageLists::copyFields(page, m_known, base);
+            if (page == PageId::Sbus1) PageLists::copyFields(PageId::Sbus2, m_known, base);
+            return PageLists::fileSection(page, base);
+        }
+        return m_pages && m_pages->hasPage(page) ? m_pages->fileSection(page)
+                                                 : PageLists::fileSection(page, m_working);
     };
     QString text = ParameterFile::header();
     text += section(PageId::Sbus1);
@@ -547,14 +571,11 @@ Outcome HandsetSession::save(const QString &path)
     text += ParameterFile::footer();
 
     // Written beside the target and renamed over it only when complete, so a
-    // failed save never costs the user the previous file. The explicit flush
-    // matters: commit() does not notice a buffered write that failed (a full
-    // disk) and would rename the truncated file over the old one.
-    const QByteArray bytes = text.toUtf8();
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.flush() ||
-        !file.commit()) {
-        qCWarning(lcSession).noquote() << "save" << path << "failed:" << file.errorString();
+    // failed save never costs the user the previous file, and a link at the
+    // name is replaced rather than written through.
+    QString error;
+    if (!SafeFile::write(path, text.toUtf8(), &error)) {
+        qCWarning(lcSession).noquote() << "save" << path << "failed:" << error;
         if (m_questions) m_questions->saveFailed(QFileInfo(path).fileName());
         return Outcome::refused(Outcome::Reason::SaveFailed);
     }
