@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "application.h"
 
+#include "app/cli.h"
 #include "app/commandline.h"
 #include "app/logging.h"
 #include "app/mainwindow.h"
@@ -65,6 +66,8 @@ bool installTranslations(QTranslator &own, QTranslator &qt, const QString &local
 
 int runSelvane(int argc, char *argv[])
 {
+    // A command (selvane backup …) runs without a window and without the guard.
+    if (Cli::isCommand(CommandLine::fromArgv(argc, argv))) return Cli::run(argc, argv);
     // Before any application object: --help and --version need no display
     // and do not take the single-instance guard.
     const CommandLine options = CommandLine::parse(CommandLine::fromArgv(argc, argv));

@@ -794,6 +794,42 @@ ParameterFile::ReadStatus ParameterFile::read(const QByteArray &text, ParameterS
     return ReadStatus::Ok;
 }
 
+QStringList ParameterFile::missingElements(const QByteArray &text, ModuleVariant module)
+{
+    QStringList expected = {QStringLiteral("sbus1Default"), QStringLiteral("sbus2Default"),
+                            QStringLiteral("sbusHoldSwitch")};
+    for (int g = 0; g < 3; ++g)
+        for (int k = 0; k < 2; ++k)
+            expected << QStringLiteral("sbus%1-%2").arg(k + 1).arg(g);
+    expected << QStringLiteral("ckeyMap") << QStringLiteral("sckeyMap") << QStringLiteral("keyGear")
+             << QStringLiteral("hidMap") << QStringLiteral("hidOutput")
+             << QStringLiteral("throttleHoldSwitch") << QStringLiteral("throttleData")
+             << QStringLiteral("freeWarning") << QStringLiteral("lowVoltage")
+             << QStringLiteral("baud") << QStringLiteral("externalInput")
+             << QStringLiteral("sbusOutput") << QStringLiteral("sbusPriority")
+             << QStringLiteral("sbusVersion") << QStringLiteral("sbusControlSwitch");
+    for (int g = 0; g < 3; ++g)
+        expected << QStringLiteral("sbusControl-%1").arg(g);
+    if (module == ModuleVariant::RadioModule)
+        expected << QStringLiteral("modulePowerState") << QStringLiteral("modulePhysicalCtl");
+    if (module == ModuleVariant::AccessoryOutput)
+        expected << QStringLiteral("TernGOutputMode") << QStringLiteral("TTLEnable")
+                 << QStringLiteral("CANEnable") << QStringLiteral("CANFrequency")
+                 << QStringLiteral("CANBaud") << QStringLiteral("CANFrameCnt")
+                 << QStringLiteral("TTLStream");
+    QXmlStreamReader xml(text);
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (!xml.isStartElement()) continue;
+        // A baud the module does not know is not taken either.
+        if (xml.name() == QLatin1String("CANBaud") &&
+            AccessoryCodec::baudIndex(xml.readElementText().trimmed()) < 0)
+            continue;
+        expected.removeAll(xml.name().toString());
+    }
+    return expected;
+}
+
 ParameterFile::ReadStatus ParameterFile::readExact(const QByteArray &text, ParameterSet &data,
                                                    ReadError *error)
 {

@@ -8,6 +8,7 @@
 #include <QDateTime>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -96,6 +97,11 @@ enum class ReadStatus
 ReadStatus read(const QByteArray &text, ParameterSet &data, int *fitted = nullptr);
 /// The same for a file on disk.
 ReadStatus readFile(const QString &path, ParameterSet &data, int *fitted = nullptr);
+
+/// The elements a complete file for a handset with this module has (the
+/// module section only for a module the handset has) that text lacks, in
+/// file order: reading text over a set keeps those fields as they were.
+QStringList missingElements(const QByteArray &text, ModuleVariant module);
 
 /// Where a file is not well-formed.
 struct ReadError
