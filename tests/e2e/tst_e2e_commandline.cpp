@@ -1,0 +1,605 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The command line (selvane info | backup | restore | verify | diff) as a user
+// runs it: the program itself, without a display, against handset emulators
+// on pseudo-terminals of this process.
+#include "data/modulefile.h"
+#include "data/pagelists.h"
+#include "data/parameterfile.h"
+#include "handsetemulator.h"
+#include "link/frame.h"
+#include "link/sequences.h"
+#include "wirechecks.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QSerialPort>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+const QString program = QStringLiteral(SELVANE_BIN_DIR "/selvane");
+const QString configDir = QStringLiteral(SELVANE_BIN_DIR "/config");
+const char *const models[7] = {"ALDER", "BIRCH", "CEDAR", "MAPLE", "HAZEL", "ROWAN", "LARCH"};
+
+/// One run of the program. The emulators live in this process's event loop,
+/// so it is waited for with the loop running.
+class Run
+{
+public:
+    Run(const QString &home, const QStringList &arguments)
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        // No display of any kind: the command line needs none.
+        env.remove(QStringLiteral("DISPLAY"));
+        env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+        env.insert(QStringLiteral("TMPDIR"), home);
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/config"));
+        m_process.setProcessEnvironment(env);
+        m_process.start(program, arguments);
+    }
+    bool finish(int timeoutMs = 90000)
+    {
+        return QTest::qWaitFor([this] { return m_process.state() == QProcess::NotRunning; },
+                               timeoutMs);
+    }
+    int exitCode() const { return m_process.exitCode(); }
+    QByteArray out() { return m_out += m_process.readAllStandardOutput(); }
+    QByteArray err() { return m_err += m_process.readAllStandardError(); }
+    QString what() { return QString::fromUtf8(out() + "\n--- stderr:\n" + err()); }
+
+private:
+    QProcess m_process;
+    QByteArray m_out;
+    QByteArray m_err;
+};
+
+/// A handset that holds something else than its factory settings in every
+/// field, taken there through its own write frames.
+void makeDistinct(HandsetEmulator &h, int model, int module, int seed)
+{
+    ParameterSet d;
+    d.modelIndex = model;
+    d.m_module = module;
+    QFile moduleFile(configDir + QStringLiteral("/TernModule.xml"));
+    ModuleFile::Names names;
+    if (moduleFile.open(QIODevice::ReadOnly))
+        ModuleFile::parse(moduleFile.readAll(), ModuleFile::shortName(model), names);
+    d.accessoryChannelNames = names.channels;
+    for (int k = 0; k < 2; ++k)
+        for (int c = 0; c < 16; ++c) {
+            const int v = c + 3 * k + seed;
+            d.phase[k][c] = v % 2;
+            d.fineTuning[k][c] = (v * 7) % 251 - 125;
+            d.leftTrip[k][c] = 50 + v;
+            d.rightTrip[k][c] = 150 - v % 40;
+            d.safeProtectionValue[k][c] = v % 5 == 0 ? 255 : (v * 9) % 151;
+            d.safeProtectionState[k][c] = (v / 2) % 2;
+            d.channelMap[k][c] = v % 6 == 0 ? 254 : v % 10;
+            d.noneValue[k][c] = (v * 13) % 201 - 100;
+            for (int g = 0; g < 3; ++g)
+                d.sbusHold[k][g][c] = (v + g) % 3 == 0;
+        }
+    d.sbusHoldSwitch[0] = seed % 4;
+    d.sbusHoldSwitch[1] = 255;
+    for (int i = 0; i < 15; ++i)
+        d.ckeyMap[i / 3][i % 3] = (i * 5 + seed) % 20;
+    for (int i = 0; i < 24; ++i) {
+        d.sckeyMap[i / 12][i % 12] = i % 12 < 6 ? (i + seed) % 18 : (i * 23 + seed) % 301 - 150;
+        d.keyGear[i] = (i + seed) % 3;
+    }
+    for (int i = 0; i < 8; ++i)
+        d.hidMap[i] = (i + seed) % 8;
+    d.hidOutput = 1 + seed % 2;
+    d.throttleIndex = 255; // no switch: the other values still count
+    d.throttleGear = 2;
+    d.throttleData[0] = -40 - seed;
+    d.throttleData[1] = 1.5;
+    d.throttleData[2] = 12;
+    d.freeWarning = 30 + seed;
+    d.lowVoltage = 7.45;
+    d.baud = 57600;
+    d.externalInput = 1;
+    d.sbusOutput[0] = 1;
+    d.sbusOutput[1] = 0;
+    d.sbusPriority = quint8(0x21 + seed);
+    d.sbusVersion = 0x90;
+    d.sbusControlSwitch = 1 + seed % 2;
+    for (int g = 0; g < 3; ++g)
+        for (int f = 0; f < 4; ++f)
+            d.sbusControl[g][f] = (g + f + seed) % 2;
+    d.modulePowerState[0] = 1;
+    d.modulePowerState[1] = 1;
+    d.modulePhysicalCtl[0] = seed % 3;
+    d.modulePhysicalCtl[1] = 4 + seed % 5;
+    d.TernGOutputMode = 2;
+    d.CANEnable = 1;
+    d.TTLEnable = 1;
+    d.CANFrequency = quint8(50 + seed);
+    d.canBaudText = QStringLiteral("250K");
+    d.resizeCanFrames(2 + seed % 2);
+    for (int i = 0; i < d.canFrames.size(); ++i) {
+        CanFrameRecord &r = d.canFrames[i];
+        r.standardId = quint16(0x120 + i + seed);
+        r.extendedId = 0x18FF0000u + quint32(i);
+        r.idType = i % 2 ? 4 : 0;
+        r.messageType = i % 2 ? 0 : 2;
+        r.dataLength = 8;
+        r.configuredBytes = quint8(0x0F + i);
+        r.nonlinearBytes = 0x10;
+        for (int b = 0; b < 64; ++b) {
+            r.bitPhase[b] = (b + i) % 2;
+            r.bitSource[b] = quint8((b + seed) % 7);
+        }
+        for (int b = 0; b < 8; ++b) {
+            r.bytePhase[b] = b % 2;
+            r.byteSource[b] = quint8(b + i);
+            r.byteValue[b] = qint8(b * 30 - 120);
+        }
+    }
+    d.ttlFrameHead = 0xAA;
+    d.ttlFrameEnd = 0x55;
+    d.ttlFrequency = 100;
+    d.ttlDataFormat = 1;
+    d.ttlRangeMin = -1000;
+    d.ttlRangeMax = 1000;
+    for (int i = 0; i < 40; ++i) {
+        d.ttlSlotPhase[i] = i % 2;
+        d.ttlSlotChannel[i] = quint8(names.channels.isEmpty() ? 0 : i % names.channels.size());
+    }
+    d.ttlCheckMode = 2;
+
+    // Through the frames a write-all sends.
+    QList<QByteArray> items;
+    for (PageId page : {PageId::Sbus1, PageId::Hold, PageId::Button, PageId::Comprehensive})
+        items += PageLists::fullWriteList(page, d);
+    const PageId modulePage = module == 2 ? PageId::Accessory : PageId::RadioModule;
+    const QList<QByteArray> moduleItems = PageLists::fullWriteList(modulePage, d);
+    const auto apply = [&h](const Sequence &steps, const QList<QByteArray> &list) {
+        for (const Step &s : steps) {
+            FrameParser parser;
+            parser.append(FrameBuilder::request(s.code, Sequences::payloadOf(s, list)));
+            Frame f;
+            QVERIFY(parser.next(f));
+            h.state().answer(f.code, f.payload);
+        }
+    };
+    apply(Sequences::writeAllPages(), items);
+    apply(Sequences::writeAllModule(module, int(d.canFrames.size())), moduleItems);
+}
+
+/// Everything a handset answers to its reads, by code.
+QMap<QString, QByteArray> memory(HandsetEmulator &h, int module)
+{
+    QMap<QString, QByteArray> m;
+    HandsetState &s = h.state();
+    auto take = [&](quint8 code, int index = 0) {
+        m.insert(QStringLiteral("%1/%2").arg(code, 2, 16, QLatin1Char('0')).arg(index),
+                 s.stored(code, index));
+    };
+    for (int k = 0; k < 2; ++k) {
+        take(0xA3, k);
+        take(0xA7, k);
+    }
+    for (quint8 code :
+         {0xB4, 0xC0, 0xC2, 0xCA, 0xC6, 0x17, 0xB6, 0xE9, 0xEB, 0x13, 0x19, 0xC4, 0x30, 0x32, 0x34})
+        take(code);
+    if (module == 1)
+        for (quint8 code : {0x36, 0x38})
+            take(code);
+    if (module == 2) {
+        for (quint8 code : {0x15, 0xD1, 0xD3, 0xD7, 0xD9, 0x24})
+            take(code);
+        for (int i = 0; i < s.canFrameCount(); ++i)
+            for (quint8 code : {0xD5, 0xDB, 0xDD, 0x20, 0x22})
+                take(code, i);
+    }
+    return m;
+}
+
+struct Handset
+{
+    std::unique_ptr<HandsetEmulator> emulator = std::make_unique<HandsetEmulator>();
+    int model = 0;
+    int module = 0;
+
+    Handset(int modelIndex, int moduleVariant) : model(modelIndex), module(moduleVariant)
+    {
+        emulator->setHandset(model, module, configDir);
+    }
+    bool open() { return emulator->open(); }
+    QString port() const { return emulator->portName(); }
+};
+
+QByteArray fileText(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+} // namespace
+
+class tst_E2eCommandLine : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void backupAndRestoreRoundTripEveryPage_data();
+    void backupAndRestoreRoundTripEveryPage();
+    void framesOnTheWire();
+    void infoWithoutADisplay();
+    void verifyFindsAChangedField();
+    void restoreNamesAFieldThatDidNotTake();
+    void silentHandsetLeavesNoFile();
+    void fileOfAnotherModelIsRefused();
+    void diffOfTwoFiles();
+    void usageAndPorts_data();
+    void usageAndPorts();
+
+private:
+    std::unique_ptr<QTemporaryDir> m_home;
+    QString home() const { return m_home->path(); }
+    QString file(const char *name) const { return m_home->filePath(QLatin1String(name)); }
+};
+
+void tst_E2eCommandLine::init()
+{
+    QVERIFY2(QFileInfo(program).isExecutable(), qPrintable(program + " was not built"));
+    m_home = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_home->isValid());
+}
+
+void tst_E2eCommandLine::backupAndRestoreRoundTripEveryPage_data()
+{
+    QTest::addColumn<int>("module");
+    QTest::newRow("no module") << 0;
+    QTest::newRow("radio module") << 1;
+    QTest::newRow("accessory output module") << 2;
+}
+
+void tst_E2eCommandLine::backupAndRestoreRoundTripEveryPage()
+{
+    // Every model at once, each on its own port: command lines run side by side.
+    QFETCH(int, module);
+    std::vector<Handset> sources, targets;
+    for (int model = 0; model < 7; ++model) {
+        sources.emplace_back(model, module);
+        targets.emplace_back(model, module);
+        QVERIFY(sources.back().open() && targets.back().open());
+        makeDistinct(*sources.back().emulator, model, module, model + 3 * module);
+    }
+    // The copies start from their factory settings, which the originals left
+    // behind on every page.
+    for (int model = 0; model < 7; ++model) {
+        const auto a = memory(*sources[model].emulator, module);
+        const auto b = memory(*targets[model].emulator, module);
+        QStringList keys{QStringLiteral("a3/0"), QStringLiteral("a7/1"), QStringLiteral("b4/0"),
+                         QStringLiteral("c2/0"), QStringLiteral("b6/0"), QStringLiteral("e9/0")};
+        if (module == 1) keys << QStringLiteral("36/0") << QStringLiteral("38/0");
+        if (module == 2) keys << QStringLiteral("d7/0") << QStringLiteral("d5/1");
+        for (const QString &key : keys)
+            QVERIFY2(a.value(key) != b.value(key), qPrintable(key));
+    }
+    std::vector<std::unique_ptr<Run>> runs;
+    for (int model = 0; model < 7; ++model)
+        runs.push_back(std::make_unique<Run>(
+            home(),
+            QStringList{QStringLiteral("backup"), QStringLiteral("--port"), sources[model].port(),
+                        m_home->filePath(QLatin1String(models[model]))}));
+    for (int model = 0; model < 7; ++model) {
+        QVERIFY(runs[model]->finish());
+        QVERIFY2(runs[model]->exitCode() == 0, qPrintable(runs[model]->what()));
+    }
+    runs.clear();
+    for (int model = 0; model < 7; ++model)
+        runs.push_back(std::make_unique<Run>(
+            home(),
+            QStringList{QStringLiteral("restore"), QStringLiteral("--port"), targets[model].port(),
+                        m_home->filePath(QLatin1String(models[model]))}));
+    for (int model = 0; model < 7; ++model) {
+        QVERIFY(runs[model]->finish());
+        QVERIFY2(runs[model]->exitCode() == 0, qPrintable(runs[model]->what()));
+        QVERIFY2(runs[model]->err().isEmpty() || !runs[model]->err().contains("warning"),
+                 qPrintable(runs[model]->what()));
+        // The copy holds what the original holds, byte for byte.
+        const auto original = memory(*sources[model].emulator, module);
+        const auto copy = memory(*targets[model].emulator, module);
+        for (auto it = original.begin(); it != original.end(); ++it)
+            QVERIFY2(copy.value(it.key()) == it.value(),
+                     qPrintable(QStringLiteral("%1 reply %2: %3 after restore, %4 before")
+                                    .arg(QLatin1String(models[model]), it.key(),
+                                         QString::fromLatin1(copy.value(it.key()).toHex(' ')),
+                                         QString::fromLatin1(it.value().toHex(' ')))));
+        QCOMPARE(copy.size(), original.size());
+    }
+}
+
+void tst_E2eCommandLine::framesOnTheWire()
+{
+    // A backup sends the reads and nothing else, every frame 100 ms after the
+    // one before.
+    Handset h(2, 2);
+    QVERIFY(h.open());
+    makeDistinct(*h.emulator, 2, 2, 0); // two CAN frames
+    QCOMPARE(h.emulator->state().canFrameCount(), 2);
+    h.emulator->clearReceived();
+    Run run(home(), {QStringLiteral("backup"), QStringLiteral("--port"), h.port(), file("b.cfg")});
+    QVERIFY(run.finish());
+    QVERIFY2(run.exitCode() == 0, qPrintable(run.what()));
+    using Codes = QVector<QPair<quint8, QByteArray>>;
+    auto b = [](int v) { return QByteArray(1, char(v)); };
+    Codes expected{{0xDF, {}},   {0xFF, {}},   {0xE4, {}},   {0xAD, b(0)},
+                   {0xA3, b(0)}, {0xA7, b(0)}, {0xA3, b(1)}, {0xA7, b(1)},
+                   {0xB4, b(0)}, {0xC0, {}},   {0xC2, {}},   {0xCA, {}}};
+    for (quint8 c : {0xC6, 0x17})
+        expected << qMakePair(c, QByteArray());
+    expected << qMakePair(quint8(0xB6), b(0));
+    for (quint8 c : {0xE9, 0xEB, 0x13, 0x19, 0xC4, 0xFE, 0x30, 0x32, 0x34, 0x15, 0xD1, 0xD3})
+        expected << qMakePair(c, QByteArray());
+    expected << qMakePair(quint8(0xD5), b(10));
+    for (quint8 c : {0xD7, 0xD9, 0x24})
+        expected << qMakePair(c, QByteArray());
+    for (int i = 0; i < 2; ++i)
+        for (quint8 c : {0xD5, 0xDB, 0x20, 0xDD, 0x22})
+            expected << qMakePair(c, b(i));
+    expected << qMakePair(quint8(0xE4), QByteArray()) << qMakePair(quint8(0xAD), b(0));
+    const QVector<HandsetEmulator::Received> frames = h.emulator->received();
+    Codes got;
+    for (const auto &f : frames)
+        got << qMakePair(f.code, f.payload);
+    QCOMPARE(got, expected);
+    WireChecks::checkGaps(frames);
+
+    // The file is the handset's, with the element that says whose.
+    ParameterFile::BackupInfo info;
+    QCOMPARE(ParameterFile::readBackup(fileText(file("b.cfg")), info),
+             ParameterFile::BackupStatus::Found);
+    QCOMPARE(info.model, QStringLiteral("CEDAR"));
+    QCOMPARE(info.module, ModuleVariant::AccessoryOutput);
+    QVERIFY(info.firmware.contains(QLatin1String("CEDAR")));
+    QVERIFY(info.notRead.isEmpty());
+    QVERIFY(qAbs(info.time.secsTo(QDateTime::currentDateTimeUtc())) < 120);
+}
+
+void tst_E2eCommandLine::infoWithoutADisplay()
+{
+    Handset h(5, 1);
+    QVERIFY(h.open());
+    Run run(home(), {QStringLiteral("info"), QStringLiteral("--port"), h.port()});
+    QVERIFY(run.finish());
+    QVERIFY2(run.exitCode() == 0, qPrintable(run.what()));
+    QCOMPARE(QString::fromUtf8(run.out()),
+             QStringLiteral("model\tROWAN\nmodule\t1 (radio module)\nfirmware\t%1\n")
+                 .arg(QStringLiteral("BOOT-V1.2.0 / APP-V2.4.5-ROWAN")));
+    QVector<quint8> codes;
+    for (const auto &f : h.emulator->received())
+        codes << f.code;
+    QCOMPARE(codes, (QVector<quint8>{0xDF, 0xFF, 0xFE, 0xE4, 0xAD}));
+    WireChecks::checkGaps(h.emulator->received());
+
+    // The same as JSON, and nothing of a window: a second run beside a
+    // window's guard is not refused.
+    Run json(home(), {QStringLiteral("info"), QStringLiteral("--json"), QStringLiteral("--port"),
+                      h.port()});
+    QVERIFY(json.finish());
+    QCOMPARE(json.exitCode(), 0);
+    const QJsonObject doc = QJsonDocument::fromJson(json.out()).object();
+    QCOMPARE(doc.value(QStringLiteral("identity")).toObject().value(QStringLiteral("model")),
+             QJsonValue(QStringLiteral("ROWAN")));
+    QCOMPARE(doc.value(QStringLiteral("exit")).toInt(), 0);
+}
+
+void tst_E2eCommandLine::verifyFindsAChangedField()
+{
+    Handset h(0, 1);
+    QVERIFY(h.open());
+    makeDistinct(*h.emulator, 0, 1, 2);
+    Run backup(home(),
+               {QStringLiteral("backup"), QStringLiteral("--port"), h.port(), file("a.cfg")});
+    QVERIFY(backup.finish());
+    QVERIFY2(backup.exitCode() == 0, qPrintable(backup.what()));
+    Run same(home(), {QStringLiteral("verify"), QStringLiteral("--port"), h.port(), file("a.cfg")});
+    QVERIFY(same.finish());
+    QVERIFY2(same.exitCode() == 0, qPrintable(same.what()));
+
+    // The idle alarm changes on the handset; verify lists it and writes nothing.
+    h.emulator->state().answer(0xE8, QByteArray(1, char(77)));
+    h.emulator->clearReceived();
+    Run changed(home(), {QStringLiteral("verify"), QStringLiteral("--json"),
+                         QStringLiteral("--port"), h.port(), file("a.cfg")});
+    QVERIFY(changed.finish());
+    QVERIFY2(changed.exitCode() == 1, qPrintable(changed.what()));
+    const QJsonArray d = QJsonDocument::fromJson(changed.out())
+                             .object()
+                             .value(QStringLiteral("differences"))
+                             .toArray();
+    QCOMPARE(d.size(), 1);
+    const QJsonObject only = d.at(0).toObject();
+    QCOMPARE(only.value(QStringLiteral("page")).toString(), QStringLiteral("comprehensive"));
+    QCOMPARE(only.value(QStringLiteral("field")).toString(),
+             QStringLiteral("comprehensive.freeWarning"));
+    QCOMPARE(only.value(QStringLiteral("left")).toString(), QStringLiteral("77"));
+    QCOMPARE(only.value(QStringLiteral("right")).toString(), QStringLiteral("32"));
+    for (const auto &f : h.emulator->received())
+        QVERIFY2(HandsetState::readCodeOf(f.code) == 0,
+                 qPrintable(QStringLiteral("verify wrote %1").arg(f.code, 2, 16)));
+}
+
+void tst_E2eCommandLine::restoreNamesAFieldThatDidNotTake()
+{
+    Handset source(4, 2), target(4, 2);
+    QVERIFY(source.open() && target.open());
+    makeDistinct(*source.emulator, 4, 2, 0);
+    Run backup(home(),
+               {QStringLiteral("backup"), QStringLiteral("--port"), source.port(), file("h.cfg")});
+    QVERIFY(backup.finish());
+    QVERIFY2(backup.exitCode() == 0, qPrintable(backup.what()));
+
+    // The handset loses the low-voltage write on the line.
+    target.emulator->loseRequest(0xEC, 1);
+    const QByteArray before = target.emulator->state().stored(0xEB);
+    Run restore(home(), {QStringLiteral("restore"), QStringLiteral("--json"),
+                         QStringLiteral("--port"), target.port(), file("h.cfg")});
+    QVERIFY(restore.finish());
+    QVERIFY2(restore.exitCode() == 3, qPrintable(restore.what()));
+    const QJsonObject doc = QJsonDocument::fromJson(restore.out()).object();
+    QCOMPARE(doc.value(QStringLiteral("left")).toString(), QStringLiteral("written"));
+    QCOMPARE(doc.value(QStringLiteral("right")).toString(), QStringLiteral("read back"));
+    const QJsonArray d = doc.value(QStringLiteral("differences")).toArray();
+    QCOMPARE(d.size(), 1);
+    const QJsonObject only = d.at(0).toObject();
+    QCOMPARE(only.value(QStringLiteral("field")).toString(),
+             QStringLiteral("comprehensive.lowVoltage"));
+    QCOMPARE(only.value(QStringLiteral("label")).toString(), QStringLiteral("Low-voltage alarm"));
+    QCOMPARE(only.value(QStringLiteral("left")).toString(), QStringLiteral("7.45"));
+    QCOMPARE(only.value(QStringLiteral("right")).toString(),
+             QStringLiteral("%1.%2")
+                 .arg(int(before.at(0)))
+                 .arg(int(before.at(1)), 2, 10, QLatin1Char('0')));
+    // Every other page took.
+    QCOMPARE(memory(*target.emulator, 2).size(), memory(*source.emulator, 2).size());
+}
+
+void tst_E2eCommandLine::silentHandsetLeavesNoFile()
+{
+    Handset h(1, 1);
+    QVERIFY(h.open());
+    // Identification, quiet and both SBUS reads are answered; then silence.
+    h.emulator->goSilentAfter(2 + 2 + 4);
+    QFile old(file("keep.cfg"));
+    QVERIFY(old.open(QIODevice::WriteOnly));
+    old.write("an earlier backup");
+    old.close();
+    Run run(home(),
+            {QStringLiteral("backup"), QStringLiteral("--port"), h.port(), file("keep.cfg")});
+    QVERIFY(run.finish());
+    QVERIFY2(run.exitCode() == 5, qPrintable(run.what()));
+    QVERIFY2(run.err().contains("no reply to 0xB4"), qPrintable(run.what()));
+    QCOMPARE(fileText(file("keep.cfg")), QByteArray("an earlier backup"));
+    QVERIFY(run.out().isEmpty());
+    // Nothing left beside it either.
+    QCOMPARE(QDir(home()).entryList(QDir::Files), QStringList{QStringLiteral("keep.cfg")});
+}
+
+void tst_E2eCommandLine::fileOfAnotherModelIsRefused()
+{
+    Handset alder(0, 1), birch(1, 1);
+    QVERIFY(alder.open() && birch.open());
+    Run backup(home(),
+               {QStringLiteral("backup"), QStringLiteral("--port"), alder.port(), file("a.cfg")});
+    QVERIFY(backup.finish());
+    QVERIFY2(backup.exitCode() == 0, qPrintable(backup.what()));
+    birch.emulator->clearReceived();
+    Run restore(home(),
+                {QStringLiteral("restore"), QStringLiteral("--port"), birch.port(), file("a.cfg")});
+    QVERIFY(restore.finish());
+    QVERIFY2(restore.exitCode() == 6, qPrintable(restore.what()));
+    QVERIFY2(restore.err().contains("is from a ALDER with radio module, the handset is a BIRCH"),
+             qPrintable(restore.what()));
+    for (const auto &f : birch.emulator->received())
+        QVERIFY2(HandsetState::readCodeOf(f.code) == 0, "a refused file was written");
+
+    // --force goes on (verify shows the model's own differences).
+    Run forced(home(), {QStringLiteral("verify"), QStringLiteral("--force"),
+                        QStringLiteral("--port"), birch.port(), file("a.cfg")});
+    QVERIFY(forced.finish());
+    QVERIFY2(forced.exitCode() == 0 || forced.exitCode() == 1, qPrintable(forced.what()));
+    QVERIFY(forced.err().contains("warning: "));
+}
+
+void tst_E2eCommandLine::diffOfTwoFiles()
+{
+    const QByteArray text =
+        fileText(QStringLiteral(SELVANE_FIXTURE_DIR "/parameterfile/backup.cfg"));
+    QVERIFY(!text.isEmpty());
+    QByteArray changed = text;
+    changed.replace("<freeWarning>", "<freeWarning>1");
+    // Means the same as the 1 it replaces: not listed.
+    changed.replace("<externalInput>1</externalInput>", "<externalInput>7</externalInput>");
+    for (const auto &[name, bytes] : {std::pair{"a.cfg", text}, std::pair{"b.cfg", changed}}) {
+        QFile f(file(name));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    Run same(home(), {QStringLiteral("diff"), file("a.cfg"), file("a.cfg")});
+    QVERIFY(same.finish());
+    QVERIFY2(same.exitCode() == 0, qPrintable(same.what()));
+
+    Run diff(home(), {QStringLiteral("diff"), QStringLiteral("--lang"), QStringLiteral("en"),
+                      file("a.cfg"), file("b.cfg")});
+    QVERIFY(diff.finish());
+    QVERIFY2(diff.exitCode() == 1, qPrintable(diff.what()));
+    QCOMPARE(QString::fromUtf8(diff.out()),
+             QStringLiteral("page\tfield\ta.cfg\tb.cfg\n"
+                            "Comprehensive Setting\tIdle alarm\t15\t115\n"));
+
+    Run zh(home(),
+           {QStringLiteral("diff"), QStringLiteral("--lang"), QStringLiteral("zh"),
+            QStringLiteral("--model"), QStringLiteral("cedar"), file("a.cfg"), file("b.cfg")});
+    QVERIFY(zh.finish());
+    QCOMPARE(zh.exitCode(), 1);
+    QVERIFY2(zh.out().contains("综合设置\t空闲报警"), qPrintable(zh.what()));
+}
+
+void tst_E2eCommandLine::usageAndPorts_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("exit");
+    QTest::addColumn<QString>("says");
+    const QString p = QStringLiteral("--port");
+    QTest::newRow("help of a command")
+        << QStringList{QStringLiteral("restore"), QStringLiteral("--help")} << 0
+        << QStringLiteral("Usage: selvane restore");
+    QTest::newRow("missing file") << QStringList{QStringLiteral("backup"), p, QStringLiteral("x")}
+                                  << 2 << QStringLiteral("backup takes one FILE");
+    QTest::newRow("unknown option")
+        << QStringList{QStringLiteral("info"), QStringLiteral("--force")} << 2
+        << QStringLiteral("Unknown option 'force'");
+    QTest::newRow("no such port") << QStringList{QStringLiteral("info"), p,
+                                                 QStringLiteral("/dev/selvane-no-such-port")}
+                                  << 4 << QStringLiteral("no port /dev/selvane-no-such-port");
+    QTest::newRow("port in use") << QStringList{QStringLiteral("info"), p, QStringLiteral("HELD")}
+                                 << 4 << QStringLiteral("is in use");
+    QTest::newRow("nobody answers")
+        << QStringList{QStringLiteral("info"), p, QStringLiteral("SILENT")} << 4
+        << QStringLiteral("no handset answers on");
+    QTest::newRow("malformed file")
+        << QStringList{QStringLiteral("verify"), p, QStringLiteral("SILENT"),
+                       QStringLiteral("BROKEN")}
+        << 6 << QStringLiteral("is malformed: line 3, element hidMap");
+}
+
+void tst_E2eCommandLine::usageAndPorts()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, exit);
+    QFETCH(QString, says);
+    Handset held(0, 1), silent(0, 1);
+    QVERIFY(held.open() && silent.open());
+    silent.emulator->goSilentAfter(0);
+    QSerialPort holder(held.port()); // as the window holds its port
+    QVERIFY(holder.open(QIODevice::ReadWrite));
+    QFile broken(file("broken.cfg"));
+    QVERIFY(broken.open(QIODevice::WriteOnly));
+    broken.write("<?xml version=\"1.0\"?>\n<body>\n<hidMap>1,2</hidMaps>\n</body>\n");
+    broken.close();
+    arguments.replaceInStrings(QStringLiteral("HELD"), held.port());
+    arguments.replaceInStrings(QStringLiteral("SILENT"), silent.port());
+    arguments.replaceInStrings(QStringLiteral("BROKEN"), file("broken.cfg"));
+    Run run(home(), arguments);
+    QVERIFY(run.finish());
+    QVERIFY2(run.exitCode() == exit, qPrintable(run.what()));
+    QVERIFY2((exit == 0 ? run.out() : run.err()).contains(says.toUtf8()), qPrintable(run.what()));
+    if (exit != 0) QVERIFY(run.out().isEmpty());
+}
+
+QTEST_GUILESS_MAIN(tst_E2eCommandLine)
+#include "tst_e2e_commandline.moc"
