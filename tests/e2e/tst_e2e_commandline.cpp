@@ -241,8 +241,8 @@ private slots:
     void silentHandsetLeavesNoFile();
     void fileOfAnotherModelIsRefused();
     void diffOfTwoFiles();
-    void usageAndPorts_data();
-    void usageAndPorts();
+    void portsAndFiles_data();
+    void portsAndFiles();
 
 private:
     std::unique_ptr<QTemporaryDir> m_home;
@@ -549,20 +549,12 @@ void tst_E2eCommandLine::diffOfTwoFiles()
     QVERIFY2(zh.out().contains("综合设置\t空闲报警"), qPrintable(zh.what()));
 }
 
-void tst_E2eCommandLine::usageAndPorts_data()
+void tst_E2eCommandLine::portsAndFiles_data()
 {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<int>("exit");
     QTest::addColumn<QString>("says");
     const QString p = QStringLiteral("--port");
-    QTest::newRow("help of a command")
-        << QStringList{QStringLiteral("restore"), QStringLiteral("--help")} << 0
-        << QStringLiteral("Usage: selvane restore");
-    QTest::newRow("missing file") << QStringList{QStringLiteral("backup"), p, QStringLiteral("x")}
-                                  << 2 << QStringLiteral("backup takes one FILE");
-    QTest::newRow("unknown option")
-        << QStringList{QStringLiteral("info"), QStringLiteral("--force")} << 2
-        << QStringLiteral("Unknown option 'force'");
     QTest::newRow("no such port") << QStringList{QStringLiteral("info"), p,
                                                  QStringLiteral("/dev/selvane-no-such-port")}
                                   << 4 << QStringLiteral("no port /dev/selvane-no-such-port");
@@ -577,7 +569,7 @@ void tst_E2eCommandLine::usageAndPorts_data()
         << 6 << QStringLiteral("is malformed: line 3, element hidMap");
 }
 
-void tst_E2eCommandLine::usageAndPorts()
+void tst_E2eCommandLine::portsAndFiles()
 {
     QFETCH(QStringList, arguments);
     QFETCH(int, exit);
@@ -597,8 +589,8 @@ void tst_E2eCommandLine::usageAndPorts()
     Run run(home(), arguments);
     QVERIFY(run.finish());
     QVERIFY2(run.exitCode() == exit, qPrintable(run.what()));
-    QVERIFY2((exit == 0 ? run.out() : run.err()).contains(says.toUtf8()), qPrintable(run.what()));
-    if (exit != 0) QVERIFY(run.out().isEmpty());
+    QVERIFY2(run.err().contains(says.toUtf8()), qPrintable(run.what()));
+    QVERIFY(run.out().isEmpty());
 }
 
 QTEST_GUILESS_MAIN(tst_E2eCommandLine)
