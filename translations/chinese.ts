@@ -927,6 +927,26 @@
         <source>参数文件未载入：%1</source>
         <translation>参数文件未载入：%1</translation>
     </message>
+    <message>
+        <source>未恢复出厂设置：遥控器未连接，未发送任何数据。</source>
+        <translation>未恢复出厂设置：遥控器未连接，未发送任何数据。</translation>
+    </message>
+    <message>
+        <source>遥控器未连接</source>
+        <translation>遥控器未连接</translation>
+    </message>
+    <message>
+        <source>%1：未写入任何设置，遥控器未连接。</source>
+        <translation>%1：未写入任何设置，遥控器未连接。</translation>
+    </message>
+    <message>
+        <source>配置文件未写入：遥控器未连接，未发送任何帧。</source>
+        <translation>配置文件未写入：遥控器未连接，未发送任何帧。</translation>
+    </message>
+    <message>
+        <source>参数文件已载入，但未写入遥控器：遥控器未连接，未发送任何帧。页面上的数值尚未写入。</source>
+        <translation>参数文件已载入，但未写入遥控器：遥控器未连接，未发送任何帧。页面上的数值尚未写入。</translation>
+    </message>
 </context>
 <context>
     <name>ModelView</name>

@@ -927,6 +927,26 @@
         <source>参数文件未载入：%1</source>
         <translation>Parameter file not loaded: %1</translation>
     </message>
+    <message>
+        <source>未恢复出厂设置：遥控器未连接，未发送任何数据。</source>
+        <translation>Factory settings not restored: the handset is not connected, nothing was sent.</translation>
+    </message>
+    <message>
+        <source>遥控器未连接</source>
+        <translation>Handset not connected</translation>
+    </message>
+    <message>
+        <source>%1：未写入任何设置，遥控器未连接。</source>
+        <translation>%1: nothing written, the handset is not connected.</translation>
+    </message>
+    <message>
+        <source>配置文件未写入：遥控器未连接，未发送任何帧。</source>
+        <translation>Parameter file not written: the handset is not connected, no frame was sent.</translation>
+    </message>
+    <message>
+        <source>参数文件已载入，但未写入遥控器：遥控器未连接，未发送任何帧。页面上的数值尚未写入。</source>
+        <translation>Parameter file loaded but not written to the handset: the handset is not connected, no frame was sent. The values on the pages are not written yet.</translation>
+    </message>
 </context>
 <context>
     <name>ModelView</name>

@@ -28,39 +28,29 @@ void MainWindow::slot_saveConfigFile()
     LastPathFile::store(m_lastPath);
     if (name.isEmpty()) return;
 
-    // A page that exists writes its own section; the others come from the set.
-    auto section = [this](int page, QString (*fromSet)(const ParameterSet &)) {
-        ParameterPage *p = m_hub ? m_hub->page(page) : nullptr;
-        return p ? p->fileSection() : fromSet(m_data);
-    };
-    QString text = ParameterFile::header();
-    text += section(0, ParameterFile::sbusSection);
-    text += section(2, ParameterFile::holdSection);
-    text += section(3, ParameterFile::buttonSection);
-    text += section(4, ParameterFile::comprehensiveSection);
-    if (m_data.m_module == 2)
-        text += section(6, ParameterFile::accessorySection);
+    const QString fileName = QFileInfo(name).fileName();
+    if (m_session->save(name).isDone())
+        m_statusLine->showResult(tr("参数文件已保存：%1").arg(fileName));
     else
-        text += section(5, ParameterFile::radioModuleSection);
-    text += ParameterFile::footer();
+        m_statusLine->showResult(tr("参数文件保存失败：%1").arg(fileName));
+}
 
-    // Written beside the target and renamed over it only when complete, so a
-    // failed save never costs the user the previous file. The explicit flush
-    // matters: commit() does not notice a buffered write that failed (a full
-    // disk) and would rename the truncated file over the old one.
-    const QByteArray bytes = text.toUtf8();
-    QSaveFile file(name);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.flush() ||
-        !file.commit()) {
-        qCWarning(lcApp).noquote() << "save" << name << "failed:" << file.errorString();
-        Prompts::warning(this, QFileInfo(name).fileName(), tr("save file failed!"));
-        m_statusLine->showResult(tr("参数文件保存失败：%1").arg(QFileInfo(name).fileName()));
-        return;
-    }
-    m_statusLine->showResult(tr("参数文件已保存：%1").arg(QFileInfo(name).fileName()));
-    // A save of this file that was killed before its rename left its
-    // temporary file behind; this one went through, so those can go.
-    SaveLeftovers::remove(name);
+void MainWindow::saveFailed(const QString &fileName)
+{
+    Prompts::warning(this, fileName, tr("save file failed!"));
+}
+
+void MainWindow::fileUnreadable(const QString &fileName, bool format)
+{
+    Prompts::warning(this, fileName, format ? tr("file format error!") : tr("open file failed!"));
+}
+
+bool MainWindow::confirmLoad(const QString &fileName, const ParameterSet &shown,
+                             const ParameterSet &loaded, int fitted)
+{
+    const QString note =
+        fitted > 0 ? tr("文件中有 %1 个数值超出范围，已改为页面能显示的值。").arg(fitted) : QString();
+    return confirmLoad(fileName, shown, loaded, note);
 }
 
 void MainWindow::slot_loadConfigFile()
@@ -71,52 +61,29 @@ void MainWindow::slot_loadConfigFile()
     if (name.isEmpty()) return;
 
     const QString fileName = QFileInfo(name).fileName();
-    // Asked for again after the question: the hub may have gone meanwhile.
-    auto pages = [this] {
-        QList<ParameterPage *> list;
-        for (int i = 0; m_hub && i <= 6; ++i) {
-            ParameterPage *page = m_hub->page(i);
-            if (page && !list.contains(page)) list.append(page);
-        }
-        return list;
-    };
-    // The file is read into a copy of what the pages show: the set and the
-    // pages take it only once the user agreed, and a value the file lacks or
-    // holds out of range stays as shown.
-    ParameterSet shown = m_data;
-    for (ParameterPage *page : pages())
-        page->storeShown(shown);
-    ParameterSet loaded = shown;
-    int fitted = 0;
-    // The reader commits only a complete document: a file that cannot be
-    // read leaves the set as it was and nothing goes to the handset.
-    switch (ParameterFile::readFile(name, loaded, &fitted)) {
-    case ParameterFile::ReadStatus::Ok:
-        break;
-    case ParameterFile::ReadStatus::OpenFailed:
-        Prompts::warning(this, fileName, tr("open file failed!"));
+    QPointer<MainWindow> self(this);
+    const Outcome outcome = m_session->load(name, writeAllWatch());
+    if (!self) return;
+    finishWriteAll();
+    if (m_closing) return;
+    switch (outcome.reason) {
+    case Outcome::Reason::FileUnreadable:
+    case Outcome::Reason::FileFormat:
         m_statusLine->showResult(tr("无法读取参数文件：%1").arg(fileName));
         return;
-    case ParameterFile::ReadStatus::FormatError:
-        Prompts::warning(this, fileName, tr("file format error!"));
-        m_statusLine->showResult(tr("无法读取参数文件：%1").arg(fileName));
-        return;
-    }
-    const QString note =
-        fitted > 0 ? tr("文件中有 %1 个数值超出范围，已改为页面能显示的值。").arg(fitted) : QString();
-    if (!confirmLoad(fileName, shown, loaded, note)) {
+    case Outcome::Reason::Declined:
         // Declined: nothing of the file stays, on the pages or in the set.
-        if (!m_closing) m_statusLine->showResult(tr("参数文件未载入：%1").arg(fileName));
+        m_statusLine->showResult(tr("参数文件未载入：%1").arg(fileName));
+        return;
+    case Outcome::Reason::NotConnected:
+        // The pages show the file's values, marked as not written yet.
+        showNotConnected(
+            tr("参数文件已载入，但未写入遥控器：遥控器未连接，未发送任何帧。页面上的数值尚未写入。"));
+        return;
+    default:
+        showWriteAll(outcome);
         return;
     }
-
-    // The pages show what was loaded, so that a later write of one page sends
-    // the file's values and not the ones shown before.
-    m_data = loaded;
-    for (ParameterPage *page : pages())
-        page->showParameters();
-    if (m_hub) m_hub->editTracker()->refresh();
-    writeAll();
 }
 
 bool MainWindow::confirmLoad(const QString &fileName, const ParameterSet &shown,

@@ -84,10 +84,12 @@ void copyFields(PageId page, const ParameterSet &from, ParameterSet &to)
 {
     switch (page) {
     case PageId::Sbus1:
-    case PageId::Sbus2:
+    case PageId::Sbus2: {
+        const int output = page == PageId::Sbus1 ? 0 : 1;
         for (int row = 0; row < ParameterSet::SbusRowCount; ++row)
-            copyArray(from.sbusRow(row), to.sbusRow(row));
+            copyArray(from.sbusRow(row)[output], to.sbusRow(row)[output]);
         return;
+    }
     case PageId::Hold:
         copyArray(from.sbusHoldSwitch, to.sbusHoldSwitch);
         copyArray(from.sbusHold, to.sbusHold);

@@ -14,10 +14,12 @@
 #include "session/sessionquestions.h"
 
 #include <QFileInfo>
+
 #include <QLoggingCategory>
 #include <QPointer>
 #include <QSaveFile>
 #include <QSerialPort>
+#include <algorithm>
 
 Q_LOGGING_CATEGORY(lcSession, "selvane.session")
 
@@ -64,6 +66,11 @@ bool HandsetSession::hasPage(PageId page) const
 
 bool HandsetSession::isPageKnown(PageId page) const
 {
+    // The SBUS replies tell one output each.
+    if (page == PageId::Sbus1 || page == PageId::Sbus2) {
+        const int output = page == PageId::Sbus1 ? 0 : 1;
+        return m_sbusKnown[output][0] && m_sbusKnown[output][1];
+    }
     const QList<CodeID> replies = KnownReplies::ofPage(page);
     return std::all_of(replies.begin(), replies.end(),
                        [this](CodeID c) { return m_knownReplies.contains(c); });
@@ -125,6 +132,7 @@ void HandsetSession::forgetHandset()
     m_working = ParameterSet();
     m_working.m_module = module;
     m_knownReplies.clear();
+    std::fill(&m_sbusKnown[0][0], &m_sbusKnown[0][0] + 4, false);
     m_setUp = false;
     emit knownChanged();
 }
@@ -146,6 +154,8 @@ void HandsetSession::onReply(CodeID code, const QByteArray &payload)
 {
     if (!KnownReplies::accept(code, payload, m_known)) return;
     m_knownReplies.insert(code);
+    if (code == TuningData || code == NoneValues)
+        m_sbusKnown[quint8(payload.at(0))][code == TuningData ? 0 : 1] = true;
     emit replyAccepted(code);
     emit knownChanged();
 }
@@ -212,21 +222,8 @@ Outcome HandsetSession::returnToModelView()
 Outcome HandsetSession::openPage(PageId page, bool withReads)
 {
     if (!hasPage(page)) return Outcome::refused(Outcome::Reason::NoSuchPage, page);
-    const Sequence opening = Sequences::pageOpening(pageNumber(page));
-    if (withReads) return run(opening);
-    // Only what makes the page's live parts move: the opening up to its read
-    // requests, every frame followed by the usual wait.
-    const Sequence reads = Sequences::readGroup(pageNumber(page));
-    Sequence live;
-    for (const Step &s : opening) {
-        if (std::any_of(reads.begin(), reads.end(),
-                        [&s](const Step &r) { return r.code == s.code && r.payload == s.payload; }))
-            break;
-        Step step = s;
-        step.wait = Sequences::Wait;
-        live << step;
-    }
-    return run(live);
+    return run(withReads ? Sequences::pageOpening(pageNumber(page))
+                         : Sequences::pageOpeningWithoutReads(pageNumber(page)));
 }
 
 Outcome HandsetSession::readPage(PageId page)
@@ -289,6 +286,13 @@ void HandsetSession::noteWritten(PageId page)
 {
     // The handset now holds what went out.
     PageLists::copyFields(page, m_working, m_known);
+    if (page == PageId::Sbus1 || page == PageId::Sbus2) {
+        const int output = page == PageId::Sbus1 ? 0 : 1;
+        m_sbusKnown[output][0] = m_sbusKnown[output][1] = true;
+    } else {
+        for (CodeID code : KnownReplies::ofPage(page))
+            m_knownReplies.insert(code);
+    }
     if (m_pages) m_pages->settle(page);
     emit knownChanged();
 }
@@ -297,7 +301,11 @@ Outcome HandsetSession::writePage(PageId page, bool ask)
 {
     if (m_closing) return Outcome::refused(Outcome::Reason::Closing, page);
     if (m_writing) return Outcome::refused(Outcome::Reason::Busy, page);
-    if (!hasPage(page)) return Outcome::refused(Outcome::Reason::NoSuchPage, page);
+    if (!hasPage(page)) {
+        const Outcome o = Outcome::refused(Outcome::Reason::NoSuchPage, page);
+        emit pageWritten(page, o);
+        return o;
+    }
     // The accessory page's list holds only the frames fetched so far; written
     // before the rest are fetched, it would tell the handset it has fewer.
     if (page == PageId::Accessory && !AccessoryCodec::framesFetched(m_working)) {
@@ -322,6 +330,7 @@ Outcome HandsetSession::writePage(PageId page, bool ask)
         Outcome o = Outcome::refused(Outcome::Reason::WrongListLength, page);
         o.listLength = int(items.size());
         o.expectedLength = expected;
+        emit pageWritten(page, o);
         return o;
     }
     const Sequence steps = writeSequence(page);
@@ -333,6 +342,7 @@ Outcome HandsetSession::writePage(PageId page, bool ask)
     m_writing = false;
     o.pages.append({page, o.sent, o.total});
     if (o.isDone()) noteWritten(page);
+    emit pageWritten(page, o);
     return o;
 }
 
@@ -524,18 +534,24 @@ Outcome HandsetSession::load(const QString &path, const WriteAllWatch &watch)
 
 Outcome HandsetSession::save(const QString &path)
 {
-    // A page the user did not edit is saved as the handset reported it; an
-    // edited one as it shows. Names and what no page holds come from the
-    // working set.
-    ParameterSet base = m_working;
-    auto edited = [this](PageId page) { return m_pages && m_pages->isEdited(page); };
-    for (PageId page : allPages)
-        if (!edited(page)) PageLists::copyFields(page, m_known, base);
+    // A page the handset reported and the user did not edit is saved as the
+    // handset reported it; an edited page, or one not read yet, as it shows.
+    auto fromHandset = [this](PageId page) {
+        return isPageKnown(page) && !(m_pages && m_pages->isEdited(page));
+    };
     auto section = [&](PageId page) {
-        const bool pageEdited =
-            page == PageId::Sbus1 ? edited(PageId::Sbus1) || edited(PageId::Sbus2) : edited(page);
-        return pageEdited && m_pages && m_pages->hasPage(page) ? m_pages->fileSection(page)
-                                                               : PageLists::fileSection(page, base);
+        const bool known = page == PageId::Sbus1
+                               ? fromHandset(PageId::Sbus1) && fromHandset(PageId::Sbus2)
+                               : fromHandset(page);
+        if (known) {
+            // Names and what no page holds come from the working set.
+            ParameterSet base = m_working;
+            PageLists::copyFields(page, m_known, base);
+            if (page == PageId::Sbus1) PageLists::copyFields(PageId::Sbus2, m_known, base);
+            return PageLists::fileSection(page, base);
+        }
+        return m_pages && m_pages->hasPage(page) ? m_pages->fileSection(page)
+                                                 : PageLists::fileSection(page, m_working);
     };
     QString text = ParameterFile::header();
     text += section(PageId::Sbus1);

@@ -99,6 +99,8 @@ public:
     Outcome openPage(PageId page, bool withReads = true);
     /// Reads the page again (a read asked for while one runs follows it).
     Outcome readPage(PageId page);
+    /// True while a read runs.
+    bool isReading() const { return m_reading; }
     /// Fetches every CAN frame of the accessory module again.
     Outcome refreshCanFrames();
     /// Writes what the page shows, after the confirmation when ask is true.
@@ -126,8 +128,8 @@ public:
     /// Reads a parameter file into the working set after the confirmation and
     /// writes it to the handset. Declined: nothing of the file is kept.
     Outcome load(const QString &path, const WriteAllWatch &watch = {});
-    /// Saves a parameter file: for a page without edits what the handset
-    /// reported, for an edited page what it shows.
+    /// Saves a parameter file: for a page the handset reported and the user
+    /// did not edit what the handset reported, for the others what they show.
     Outcome save(const QString &path);
     /// Asks about unwritten edits of these pages before they would be lost;
     /// true when the caller may go on.
@@ -152,6 +154,8 @@ signals:
     /// A handset answered the model identifier query (known: a model this
     /// program knows); before it is set up or picked up again.
     void modelAnswered(const QString &modelId, bool known);
+    /// A page write ended (also one the question about unwritten edits began).
+    void pageWritten(PageId page, const Outcome &outcome);
     /// A reply was taken into the known set.
     void replyAccepted(CodeID code);
     /// The known set or which pages are known changed.
@@ -182,6 +186,7 @@ private:
     ParameterSet m_known;
     ParameterSet m_working;
     QSet<CodeID> m_knownReplies;
+    bool m_sbusKnown[2][2] = {}; // [output][tuning, none values]
     bool m_closing = false;
     bool m_reading = false;
     bool m_readAgain = false;
