@@ -72,6 +72,11 @@ void HubPages::dismiss(PageId id)
     if (ChannelListenInterface *hub = m_hub()) hub->editTracker()->dismiss(pageNumber(id));
 }
 
+void HubPages::revert(PageId id, const ParameterSet &from)
+{
+    if (ChannelListenInterface *hub = m_hub()) hub->revertPage(id, from);
+}
+
 void HubPages::refresh()
 {
     if (ChannelListenInterface *hub = m_hub()) hub->editTracker()->refresh();

@@ -1,12 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "data/pageid.h"
+
 #include <QList>
 #include <QPointer>
 #include <QWidget>
 #include <functional>
 #include <memory>
 
+class EditHistory;
 class EditTracker;
 class HelpWidget;
 class ParameterPage;
@@ -54,6 +57,17 @@ public:
 
     /// Which pages show edits the handset does not hold yet.
     EditTracker *editTracker() const { return m_editTracker; }
+    /// The user's edits of each page, to be taken back and made again.
+    EditHistory *editHistory() const { return m_editHistory; }
+    /// Takes back the last edit of the page shown (redo false) or makes the
+    /// last one taken back again.
+    void undoEdit(bool redo = false);
+    /// Goes to the next page of the navigation bar (or the previous one), as
+    /// a click on its button; round at the ends.
+    void stepPage(int direction);
+    /// The page's fields become those of from and the page shows them; its
+    /// steps are dropped.
+    void revertPage(PageId page, const ParameterSet &from);
     /// A page's navigation caption without the mark of unwritten edits.
     QString caption(int pageIndex) const;
     /// Asked before the current page is left by a navigation button or Back;
@@ -89,6 +103,7 @@ protected:
 private:
     void construct();
     void trackEdits();
+    void addShortcuts();
     void markChanged(int pageIndex, bool changed);
     bool mayLeave();
     void showPage(int pageIndex);
@@ -117,6 +132,7 @@ private:
     bool m_helpWidgetOpen = false;
 
     EditTracker *m_editTracker = nullptr;
+    EditHistory *m_editHistory = nullptr;
     std::function<bool()> m_leaveGuard;
     bool m_switchRefused = false;
 };

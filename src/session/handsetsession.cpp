@@ -598,8 +598,10 @@ bool HandsetSession::mayLoseEdits(const QList<PageId> &pages)
             if (!writePage(page, false).isDone() || m_closing) return false;
         return true;
     case SessionQuestions::EditsChoice::Discard:
+        // The pages show what the handset holds again, so that nothing of
+        // the edits goes out with a later write.
         for (PageId page : asking)
-            m_pages->dismiss(page);
+            m_pages->revert(page, m_known);
         return true;
     case SessionQuestions::EditsChoice::Stay:
         break;
