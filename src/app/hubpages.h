@@ -25,6 +25,7 @@ public:
     void settle(PageId page) override;
     void dismiss(PageId page) override;
     void revert(PageId page, const ParameterSet &from) override;
+    void heldDiffers(PageId page, const ParameterSet &from) override;
     void refresh() override;
 
 private:

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "loadconfirmdialog.h"
 
+#include <QCheckBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -36,6 +37,9 @@ LoadConfirmDialog::LoadConfirmDialog(QWidget *parent) : QDialog(parent)
     m_list->setMinimumHeight(220);
     m_list->hide();
 
+    m_readBack = new QCheckBox(tr("写入后读回并比较"), this);
+    m_readBack->setObjectName(QStringLiteral("readBackCheck"));
+
     auto *yes = new QPushButton(tr("是"), this);
     yes->setObjectName(QStringLiteral("pushButton_yes"));
     auto *no = new QPushButton(tr("否"), this);
@@ -53,6 +57,7 @@ LoadConfirmDialog::LoadConfirmDialog(QWidget *parent) : QDialog(parent)
     layout->addWidget(m_file);
     layout->addWidget(m_summary);
     layout->addWidget(m_list, 1);
+    layout->addWidget(m_readBack);
     layout->addLayout(buttons);
 
     connect(yes, &QPushButton::clicked, this, [this] {

@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <functional>
 
+class QCheckBox;
 class QLabel;
 class QPushButton;
 class QTreeWidget;
@@ -30,6 +31,8 @@ public:
     QString summary() const;
     QTreeWidget *detailList() const { return m_list; }
     QPushButton *detailButton() const { return m_details; }
+    /// "Read back and compare after writing".
+    QCheckBox *readBackBox() const { return m_readBack; }
 
 signals:
     void signal_dialog(bool state);
@@ -42,4 +45,5 @@ private:
     QLabel *m_summary = nullptr;
     QPushButton *m_details = nullptr;
     QTreeWidget *m_list = nullptr;
+    QCheckBox *m_readBack = nullptr;
 };

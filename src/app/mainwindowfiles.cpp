@@ -5,6 +5,7 @@
 #include "app/applog.h"
 #include "app/loadconfirmdialog.h"
 #include "app/statusline.h"
+#include "app/windowmemory.h"
 #include "data/appfolder.h"
 #include "data/lastpathfile.h"
 #include "data/parameterfile.h"
@@ -15,6 +16,7 @@
 #include "pages/loadcomparison.h"
 #include "pages/parameterpage.h"
 
+#include <QCheckBox>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -100,9 +102,10 @@ bool MainWindow::confirmLoad(const QString &fileName, const ParameterSet &shown,
     dlg.setDifferences(LoadComparison::compare(shown, loaded), [this](int page) {
         return m_hub ? m_hub->caption(page) : QString::number(page);
     });
+    dlg.readBackBox()->setChecked(WindowMemory::readBackWrites());
     connect(&dlg, &LoadConfirmDialog::signal_dialog, this, &MainWindow::slot_dialog);
     Prompts::exec(&dlg);
-    const bool yes = m_dialogResult;
-    m_dialogResult = false;
-    return yes && !m_closing;
+    const bool yes = std::exchange(m_dialogResult, false) && !m_closing;
+    if (yes) WindowMemory::setReadBackWrites(dlg.readBackBox()->isChecked());
+    return yes;
 }

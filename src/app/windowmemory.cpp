@@ -16,6 +16,7 @@ QString g_file;
 const char *const geometryKey = "window/geometry";
 const char *const maximisedKey = "window/maximised";
 const char *const pageKey = "window/page";
+const char *const readBackKey = "writes/readBack";
 } // namespace
 
 void WindowMemory::useUserSettings()
@@ -62,6 +63,23 @@ void WindowMemory::save(const State &state)
     if (state.geometry.isValid()) s->setValue(QLatin1String(geometryKey), state.geometry);
     s->setValue(QLatin1String(maximisedKey), state.maximised);
     if (state.page >= 0) s->setValue(QLatin1String(pageKey), state.page);
+}
+
+namespace {
+bool g_readBack = false; // while the memory is off
+} // namespace
+
+bool WindowMemory::readBackWrites()
+{
+    const std::unique_ptr<QSettings> s = settings();
+    return s ? s->value(QLatin1String(readBackKey), false).toBool() : g_readBack;
+}
+
+void WindowMemory::setReadBackWrites(bool on)
+{
+    g_readBack = on;
+    if (const std::unique_ptr<QSettings> s = settings())
+        s->setValue(QLatin1String(readBackKey), on);
 }
 
 QRect WindowMemory::fit(const QRect &kept, const QList<QRect> &availableAreas, int fallback,

@@ -87,6 +87,16 @@ void EditTracker::settle(int key)
     refresh();
 }
 
+void EditTracker::settleTo(int key, const QList<QByteArray> &list)
+{
+    auto it = m_entries.find(key);
+    if (it == m_entries.end()) return;
+    it->settled = list;
+    it->hasSettled = true;
+    it->dismissed.clear();
+    refresh();
+}
+
 void EditTracker::settleAll()
 {
     for (int key : m_entries.keys())

@@ -46,6 +46,9 @@ public:
     /// or a write sent it).
     void settle(int key);
     void settleAll();
+    /// The handset holds list for key, whatever the page shows (a write that
+    /// did not take): the page is marked while it shows anything else.
+    void settleTo(int key, const QList<QByteArray> &list);
     /// The user chose to go on without writing these edits.
     void dismiss(int key);
 

@@ -3,13 +3,16 @@
 
 #include "data/accessorycodec.h"
 #include "data/modeldefaults.h"
+#include "data/modulefile.h"
 #include "data/pagelists.h"
+#include "data/parametercompare.h"
 #include "data/parameterfile.h"
 #include "data/saveleftovers.h"
 #include "link/eventwait.h"
 #include "link/messagetable.h"
 #include "link/modelidentity.h"
 #include "session/knownreplies.h"
+#include "session/replytracker.h"
 #include "session/sessionpages.h"
 #include "session/sessionquestions.h"
 
@@ -145,6 +148,10 @@ void HandsetSession::setUp()
     const ModelDefaults::Result loaded = ModelDefaults::load(m_working, m_working.modelIndex);
     if (loaded.status == ModelDefaults::Result::OpenFailed)
         emit defaultsUnreadable(ModelDefaults::fileName(m_working.modelIndex), true);
+    // The accessory module's names: its replies are checked against them, in
+    // the known set as on the page (which says when the file is unreadable).
+    if (m_setUpModule == ModuleVariant::AccessoryOutput)
+        ModuleFile::load(m_working, m_working.modelIndex);
     m_known = m_working;
     m_setUp = true;
     emit handsetSetUp(m_modelId, m_setUpModule);
@@ -341,8 +348,79 @@ Outcome HandsetSession::writePage(PageId page, bool ask)
     if (note && m_questions) m_questions->writing(page, false);
     m_writing = false;
     o.pages.append({page, o.sent, o.total});
-    if (o.isDone()) noteWritten(page);
+    if (o.isDone()) {
+        noteWritten(page);
+        if (m_questions && m_questions->readBackAfterWrite()) {
+            const Outcome back = readBack({page});
+            if (!self) return back;
+            o.readBack = back.readBack;
+            if (!back.isDone()) {
+                o.kind = back.kind;
+                o.reason = back.reason;
+            }
+        }
+    }
     emit pageWritten(page, o);
+    return o;
+}
+
+Sequence HandsetSession::readBackSequence(const QVector<PageId> &pages) const
+{
+    Sequence reads;
+    for (PageId page : pages) {
+        reads += Sequences::readGroup(pageNumber(page));
+        // The frames as they were written, each with its five replies.
+        if (page == PageId::Accessory)
+            reads += Sequences::flushFrames(int(m_working.canFrames.size()));
+    }
+    return reads;
+}
+
+Outcome HandsetSession::readBack(const QVector<PageId> &pages, const HandsetLink::Watch &watch,
+                                 const std::function<void(PageId, int)> &pageStarted)
+{
+    // The reads go out 100 ms after the write's last frame. Their replies reach the known set only;
+    // the pages keep what was written, so a field that did not take leaves its page marked.
+    ParameterSet replies;
+    ReplyTracker tracker(m_link, replies);
+    tracker.expect(readBackSequence(pages));
+    QPointer<HandsetSession> self(this);
+    m_readingBack = true;
+    // A write's last frame goes out without its wait.
+    waitWithEvents(Sequences::Wait);
+    if (!self) return Outcome::refused(Outcome::Reason::Closing);
+    Outcome o = Outcome::done();
+    for (PageId page : pages) {
+        const Sequence reads = readBackSequence({page});
+        if (pageStarted) pageStarted(page, int(reads.size()));
+        const Outcome part = run(reads, {}, watch);
+        if (!self) return part;
+        o.sent += part.sent;
+        o.total += part.total;
+        o.kind = part.kind;
+        o.reason = part.reason;
+        if (!part.isDone()) break;
+    }
+    const bool answered = o.isDone() && tracker.settle(0);
+    if (!self) return o;
+    m_readingBack = false;
+    if (!o.isDone()) return o;
+    o.readBack.ran = true;
+    o.readBack.pages = pages;
+    if (!answered) {
+        o.readBack.silent = tracker.silent();
+        qCWarning(lcSession) << "read-back: no reply to" << o.readBack.silent;
+        return o;
+    }
+    const CompareScope scope = CompareScope::of(m_working);
+    for (PageId page : pages) {
+        const QVector<ParameterDifference> d =
+            ParameterCompare::comparePage(m_working, m_known, scope, page);
+        if (d.isEmpty()) continue;
+        o.readBack.differences += d;
+        if (m_pages) m_pages->heldDiffers(page, m_known);
+    }
+    emit knownChanged();
     return o;
 }
 
@@ -413,10 +491,16 @@ Outcome HandsetSession::writeAll(const WriteAllWatch &watch, const FullLists &li
     }
 
     int total = 0;
-    for (const Part &part : ready)
+    QVector<PageId> written;
+    for (const Part &part : ready) {
         total += part.steps.size();
+        written << part.page;
+        if (part.page == PageId::Sbus1) written << PageId::Sbus2;
+    }
     if (!isConnected()) return Outcome::refused(Outcome::Reason::NotConnected, total);
-    if (watch.started) watch.started(total);
+    // Read back, the progress covers both halves.
+    const bool check = m_questions && m_questions->readBackAfterWrite();
+    if (watch.started) watch.started(total + (check ? int(readBackSequence(written).size()) : 0));
     QPointer<HandsetSession> self(this);
     Outcome result = Outcome::done(0, total);
     for (const Part &part : ready) {
@@ -435,6 +519,14 @@ Outcome HandsetSession::writeAll(const WriteAllWatch &watch, const FullLists &li
         // A first part that could not go out at all: nothing was written.
         if (o.isRefused() && result.sent > 0) result.kind = Outcome::Kind::Lost;
         break;
+    }
+    if (!result.isDone() || !check) return result;
+    const Outcome back = readBack(written, watch.frames, watch.pageStarted);
+    if (!self) return back;
+    result.readBack = back.readBack;
+    if (!back.isDone()) {
+        result.kind = back.kind;
+        result.reason = back.reason;
     }
     return result;
 }

@@ -101,6 +101,16 @@ public:
     Outcome readPage(PageId page);
     /// True while a read runs.
     bool isReading() const { return m_reading; }
+    /// True while a write is read back: its replies go into the known set
+    /// only, the pages keep what was written.
+    bool isReadingBack() const { return m_readingBack; }
+    /// Reads pages back after they were written and compares what the
+    /// handset holds with the working set. watch follows the frames,
+    /// pageStarted each page as its reads begin.
+    Outcome readBack(const QVector<PageId> &pages, const HandsetLink::Watch &watch = {},
+                     const std::function<void(PageId, int)> &pageStarted = {});
+    /// The frames a read back of these pages sends.
+    Sequence readBackSequence(const QVector<PageId> &pages) const;
     /// Fetches every CAN frame of the accessory module again.
     Outcome refreshCanFrames();
     /// Writes what the page shows, after the confirmation when ask is true.
@@ -192,4 +202,5 @@ private:
     bool m_readAgain = false;
     PageId m_readAgainPage = PageId::Sbus1;
     bool m_writing = false;
+    bool m_readingBack = false;
 };
