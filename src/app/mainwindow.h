@@ -207,6 +207,7 @@ private:
     canReceive *m_canReceive = nullptr;
     StatusLine *m_statusLine = nullptr;
     QString m_title;
+    QString m_loadingPath; // the file being loaded, for its confirmation
     bool m_dialogResult = false;
     bool m_closing = false;
     bool m_writing = false;

@@ -2,6 +2,7 @@
 #include "handsetsession.h"
 
 #include "data/accessorycodec.h"
+#include "data/comprehensivecodec.h"
 #include "data/modeldefaults.h"
 #include "data/modulefile.h"
 #include "data/pagelists.h"
@@ -16,6 +17,7 @@
 #include "session/sessionpages.h"
 #include "session/sessionquestions.h"
 
+#include <QDateTime>
 #include <QFileInfo>
 
 #include <QLoggingCategory>
@@ -159,6 +161,9 @@ void HandsetSession::setUp()
 
 void HandsetSession::onReply(CodeID code, const QByteArray &payload)
 {
+    if (code == DeviceInfo)
+        if (const auto info = ComprehensiveCodec::decodeDeviceInfo(payload))
+            m_firmware = info->boot + QStringLiteral(" / ") + info->app;
     if (!KnownReplies::accept(code, payload, m_known)) return;
     m_knownReplies.insert(code);
     if (code == TuningData || code == NoneValues)
@@ -538,6 +543,8 @@ Outcome HandsetSession::factoryReset(PageId page)
     if (m_closing) return Outcome::refused(Outcome::Reason::Closing, page);
     if (!(m_questions && m_questions->confirmFactoryReset()))
         return Outcome::refused(Outcome::Reason::Declined, page);
+    // Discarded edits are gone at once: not for a reset that cannot go out.
+    if (!isConnected()) return Outcome::refused(Outcome::Reason::NotConnected, page, 1);
     if (!mayLoseEdits({page})) return Outcome::refused(Outcome::Reason::Declined, page);
     if (m_closing) return Outcome::refused(Outcome::Reason::Closing, page);
     Outcome reset = run({{MessageTable::Code::FactoryReset, QByteArray(), -1, FactoryResetMs}});
@@ -645,7 +652,14 @@ Outcome HandsetSession::save(const QString &path)
         return m_pages && m_pages->hasPage(page) ? m_pages->fileSection(page)
                                                  : PageLists::fileSection(page, m_working);
     };
+    ParameterFile::BackupInfo info;
+    info.model = m_modelId;
+    info.module = module();
+    info.firmware = m_firmware;
+    info.time = QDateTime::currentDateTimeUtc();
+    info.notRead = unreadPages();
     QString text = ParameterFile::header();
+    text += ParameterFile::backupElement(info);
     text += section(PageId::Sbus1);
     text += section(PageId::Hold);
     text += section(PageId::Button);
@@ -670,6 +684,64 @@ Outcome HandsetSession::save(const QString &path)
     // temporary file behind; this one went through, so those can go.
     SaveLeftovers::remove(path);
     return Outcome::done();
+}
+
+QList<PageId> HandsetSession::unreadPages() const
+{
+    QList<PageId> pages;
+    for (PageId page : allPages) {
+        if (!hasPage(page)) continue;
+        const bool framesMissing =
+            page == PageId::Accessory && !AccessoryCodec::framesFetched(m_working);
+        if (!isPageKnown(page) || framesMissing) pages << page;
+    }
+    return pages;
+}
+
+int HandsetSession::readFrames(const QList<PageId> &pages) const
+{
+    int frames = 0;
+    for (PageId page : pages)
+        frames += int(Sequences::readGroup(pageNumber(page)).size());
+    return frames;
+}
+
+Outcome HandsetSession::readPages(const QList<PageId> &pages, const WriteAllWatch &watch)
+{
+    if (m_closing) return Outcome::refused(Outcome::Reason::Closing);
+    if (m_reading) return Outcome::refused(Outcome::Reason::Busy);
+    if (!isConnected()) return Outcome::refused(Outcome::Reason::NotConnected);
+    if (watch.started) watch.started(readFrames(pages));
+    QPointer<HandsetSession> self(this);
+    m_reading = true;
+    Outcome all = Outcome::done();
+    for (PageId page : pages) {
+        Sequence steps = Sequences::readGroup(pageNumber(page));
+        if (watch.pageStarted) watch.pageStarted(page, int(steps.size()));
+        Outcome o = run(steps, {}, watch.frames);
+        if (!self) return o;
+        // The frames follow once the handset said how many it has.
+        if (o.isDone() && page == PageId::Accessory) {
+            const Outcome frames = run(Sequences::flushFrames(m_working.CANFrameCnt), {}, watch.frames);
+            if (!self) return frames;
+            o.sent += frames.sent;
+            o.total += frames.total;
+            o.kind = frames.kind;
+            o.reason = frames.reason;
+        }
+        all.sent += o.sent;
+        all.total += o.total;
+        all.pages.append({page, o.sent, o.total});
+        if (!o.isDone()) {
+            all.kind = o.kind;
+            all.reason = o.reason;
+            break;
+        }
+    }
+    m_reading = false;
+    // The last replies come within the last wait's time.
+    if (all.isDone()) waitWithEvents(Sequences::Wait);
+    return all;
 }
 
 // --- Unwritten edits, closing ------------------------------------------------------------

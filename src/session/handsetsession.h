@@ -140,7 +140,20 @@ public:
     Outcome load(const QString &path, const WriteAllWatch &watch = {});
     /// Saves a parameter file: for a page the handset reported and the user
     /// did not edit what the handset reported, for the others what they show.
+    /// The file names the handset, its firmware, the time and the pages not
+    /// read from it.
     Outcome save(const QString &path);
+    /// The pages of this handset never read from it (the accessory page also
+    /// while its CAN frames are not all fetched): their values are the set's.
+    QList<PageId> unreadPages() const;
+    /// Reads these pages, the accessory page with its CAN frames; the watch
+    /// follows each page and frame and may cancel.
+    Outcome readPages(const QList<PageId> &pages, const WriteAllWatch &watch = {});
+    /// The frames reading these pages sends (for progress).
+    int readFrames(const QList<PageId> &pages) const;
+    /// The handset's own device information ("boot / application"), empty
+    /// before it answered.
+    QString firmware() const { return m_firmware; }
     /// Asks about unwritten edits of these pages before they would be lost;
     /// true when the caller may go on.
     bool mayLoseEdits(const QList<PageId> &pages);
@@ -203,4 +216,5 @@ private:
     PageId m_readAgainPage = PageId::Sbus1;
     bool m_writing = false;
     bool m_readingBack = false;
+    QString m_firmware;
 };

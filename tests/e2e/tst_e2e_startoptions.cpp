@@ -2,9 +2,11 @@
 // What a start takes from outside the window: the command line's port, and
 // the page the user worked on in the last run.
 #include "dialogs/prompts.h"
+#include "app/statusline.h"
 #include "app/windowmemory.h"
 #include "handsetfixture.h"
 #include "pages/channellisteninterface.h"
+#include "session/handsetsession.h"
 
 #include <QFile>
 #include <QLoggingCategory>
@@ -20,8 +22,10 @@ class tst_E2eStartOptions : public QObject
     Q_OBJECT
 private slots:
     void portOption();
-    void lastPageComesBack();
+    // Before the test that closes a window: a closed window ends the
+    // program's event loops for the rest of the run, and the save waits.
     void saveKeepsTheFileToItself();
+    void lastPageComesBack();
 };
 
 namespace {
@@ -94,6 +98,9 @@ void tst_E2eStartOptions::saveKeepsTheFileToItself()
     QVERIFY2(f.start("ALDER", 1), qPrintable(f.error()));
     MainWindow *w = f.createIdentifiedWindow();
     QVERIFY(w);
+    // Every page read: the save asks nothing before its file dialog.
+    QVERIFY(w->session()->readPages(w->session()->unreadPages()).isDone());
+    QVERIFY(w->session()->unreadPages().isEmpty());
     const QString chosen = f.appFolder() + QStringLiteral("/mine.cfg");
     Prompts::setFileHook(
         [&](bool, const QString &, const QString &, const QString &) { return chosen; });
@@ -106,7 +113,9 @@ void tst_E2eStartOptions::saveKeepsTheFileToItself()
     QLoggingCategory::setFilterRules(QString());
     Prompts::setFileHook(nullptr);
     QFile saved(chosen);
-    QVERIFY(saved.open(QIODevice::ReadOnly));
+    QVERIFY2(saved.open(QIODevice::ReadOnly),
+             qPrintable(f.dialogs().join(QLatin1Char('\n')) + QLatin1Char('\n') +
+                        w->statusLine()->resultText()));
     QVERIFY(saved.readAll().startsWith("<?xml"));
     for (const QString &m : std::as_const(g_messages))
         QVERIFY2(!m.contains(QLatin1String("<?xml")) && !m.contains(QLatin1String("</")),
