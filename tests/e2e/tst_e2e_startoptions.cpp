@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What a start takes from outside the window: the command line's port, and
 // the page the user worked on in the last run.
-#include "dialogs/prompts.h"
 #include "app/statusline.h"
 #include "app/windowmemory.h"
+#include "dialogs/prompts.h"
 #include "handsetfixture.h"
 #include "pages/channellisteninterface.h"
 #include "session/handsetsession.h"
