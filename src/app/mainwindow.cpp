@@ -8,6 +8,7 @@
 #include "data/accessorycodec.h"
 #include "app/statusline.h"
 #include "app/writeprogress.h"
+#include "app/writereport.h"
 #include "data/appfolder.h"
 #include "dialogs/mdlg.h"
 #include "dialogs/prompts.h"
@@ -46,10 +47,6 @@
 Q_LOGGING_CATEGORY(lcApp, "selvane.app")
 
 namespace {
-const char *const pageButtons[7] = {"sbus1Config",  "sbus2Config",         "holdConfig",
-                                    "buttonConfig", "comprehensiveConfig", "rfradioConfig",
-                                    "customConfig"};
-
 const char *const modelDebugNames[7] = {"Alder", "Birch", "Cedar", "Maple",
                                         "Hazel", "Rowan", "LARCH"};
 } // namespace
@@ -74,10 +71,12 @@ MainWindow::MainWindow(QWidget *parent, const QString &portOverride)
     connect(m_session, &HandsetSession::handsetSetUp, this, &MainWindow::onHandsetSetUp);
     connect(m_session, &HandsetSession::handsetBack, this, &MainWindow::resumeModel);
     connect(m_session, &HandsetSession::pageWritten, this, &MainWindow::showPageWrite);
+    // After the session has set up or picked up the handset that answered:
+    // the line names the model that answered now, not one set up before.
+    connect(m_link, &HandsetLink::modelIdentified, this, [this] { showConnection(); });
     connect(m_link, &HandsetLink::canReceiveAnnounced, this, &MainWindow::onCanReceiveAnnounced);
     connect(m_link, &HandsetLink::canFrameReceived, this, [this](const QByteArray &p) {
-        if (m_canReceive)
-            m_canReceive->addFrame(p);
+        if (m_canReceive) m_canReceive->addFrame(p);
     });
     connect(m_link, &HandsetLink::stateChanged, this, &MainWindow::onLinkState);
     buildConnectionWidgets();
@@ -119,8 +118,8 @@ MainWindow::~MainWindow()
     // Empty the scratch folder; the folder itself stays.
     QDir temp(AppFolder::writableFile(QStringLiteral("/temp")));
     if (temp.exists()) {
-        const QFileInfoList entries =
-            temp.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        const QFileInfoList entries = temp.entryInfoList(QDir::AllEntries | QDir::Hidden |
+                                                         QDir::System | QDir::NoDotAndDotDot);
         for (const QFileInfo &e : entries) {
             if (!QFile::remove(e.absoluteFilePath()))
                 QDir(e.absoluteFilePath()).removeRecursively();
@@ -174,7 +173,6 @@ void MainWindow::placeWindow()
     const int index = screenFor(areas, QCursor::pos());
     // A window the user placed before comes back there, within today's screens.
     const WindowMemory::State kept = WindowMemory::load();
-    m_keptPage = kept.page;
     const QRect geometry = WindowMemory::fit(kept.geometry, areas, index, minimumSize());
     if (geometry.isValid())
         placeAt(geometry, kept.maximised);
@@ -194,8 +192,7 @@ void MainWindow::placeAt(const QRect &geometry, bool maximised)
         setWindowState(windowState() & ~Qt::WindowMaximized);
         setGeometry(geometry);
     }
-    if (maximised)
-        setWindowState(Qt::WindowMaximized);
+    if (maximised) setWindowState(Qt::WindowMaximized);
     // The announcement box fills the window below the top row. Its minimum
     // leaves room for that row and the layout's spacing and margins (measured,
     // not guessed), or the window would grow past the size it was just given.
@@ -213,8 +210,6 @@ void MainWindow::onModelAnswered(const QString &modelId, bool known)
     m_modelId = modelId;
     qCDebug(lcApp).noquote() << m_modelId;
     if (known) savePortChoice();
-    // An identifier this tool does not know sets nothing up.
-    if (!known && !m_session->isSetUp()) showConnection();
 }
 
 void MainWindow::onHandsetSetUp()
@@ -224,24 +219,20 @@ void MainWindow::onHandsetSetUp()
         // Another handset answered where one was set up: set up as at start.
         hideDisconnected();
         tearDownModel();
-        setUpModel();
-        return;
     }
     setUpModel();
-    showConnection();
 }
 
 void MainWindow::setUpModel()
 {
     const int index = m_data.modelIndex;
-    if (index < 0 || index >= 7)
-        return;
+    if (index < 0 || index >= 7) return;
     qCDebug(lcApp) << modelDebugNames[index];
     ModelView *view = createModelView(index, this);
-    if (!view)
-        return;
+    if (!view) return;
     m_modelViews[index] = view;
-    connect(view, &ModelView::signal_startupCalibration, this, &MainWindow::slot_startupCalibration);
+    connect(view, &ModelView::signal_startupCalibration, this,
+            &MainWindow::slot_startupCalibration);
     connect(view, &ModelView::signal_finishCalibration, this, &MainWindow::slot_finishCalibration);
     connect(view, &ModelView::signal_closeEvent, this, &MainWindow::slot_closeEvent);
     connect(view, &ModelView::signal_showHub, this, &MainWindow::showHubPage);
@@ -270,13 +261,6 @@ void MainWindow::connectHub()
         void (MainWindow::*slot)();
     };
     const Binding bindings[] = {
-        {"sbus1Config", &MainWindow::slot_sbus1Config},
-        {"sbus2Config", &MainWindow::slot_sbus2Config},
-        {"holdConfig", &MainWindow::slot_channelHold},
-        {"buttonConfig", &MainWindow::slot_buttonSetting},
-        {"comprehensiveConfig", &MainWindow::slot_comprehensiveSetting},
-        {"rfradioConfig", &MainWindow::slot_rfRadioConfig},
-        {"customConfig", &MainWindow::slot_customConfig},
         {"saveData", &MainWindow::slot_saveData},
         {"readData", &MainWindow::slot_readData},
         {"saveConfigFile", &MainWindow::slot_saveConfigFile},
@@ -306,7 +290,13 @@ void MainWindow::connectHub()
         if (!m_session->isReadingBack()) edits->noteReply(code);
     });
     connect(edits, &EditTracker::changedStateChanged, this, &MainWindow::showChangedPages);
-    m_hub->setLeaveGuard([this] { return mayLeavePage(); });
+    // The window alone goes to a page: asks about unwritten edits, lets the
+    // hub show the page, then sends its opening.
+    m_hub->setNavigated(true);
+    connect(m_hub, &ChannelListenInterface::pageRequested, this, &MainWindow::goToPage);
+    connect(m_hub, &ChannelListenInterface::modelViewRequested, this, [this] {
+        if (m_hub && mayLeavePage()) m_hub->leaveForModelView();
+    });
 
     // Page controls that ask the main window for requests of their own.
     if (auto *radio = qobject_cast<RFRadioConfig *>(m_hub->page(pageNumber(PageId::RadioModule)))) {
@@ -315,7 +305,8 @@ void MainWindow::connectHub()
         connect(radio, &RFRadioConfig::signal_resetModule_air, this,
                 &MainWindow::slot_moduleAirReset);
     }
-    if (auto *page = qobject_cast<ComprehensiveConfig *>(m_hub->page(pageNumber(PageId::Comprehensive))))
+    if (auto *page =
+            qobject_cast<ComprehensiveConfig *>(m_hub->page(pageNumber(PageId::Comprehensive))))
         connect(page->searchButton(), &QPushButton::clicked, this, &MainWindow::slot_searchDevices);
     if (auto *page = qobject_cast<CustomConfig *>(m_hub->page(pageNumber(PageId::Accessory))))
         connect(page->flushFrameButton(), &QPushButton::clicked, this,
@@ -324,8 +315,7 @@ void MainWindow::connectHub()
 
 void MainWindow::onCanReceiveAnnounced()
 {
-    if (!m_canReceive)
-        m_canReceive = new canReceive(nullptr);
+    if (!m_canReceive) m_canReceive = new canReceive(nullptr);
     m_canReceive->show();
 }
 
@@ -336,8 +326,7 @@ void MainWindow::parkCentralWidget(QWidget *next)
     // Taking the central widget out hands it over without a parent; keep it a
     // hidden child so it lives on and is destroyed with the window.
     QWidget *current = centralWidget();
-    if (!current || current == next)
-        return;
+    if (!current || current == next) return;
     takeCentralWidget();
     current->hide();
     current->setParent(this);
@@ -345,27 +334,17 @@ void MainWindow::parkCentralWidget(QWidget *next)
 
 void MainWindow::showHubPage()
 {
-    if (!m_hub)
-        return;
+    if (!m_hub) return;
     parkCentralWidget(m_hub);
     setCentralWidget(m_hub);
     m_hub->show();
-    // The first time, the page the user worked on last run opens as if its
-    // button were pressed.
-    const int kept = std::exchange(m_keptPage, -1);
-    QPushButton *button =
-        kept > 0 && m_hub->page(kept) ? m_hub->button(QLatin1String(pageButtons[kept])) : nullptr;
-    if (button)
-        button->click();
-    else
-        m_session->openHub();
+    m_session->openHub();
 }
 
 void MainWindow::showModelView()
 {
     ModelView *view = modelView(m_data.modelIndex);
-    if (!view)
-        return;
+    if (!view) return;
     parkCentralWidget(view);
     setCentralWidget(view);
     view->show();
@@ -379,12 +358,13 @@ void MainWindow::slot_dialog(bool state)
     m_dialogResult = state;
 }
 
-bool MainWindow::confirm(const QString &title, const QString &text)
+bool MainWindow::confirm(const QString &title, const QString &text, bool yesIsDefault)
 {
     MDlg dlg(true, this);
     dlg.setStyleSheet(m_styleSheet);
     dlg.setWindowTitle(title);
     dlg.setText(text);
+    dlg.setDefaultAnswer(yesIsDefault);
     connect(&dlg, &MDlg::signal_dialog, this, &MainWindow::slot_dialog);
     Prompts::exec(&dlg);
     const bool yes = m_dialogResult;
@@ -394,44 +374,32 @@ bool MainWindow::confirm(const QString &title, const QString &text)
 
 // --- Pages ------------------------------------------------------------------
 
-// A page the user chose to stay on (unwritten edits) is not read again.
-void MainWindow::openPage(int page)
+void MainWindow::goToPage(PageId page)
 {
-    if (m_hub && m_hub->switchRefused()) return;
-    if (const std::optional<PageId> id = pageFromNumber(page)) m_session->openPage(*id);
+    // A page the user chose to stay on (unwritten edits) is left as it is.
+    if (!m_hub || !mayLeavePage() || !m_hub) return;
+    m_hub->goTo(page);
+    m_session->openPage(page);
 }
-
-void MainWindow::slot_sbus1Config() { openPage(0); }
-void MainWindow::slot_sbus2Config() { openPage(1); }
-void MainWindow::slot_channelHold() { openPage(2); }
-void MainWindow::slot_buttonSetting() { openPage(3); }
-void MainWindow::slot_comprehensiveSetting() { openPage(4); }
-void MainWindow::slot_rfRadioConfig() { openPage(5); }
-void MainWindow::slot_customConfig() { openPage(6); }
 
 void MainWindow::readCurrentPage()
 {
     // The button is disabled while its read runs. A read asked for meanwhile
     // (the factory reset's, from inside the running read's wait) follows once
     // the running one has ended.
-    if (!m_hub)
-        return;
+    if (!m_hub) return;
     const std::optional<PageId> page = pageFromNumber(m_hub->pageIndex());
-    if (!page)
-        return;
+    if (!page) return;
     if (m_session->isReading()) {
         m_session->readPage(*page);
         return;
     }
     QPointer<MainWindow> self(this);
     QPointer<QPushButton> read = m_hub->button(QStringLiteral("readData"));
-    if (read)
-        read->setEnabled(false);
+    if (read) read->setEnabled(false);
     const Outcome outcome = m_session->readPage(*page);
-    if (read)
-        read->setEnabled(true);
-    if (self && !m_closing && m_hub)
-        showRead(outcome);
+    if (read) read->setEnabled(true);
+    if (self && !m_closing && m_hub) showRead(outcome);
 }
 
 void MainWindow::showRead(const Outcome &outcome)
@@ -449,25 +417,20 @@ void MainWindow::slot_readData()
 
 void MainWindow::slot_saveData()
 {
-    if (!m_hub || m_writing)
-        return;
+    if (!m_hub || m_writing) return;
     const std::optional<PageId> page = pageFromNumber(m_hub->pageIndex());
-    if (!page)
-        return;
+    if (!page) return;
     m_writing = true;
     QPointer<QPushButton> save = m_hub->button(QStringLiteral("saveData"));
-    if (save)
-        save->setEnabled(false);
+    if (save) save->setEnabled(false);
     m_session->writePage(*page);
-    if (save)
-        save->setEnabled(true);
+    if (save) save->setEnabled(true);
     m_writing = false;
 }
 
 void MainWindow::writeAll()
 {
-    if (!m_hub)
-        return;
+    if (!m_hub) return;
     QPointer<ChannelListenInterface> hub = m_hub;
     writeAll([hub](int page) { return hub ? hub->page(page) : nullptr; });
 }
@@ -483,8 +446,8 @@ QString MainWindow::pageTitle(int page) const
 
 void MainWindow::writeAll(const std::function<ParameterPage *(int)> &pageOf)
 {
-    const Outcome outcome =
-        m_session->writeAll(writeAllWatch(), [pageOf](PageId page) -> std::optional<QList<QByteArray>> {
+    const Outcome outcome = m_session->writeAll(
+        writeAllWatch(), [pageOf](PageId page) -> std::optional<QList<QByteArray>> {
             ParameterPage *p = pageOf(pageNumber(page));
             if (!p) return std::nullopt;
             return p->fullWriteList();
@@ -521,15 +484,12 @@ void MainWindow::finishWriteAll()
 
 void MainWindow::slot_restoreFactory()
 {
-    if (!m_hub)
-        return;
+    if (!m_hub) return;
     const std::optional<PageId> page = pageFromNumber(m_hub->pageIndex());
-    if (!page)
-        return;
+    if (!page) return;
     QPointer<MainWindow> self(this);
     const Outcome outcome = m_session->factoryReset(*page);
-    if (!self || m_closing || !m_hub)
-        return;
+    if (!self || m_closing || !m_hub) return;
     if (outcome.isDone())
         m_statusLine->showResult(
             tr("已恢复出厂设置：%1 已重新读取").arg(m_hub->caption(m_hub->pageIndex())));
@@ -592,14 +552,12 @@ void MainWindow::on_label_website_linkActivated(const QString &link)
 
 void MainWindow::shutDown()
 {
-    if (m_closing)
-        return;
+    if (m_closing) return;
     // Whatever sequence is waiting stops after these two frames.
     m_closing = true;
-    WindowMemory::save({normalGeometry(), isMaximized(), m_hub ? m_hub->pageIndex() : -1});
+    WindowMemory::save({normalGeometry(), isMaximized()});
     m_session->close();
-    if (m_canReceive)
-        m_canReceive->hide();
+    if (m_canReceive) m_canReceive->hide();
     QCoreApplication::quit();
 }
 

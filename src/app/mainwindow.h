@@ -28,6 +28,7 @@ class ParameterPage;
 class StatusLine;
 class HubPages;
 class WriteProgress;
+struct PageWrite;
 
 /// The one top-level window: shows the handset session (the link, the
 /// parameter sets and every operation) with the model view and the hub, and
@@ -63,7 +64,8 @@ public:
     /// What the pages show, as a parameter set (the set itself is left as it is).
     ParameterSet shownParameters();
     /// Asks a yes/no question with the confirmation dialog; true for yes.
-    bool confirm(const QString &title, const QString &text);
+    /// yesIsDefault false: Return or Space on the opened dialog answer no.
+    bool confirm(const QString &title, const QString &text, bool yesIsDefault = true);
 
     /// Where the window goes on a screen with this available area: 1280 x 800
     /// centred when the area is larger in both directions, else a null rect
@@ -105,13 +107,6 @@ public slots:
     void slot_dialog(bool state);
     void slot_startupCalibration();
     void slot_finishCalibration();
-    void slot_sbus1Config();
-    void slot_sbus2Config();
-    void slot_channelHold();
-    void slot_buttonSetting();
-    void slot_comprehensiveSetting();
-    void slot_rfRadioConfig();
-    void slot_customConfig();
     void slot_saveData();
     void slot_readData();
     void slot_saveConfigFile();
@@ -142,7 +137,7 @@ private:
     void savePortChoice();
     void resumeModel();
     void tearDownModel();
-    void reportStoppedWrite(int sent, int total, const QStringList &parts);
+    void reportStoppedWrite(int sent, int total, const QVector<PageWrite> &parts);
     void onModelAnswered(const QString &modelId, bool known);
     void onHandsetSetUp();
 
@@ -152,7 +147,7 @@ private:
     void onCanReceiveAnnounced();
     void connectHub();
     void readCurrentPage();
-    void openPage(int page);
+    void goToPage(PageId page);
     void parkCentralWidget(QWidget *next);
     /// What the user is told of a page write (every one, also those the
     /// question about unwritten edits started).
@@ -192,7 +187,6 @@ private:
     Ui::MainWindow *ui = nullptr;
     HandsetLink *m_link = nullptr;
     QString m_portOverride;
-    int m_keptPage = -1; // the page of the last run, opened with the hub the first time
     QString m_chosenPort; // chosen in a chooser, written to port.xml once it answers
     // On the start screen: gone with it once a model is set up.
     QPointer<PortChooser> m_startChooser;

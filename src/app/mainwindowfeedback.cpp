@@ -12,6 +12,7 @@
 #include "app/hubpages.h"
 #include "app/statusline.h"
 #include "app/unwrittenedits.h"
+#include "app/writereport.h"
 #include "pages/channellisteninterface.h"
 #include "pages/edittracker.h"
 #include "pages/parameterpage.h"
@@ -33,12 +34,9 @@ void MainWindow::showPageWrite(PageId id, const Outcome &outcome)
         showReadBack(outcome.readBack, caption);
         return;
     case Outcome::Kind::Lost:
-        m_statusLine->showResult(tr("写入已停止：遥控器已断开，已发送 %1 / %2 帧")
-                                     .arg(outcome.sent)
-                                     .arg(outcome.total));
-        reportStoppedWrite(
-            outcome.sent, outcome.total,
-            {QStringLiteral("%1 %2/%3").arg(caption).arg(outcome.sent).arg(outcome.total)});
+        m_statusLine->showResult(
+            tr("写入已停止：遥控器已断开，已发送 %1 / %2 帧").arg(outcome.sent).arg(outcome.total));
+        reportStoppedWrite(outcome.sent, outcome.total, {{caption, outcome.sent, outcome.total}});
         return;
     case Outcome::Kind::Cancelled:
         return;
@@ -68,30 +66,26 @@ void MainWindow::showPageWrite(PageId id, const Outcome &outcome)
 bool MainWindow::showWriteAll(const Outcome &outcome)
 {
     if (m_closing) return false;
-    // How far it got, page by page.
-    QStringList reached;
+    // How far each page got, those not reached too.
+    QVector<PageWrite> reached;
     for (const Outcome::PageCount &c : outcome.pages)
-        if (c.sent > 0)
-            reached << QStringLiteral("%1 %2/%3")
-                           .arg(pageTitle(pageNumber(c.page)))
-                           .arg(c.sent)
-                           .arg(c.total);
+        reached.append({pageTitle(pageNumber(c.page)), c.sent, c.total});
     switch (outcome.kind) {
     case Outcome::Kind::Done:
         m_statusLine->showResult(tr("配置文件已写入遥控器：已发送 %1 帧").arg(outcome.sent));
         showReadBack(outcome.readBack, tr("配置文件"));
         return true;
     case Outcome::Kind::Lost:
-        m_statusLine->showResult(tr("写入已停止：遥控器已断开，已发送 %1 / %2 帧")
-                                     .arg(outcome.sent)
-                                     .arg(outcome.total));
+        m_statusLine->showResult(
+            tr("写入已停止：遥控器已断开，已发送 %1 / %2 帧").arg(outcome.sent).arg(outcome.total));
         reportStoppedWrite(outcome.sent, outcome.total, reached);
         return true;
     case Outcome::Kind::Cancelled:
         if (outcome.reason == Outcome::Reason::Closing) return false;
-        m_statusLine->showResult(tr("已取消写入配置文件：已发送 %1 / %2 帧")
-                                     .arg(outcome.sent)
-                                     .arg(outcome.total));
+        m_statusLine->showResult(
+            tr("已取消写入配置文件：已发送 %1 / %2 帧").arg(outcome.sent).arg(outcome.total));
+        Prompts::information(this, WriteReport::cancelledTitle(),
+                             WriteReport::cancelled(outcome.sent, outcome.total, reached));
         return true;
     case Outcome::Kind::Refused:
         break;
@@ -170,7 +164,8 @@ void MainWindow::showReadBack(const Outcome::ReadBack &readBack, const QString &
 
 bool MainWindow::confirmFactoryReset()
 {
-    return confirm(tr("恢复出厂设置"), tr("确认要恢复出厂设置吗！"));
+    // A reset cannot be undone: one stray Return or Space must not do it.
+    return confirm(tr("恢复出厂设置"), tr("确认要恢复出厂设置吗！"), false);
 }
 
 SessionQuestions::EditsChoice MainWindow::unwrittenEdits(const QList<PageId> &pages)
@@ -198,7 +193,8 @@ void MainWindow::refreshCanFramesFirst(bool writeAll)
 
 void MainWindow::incompleteData(PageId page)
 {
-    const QString text = tr("%1: incomplete data, nothing written!").arg(pageTitle(pageNumber(page)));
+    const QString text =
+        tr("%1: incomplete data, nothing written!").arg(pageTitle(pageNumber(page)));
     m_statusLine->showResult(text);
     Prompts::warning(this, tr("写入配置文件"), text);
 }
@@ -231,7 +227,7 @@ void MainWindow::showChangedPages()
 void MainWindow::showConnection()
 {
     // The model counts once its view stands; an unknown answer is no model.
-    const QString model = m_hub ? m_modelId : QString();
+    const QString model = m_hub && m_modelList.contains(m_modelId) ? m_modelId : QString();
     m_statusLine->setConnection(m_link->state(), m_link->portName(), model, m_data.m_module);
 }
 

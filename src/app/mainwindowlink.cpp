@@ -8,6 +8,7 @@
 #include "app/linkbanner.h"
 #include "app/notliveveil.h"
 #include "app/portchooser.h"
+#include "app/writereport.h"
 #include "data/appfolder.h"
 #include "dialogs/prompts.h"
 #include "link/portfile.h"
@@ -18,7 +19,6 @@
 
 #include <QFile>
 #include <QLabel>
-#include <QSaveFile>
 #include <QTimer>
 
 void MainWindow::buildConnectionWidgets()
@@ -196,21 +196,17 @@ void MainWindow::savePortChoice()
     if (m_chosenPort.isEmpty() || m_chosenPort != m_link->portName()) return;
     const QString name = m_chosenPort;
     m_chosenPort.clear();
-    // The file keeps its own form: the one read now (the user's, or the
-    // shipped one) is written back with the port, where this user may write.
+    // Where this user may write, in the form of the file read now (the
+    // user's, or the shipped one).
     const QString path = AppFolder::writableFile(QStringLiteral("/config/port.xml"));
-    QByteArray existing;
-    QFile old(AppFolder::file(QStringLiteral("/config/port.xml")));
-    if (old.open(QIODevice::ReadOnly)) existing = old.readAll();
-    old.close();
-    QSaveFile out(path);
-    const bool saved = out.open(QIODevice::WriteOnly) &&
-                       out.write(PortFile::withPort(existing, name)) >= 0 && out.commit();
+    QString error;
+    const bool saved =
+        PortFile::save(AppFolder::file(QStringLiteral("/config/port.xml")), path, name, &error);
     if (saved) {
         qCInfo(lcApp).noquote() << "port" << name << "written to" << path;
         return;
     }
-    qCWarning(lcApp).noquote() << "cannot write" << path << "-" << out.errorString();
+    qCWarning(lcApp).noquote() << "cannot write" << path << "-" << error;
     // Told from the event loop: this runs inside the frame handling.
     QPointer<MainWindow> self(this);
     QTimer::singleShot(0, this, [self, path] {
@@ -246,8 +242,7 @@ void MainWindow::tearDownModel()
     }
 }
 
-void MainWindow::reportStoppedWrite(int sent, int total, const QStringList &parts)
+void MainWindow::reportStoppedWrite(int sent, int total, const QVector<PageWrite> &parts)
 {
-    Prompts::warning(this, tr("写入配置文件"),
-                     ConnectionTexts::writeStopped(sent, total, parts.join(QStringLiteral(", "))));
+    Prompts::warning(this, tr("写入配置文件"), WriteReport::lost(sent, total, parts));
 }

@@ -60,6 +60,14 @@ QList<QByteArray> fullWriteList(PageId page, const ParameterSet &set)
     return {};
 }
 
+QList<QByteArray> pageWriteList(PageId page, const ParameterSet &set)
+{
+    const QList<QByteArray> all = fullWriteList(page, set);
+    if (page == PageId::Sbus1) return all.mid(0, 2);
+    if (page == PageId::Sbus2) return all.mid(2, 2);
+    return all;
+}
+
 QString fileSection(PageId page, const ParameterSet &set)
 {
     switch (page) {

@@ -40,6 +40,15 @@ QCheckBox *MDlg::addCheckBox(const QString &objectName, const QString &text)
     return m_checkBox;
 }
 
+void MDlg::setDefaultAnswer(bool yes)
+{
+    // The focused button answers Return and Space; the default one Return
+    // when focus is elsewhere.
+    QPushButton *button = yes ? ui->pushButton_yes : ui->pushButton_no;
+    button->setDefault(true);
+    button->setFocus(Qt::OtherFocusReason);
+}
+
 void MDlg::on_pushButton_yes_clicked()
 {
     emit signal_dialog(true);

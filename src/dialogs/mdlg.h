@@ -23,6 +23,9 @@ public:
     QCheckBox *addCheckBox(const QString &objectName, const QString &text);
     /// The check box added, or null.
     QCheckBox *checkBox() const { return m_checkBox; }
+    /// Which answer Return and Space give when the dialog opens: yes (as built)
+    /// or no, for a question whose yes cannot be undone.
+    void setDefaultAnswer(bool yes);
 
 signals:
     void signal_dialog(bool state);

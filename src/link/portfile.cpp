@@ -2,6 +2,8 @@
 #include "portfile.h"
 
 #include <QBuffer>
+#include <QFile>
+#include <QSaveFile>
 #include <QVector>
 #include <QXmlStreamReader>
 
@@ -120,4 +122,19 @@ QString PortFile::shown(const QString &name, int maxLength)
     const int head = (maxLength - 1) / 2;
     const int tail = maxLength - 1 - head;
     return name.left(head) + QChar(0x2026) + name.right(tail);
+}
+
+bool PortFile::save(const QString &readPath, const QString &writePath, const QString &port,
+                    QString *error)
+{
+    // The file keeps its own form: the one read now is written back with the port.
+    QByteArray existing;
+    QFile old(readPath);
+    if (old.open(QIODevice::ReadOnly)) existing = old.readAll();
+    old.close();
+    QSaveFile out(writePath);
+    const bool saved =
+        out.open(QIODevice::WriteOnly) && out.write(withPort(existing, port)) >= 0 && out.commit();
+    if (!saved && error) *error = out.errorString();
+    return saved;
 }

@@ -29,6 +29,13 @@ QStringList read(const QByteArray &xml);
 /// not XML, or no file, gives the shipped form.
 QByteArray withPort(const QByteArray &existing, const QString &port);
 
+/// Writes the port file that names port to writePath, in the form of the
+/// one at readPath (the user's, or the shipped one; see withPort()). False,
+/// with the reason in error when given, when it cannot be written; the file
+/// at writePath is then left as it was.
+bool save(const QString &readPath, const QString &writePath, const QString &port,
+          QString *error = nullptr);
+
 /// A name fit for a box: past maxLength characters its middle gives way to "…".
 QString shown(const QString &name, int maxLength = ShownLength);
 

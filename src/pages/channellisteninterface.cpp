@@ -29,15 +29,6 @@
 
 Q_LOGGING_CATEGORY(lcHub, "selvane.pages.hub")
 
-// The images live in a static library; they are registered from here because
-// this file is linked into every program that shows a hub or the start screen.
-static int registerImages()
-{
-    Q_INIT_RESOURCE(resources);
-    return 0;
-}
-static const int imagesRegistered = registerImages();
-
 namespace {
 struct ButtonEntry
 {
@@ -288,12 +279,6 @@ void ChannelListenInterface::markChanged(int pageIndex, bool changed)
     update();
 }
 
-bool ChannelListenInterface::mayLeave()
-{
-    m_switchRefused = m_leaveGuard && !m_leaveGuard();
-    return !m_switchRefused;
-}
-
 ParameterPage *ChannelListenInterface::page(int pageIndex) const
 {
     switch (pageIndex) {
@@ -339,57 +324,70 @@ void ChannelListenInterface::showPage(int pageIndex)
     update();
 }
 
+void ChannelListenInterface::requestPage(PageId page)
+{
+    if (m_navigated)
+        emit pageRequested(page);
+    else
+        goTo(page);
+}
+
+void ChannelListenInterface::goTo(PageId page)
+{
+    // The SBUS page shows the set's values for the output it now serves.
+    if (page == PageId::Sbus1 || page == PageId::Sbus2) {
+        const int output = page == PageId::Sbus1 ? 0 : 1;
+        static_cast<SbusConfig *>(m_sbusConfig)->showSbus(output);
+        m_editTracker->settle(output);
+    }
+    showPage(pageNumber(page));
+}
+
 void ChannelListenInterface::on_sbus1Config_clicked()
 {
-    if (!mayLeave()) return;
-    // The page shows the set's values for the output it now serves.
-    static_cast<SbusConfig *>(m_sbusConfig)->showSbus(0);
-    m_editTracker->settle(0);
-    showPage(0);
+    requestPage(PageId::Sbus1);
 }
 
 void ChannelListenInterface::on_sbus2Config_clicked()
 {
-    if (!mayLeave()) return;
-    // The page shows the set's values for the output it now serves.
-    static_cast<SbusConfig *>(m_sbusConfig)->showSbus(1);
-    m_editTracker->settle(1);
-    showPage(1);
+    requestPage(PageId::Sbus2);
 }
 
 void ChannelListenInterface::on_holdConfig_clicked()
 {
-    if (!mayLeave()) return;
-    showPage(2);
+    requestPage(PageId::Hold);
 }
 
 void ChannelListenInterface::on_buttonConfig_clicked()
 {
-    if (!mayLeave()) return;
-    showPage(3);
+    requestPage(PageId::Button);
 }
 
 void ChannelListenInterface::on_comprehensiveConfig_clicked()
 {
-    if (!mayLeave()) return;
-    showPage(4);
+    requestPage(PageId::Comprehensive);
 }
 
 void ChannelListenInterface::on_rfRadioConfig_clicked()
 {
-    if (!mayLeave()) return;
-    showPage(5);
+    requestPage(PageId::RadioModule);
 }
 
 void ChannelListenInterface::on_customConfig_clicked()
 {
-    if (!mayLeave()) return;
-    showPage(6);
+    requestPage(PageId::Accessory);
 }
 
 void ChannelListenInterface::on_channelListen_return_clicked()
 {
-    if (!mayLeave()) return;
+    if (m_navigated)
+        emit modelViewRequested();
+    else
+        leaveForModelView();
+}
+
+void ChannelListenInterface::leaveForModelView()
+{
     hide();
     m_scrollOffset = 0;
     emit signal_showModelView();

@@ -70,16 +70,23 @@ public:
     void revertPage(PageId page, const ParameterSet &from);
     /// A page's navigation caption without the mark of unwritten edits.
     QString caption(int pageIndex) const;
-    /// Asked before the current page is left by a navigation button or Back;
-    /// false keeps the page (and the main window then sends nothing).
-    void setLeaveGuard(std::function<bool()> guard) { m_leaveGuard = std::move(guard); }
-    /// True when the last navigation click was refused by the guard.
-    bool switchRefused() const { return m_switchRefused; }
+    /// With navigated true, a navigation button or Back only asks
+    /// (pageRequested, modelViewRequested) and whoever navigates decides;
+    /// otherwise the hub goes there itself.
+    void setNavigated(bool navigated) { m_navigated = navigated; }
+    /// Shows a page (the SBUS page for the output it stands for).
+    void goTo(PageId page);
+    /// Hides the hub for the model view, the navigation bar from its start.
+    void leaveForModelView();
 
 signals:
     void signal_closeEvent();
     /// The return button: the hub has hidden itself for the model view.
     void signal_showModelView();
+    /// A navigation button asks for a page, the return button for the model
+    /// view (when navigated).
+    void pageRequested(PageId page);
+    void modelViewRequested();
 
 public slots:
     void on_sbus1Config_clicked();
@@ -105,7 +112,7 @@ private:
     void trackEdits();
     void addShortcuts();
     void markChanged(int pageIndex, bool changed);
-    bool mayLeave();
+    void requestPage(PageId page);
     void showPage(int pageIndex);
     void layoutChildren();
     int textWidth(const QString &text) const;
@@ -133,6 +140,5 @@ private:
 
     EditTracker *m_editTracker = nullptr;
     EditHistory *m_editHistory = nullptr;
-    std::function<bool()> m_leaveGuard;
-    bool m_switchRefused = false;
+    bool m_navigated = false;
 };

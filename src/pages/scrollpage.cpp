@@ -16,7 +16,8 @@ const char *const closedIcon = ":/button/image/dropDown.png";
 const char *const openIcon = ":/button/image/takeBack.png";
 } // namespace
 
-ScrollPage::ScrollPage(ParameterSet &data, QWidget *parent) : ParameterPage(parent), m_data(data)
+ScrollPage::ScrollPage(ParameterSet &data, PageId page, QWidget *parent)
+    : SetPage(data, page, parent)
 {
     // A control reached with the keyboard comes into view.
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {

@@ -81,6 +81,12 @@ bool HandsetSession::isPageKnown(PageId page) const
                        [this](CodeID c) { return m_knownReplies.contains(c); });
 }
 
+bool HandsetSession::isEdited(PageId page) const
+{
+    if (m_pages) return m_pages->isEdited(page);
+    return PageLists::pageWriteList(page, m_working) != PageLists::pageWriteList(page, m_known);
+}
+
 QList<CodeID> HandsetSession::pageReplies(PageId page)
 {
     return KnownReplies::ofPage(page);
@@ -150,8 +156,7 @@ void HandsetSession::setUp()
     const ModelDefaults::Result loaded = ModelDefaults::load(m_working, m_working.modelIndex);
     if (loaded.status == ModelDefaults::Result::OpenFailed)
         emit defaultsUnreadable(ModelDefaults::fileName(m_working.modelIndex), true);
-    // The accessory module's names: its replies are checked against them, in
-    // the known set as on the page (which says when the file is unreadable).
+    // The accessory replies are checked against the module's slot names.
     if (m_setUpModule == ModuleVariant::AccessoryOutput)
         ModuleFile::load(m_working, m_working.modelIndex);
     m_known = m_working;
@@ -287,11 +292,7 @@ Sequence HandsetSession::writeSequence(PageId page) const
 QList<QByteArray> HandsetSession::shownList(PageId page)
 {
     if (m_pages) return m_pages->writeList(page);
-    QList<QByteArray> all = PageLists::fullWriteList(page, m_working);
-    // Without pages, a page write of one SBUS output sends that output's half.
-    if (page == PageId::Sbus1) return all.mid(0, 2);
-    if (page == PageId::Sbus2) return all.mid(2, 2);
-    return all;
+    return PageLists::pageWriteList(page, m_working);
 }
 
 void HandsetSession::noteWritten(PageId page)
@@ -507,13 +508,17 @@ Outcome HandsetSession::writeAll(const WriteAllWatch &watch, const FullLists &li
     const bool check = m_questions && m_questions->readBackAfterWrite();
     if (watch.started) watch.started(total + (check ? int(readBackSequence(written).size()) : 0));
     QPointer<HandsetSession> self(this);
+    // Every page is counted, those the write did not reach too.
     Outcome result = Outcome::done(0, total);
-    for (const Part &part : ready) {
+    for (const Part &part : ready)
+        result.pages.append({part.page, 0, int(part.steps.size())});
+    for (int i = 0; i < ready.size(); ++i) {
+        const Part &part = ready.at(i);
         if (watch.pageStarted) watch.pageStarted(part.page, int(part.steps.size()));
         const Outcome o = run(part.steps, part.items, watch.frames);
         if (!self) return o;
         result.sent += o.sent;
-        result.pages.append({part.page, o.sent, o.total});
+        result.pages[i].sent = o.sent;
         if (o.isDone()) {
             noteWritten(part.page);
             if (part.page == PageId::Sbus1) noteWritten(PageId::Sbus2);
@@ -635,9 +640,7 @@ Outcome HandsetSession::save(const QString &path)
 {
     // A page the handset reported and the user did not edit is saved as the
     // handset reported it; an edited page, or one not read yet, as it shows.
-    auto fromHandset = [this](PageId page) {
-        return isPageKnown(page) && !(m_pages && m_pages->isEdited(page));
-    };
+    auto fromHandset = [this](PageId page) { return isPageKnown(page) && !isEdited(page); };
     auto section = [&](PageId page) {
         const bool known = page == PageId::Sbus1
                                ? fromHandset(PageId::Sbus1) && fromHandset(PageId::Sbus2)

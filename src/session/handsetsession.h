@@ -80,6 +80,10 @@ public:
     bool isReplyKnown(CodeID code) const { return m_knownReplies.contains(code); }
     /// True when every reply of the page's read group was accepted.
     bool isPageKnown(PageId page) const;
+    /// True when the page holds edits the handset does not have: as the pages
+    /// tell it, or without pages when its write list from the working set
+    /// differs from the one from the known set.
+    bool isEdited(PageId page) const;
     /// The replies a page's read group brings.
     static QList<CodeID> pageReplies(PageId page);
     /// The page whose read group brings the reply; none for the others.
