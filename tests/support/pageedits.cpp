@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "pageedits.h"
 
+#include "data/appfolder.h"
+#include "dialogs/prompts.h"
+
 #include "pages/parameterpage.h"
 #include "pages/scrollpage.h"
 #include "widgets/mcheckbox.h"
@@ -8,8 +11,12 @@
 #include "widgets/phaseswitch.h"
 
 #include <QComboBox>
+#include <QDialog>
+#include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QtTest>
 
 bool PageEdits::edit(QWidget *w)
 {
@@ -78,4 +85,32 @@ QString PageEdits::describe(QWidget *w)
 {
     return QStringLiteral("%1 '%2'").arg(QLatin1String(w->metaObject()->className()),
                                          w->objectName());
+}
+
+bool PageEdits::useFolder(const QString &dir)
+{
+    if (!QDir(dir).mkpath(QStringLiteral("config"))) return false;
+    if (!QFile::copy(QStringLiteral(SELVANE_BIN_DIR "/config/AlderConfig.xml"),
+                     dir + QStringLiteral("/config/AlderConfig.xml")))
+        return false;
+    QFile::copy(QStringLiteral(SELVANE_BIN_DIR "/config/TernModule.xml"),
+                dir + QStringLiteral("/config/TernModule.xml"));
+    AppFolder::setPath(dir);
+    Prompts::setModalHook([](QDialog *d) { d->reject(); });
+    return true;
+}
+
+void PageEdits::leaveFolder()
+{
+    Prompts::setModalHook(nullptr);
+    AppFolder::setPath(QString());
+}
+
+void PageEdits::addPageRows()
+{
+    QTest::addColumn<int>("module");
+    QTest::addColumn<int>("page");
+    for (int page : {0, 1, 2, 3, 4, 5})
+        QTest::addRow("page %d", page) << 1 << page;
+    QTest::addRow("page 6") << 2 << 6;
 }

@@ -19,4 +19,13 @@ bool choosesView(QWidget *w);
 void layOut(ParameterPage *p);
 /// "Class 'objectName'" for failure messages.
 QString describe(QWidget *w);
+/// Makes dir the program's folder with the files the pages read (the ALDER's
+/// defaults, the accessory module file); every dialog is rejected. False when
+/// the files could not be put there.
+bool useFolder(const QString &dir);
+/// The program's own folder and dialogs again.
+void leaveFolder();
+/// The rows "page 0" … "page 6" of a table: the module the page needs and the
+/// page's index.
+void addPageRows();
 } // namespace PageEdits

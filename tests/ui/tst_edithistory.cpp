@@ -1,9 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Edits taken back and made again: every kind of field on every page, one
 // act of the user as one step, the page keys of the hub.
-#include "data/appfolder.h"
 #include "data/parameterset.h"
-#include "dialogs/prompts.h"
 #include "pageedits.h"
 #include "pages/channellisteninterface.h"
 #include "pages/edithistory.h"
@@ -13,9 +11,6 @@
 #include "widgets/mspinbox.h"
 
 #include <QApplication>
-#include <QDialog>
-#include <QDir>
-#include <QFile>
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -41,28 +36,17 @@ private:
 void tst_EditHistory::initTestCase()
 {
     QVERIFY(m_dir.isValid());
-    QVERIFY(QDir(m_dir.path()).mkpath("config"));
-    QVERIFY(QFile::copy(QStringLiteral(SELVANE_BIN_DIR "/config/AlderConfig.xml"),
-                        m_dir.filePath("config/AlderConfig.xml")));
-    QFile::copy(QStringLiteral(SELVANE_BIN_DIR "/config/TernModule.xml"),
-                m_dir.filePath("config/TernModule.xml"));
-    AppFolder::setPath(m_dir.path());
-    Prompts::setModalHook([](QDialog *d) { d->reject(); });
+    QVERIFY(PageEdits::useFolder(m_dir.path()));
 }
 
 void tst_EditHistory::cleanupTestCase()
 {
-    Prompts::setModalHook(nullptr);
-    AppFolder::setPath(QString());
+    PageEdits::leaveFolder();
 }
 
 void tst_EditHistory::everyFieldIsTakenBackAndMadeAgain_data()
 {
-    QTest::addColumn<int>("module");
-    QTest::addColumn<int>("page");
-    for (int page : {0, 1, 2, 3, 4, 5})
-        QTest::addRow("page %d", page) << 1 << page;
-    QTest::addRow("page 6") << 2 << 6;
+    PageEdits::addPageRows();
 }
 
 void tst_EditHistory::everyFieldIsTakenBackAndMadeAgain()

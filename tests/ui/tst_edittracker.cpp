@@ -1,9 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Which pages show edits the handset does not hold: every field a user can
 // edit marks its page, looking never stores, replies and writes settle.
-#include "data/appfolder.h"
 #include "data/parameterset.h"
-#include "dialogs/prompts.h"
 #include "pageedits.h"
 #include "pages/channellisteninterface.h"
 #include "pages/edittracker.h"
@@ -16,9 +14,6 @@
 #include "widgets/phaseswitch.h"
 
 #include <QComboBox>
-#include <QDialog>
-#include <QDir>
-#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -48,28 +43,17 @@ private:
 void tst_EditTracker::initTestCase()
 {
     QVERIFY(m_dir.isValid());
-    QVERIFY(QDir(m_dir.path()).mkpath("config"));
-    QVERIFY(QFile::copy(QStringLiteral(SELVANE_BIN_DIR "/config/AlderConfig.xml"),
-                        m_dir.filePath("config/AlderConfig.xml")));
-    QFile::copy(QStringLiteral(SELVANE_BIN_DIR "/config/TernModule.xml"),
-                m_dir.filePath("config/TernModule.xml"));
-    AppFolder::setPath(m_dir.path());
-    Prompts::setModalHook([](QDialog *d) { d->reject(); });
+    QVERIFY(PageEdits::useFolder(m_dir.path()));
 }
 
 void tst_EditTracker::cleanupTestCase()
 {
-    Prompts::setModalHook(nullptr);
-    AppFolder::setPath(QString());
+    PageEdits::leaveFolder();
 }
 
 void tst_EditTracker::everyEditableFieldMarksItsPage_data()
 {
-    QTest::addColumn<int>("module");
-    QTest::addColumn<int>("page");
-    for (int page : {0, 1, 2, 3, 4, 5})
-        QTest::addRow("page %d", page) << 1 << page;
-    QTest::addRow("page 6") << 2 << 6;
+    PageEdits::addPageRows();
 }
 
 void tst_EditTracker::everyEditableFieldMarksItsPage()
