@@ -392,6 +392,14 @@
         <source>画面和页面上的数据都保留着。%1 重新出现时会自动重新连接; 也可以选择其他串口。</source>
         <translation>画面和页面上的数据都保留着。%1 重新出现时会自动重新连接; 也可以选择其他串口。</translation>
     </message>
+    <message>
+        <source>遥控器没有应答</source>
+        <translation>遥控器没有应答</translation>
+    </message>
+    <message>
+        <source>画面停在最后收到的数据上, 页面上的数据都保留着。数据重新到来时会自动恢复。</source>
+        <translation>画面停在最后收到的数据上, 页面上的数据都保留着。数据重新到来时会自动恢复。</translation>
+    </message>
 </context>
 <context>
     <name>CustomConfig</name>
@@ -1016,6 +1024,37 @@
     <message>
         <source>未连接: 画面不是实时的</source>
         <translation>未连接: 画面不是实时的</translation>
+    </message>
+</context>
+<context>
+    <name>ParameterCompare</name>
+    <message>
+        <source>档位</source>
+        <translation>档位</translation>
+    </message>
+    <message>
+        <source>优先级</source>
+        <translation>优先级</translation>
+    </message>
+    <message>
+        <source>协议</source>
+        <translation>协议</translation>
+    </message>
+    <message>
+        <source>数据配置</source>
+        <translation>数据配置</translation>
+    </message>
+    <message>
+        <source>位映射</source>
+        <translation>位映射</translation>
+    </message>
+    <message>
+        <source>字节映射</source>
+        <translation>字节映射</translation>
+    </message>
+    <message>
+        <source>固定值</source>
+        <translation>固定值</translation>
     </message>
 </context>
 <context>
@@ -1714,6 +1753,10 @@
     <message>
         <source>连接或断开模块</source>
         <translation>连接或断开模块</translation>
+    </message>
+    <message>
+        <source>模块没有应答</source>
+        <translation>模块没有应答</translation>
     </message>
 </context>
 <context>

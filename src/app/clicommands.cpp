@@ -15,6 +15,7 @@
 #include "data/parametercompare.h"
 #include "data/parameterfile.h"
 #include "link/modelidentity.h"
+#include "link/safefile.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -22,7 +23,6 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <QLoggingCategory>
-#include <QSaveFile>
 #include <QTranslator>
 #include <QtGlobal>
 #if QT_VERSION < QT_VERSION_CHECK(6, 0, 0)
@@ -88,18 +88,6 @@ int checkIdentity(const QString &path, const QByteArray &text, const CliHandset 
     }
     report.fail(what + QStringLiteral(" (--force to go on)"));
     return Cli::FileRefused;
-}
-
-/// Replaces FILE only once the whole text is on disk.
-bool writeAtomically(const QString &path, const QByteArray &bytes, QString &why)
-{
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.flush() ||
-        !file.commit()) {
-        why = file.errorString();
-        return false;
-    }
-    return true;
 }
 
 // --- What a file cannot carry ------------------------------------------------------
@@ -193,7 +181,8 @@ int backup(Context &c)
     backup.firmware = handset.firmware();
     backup.time = QDateTime::currentDateTimeUtc();
     QString why;
-    if (!writeAtomically(path, ParameterFile::document(read, backup).toUtf8(), why)) {
+    // Replaced only once the whole text is on disk.
+    if (!SafeFile::write(path, ParameterFile::document(read, backup).toUtf8(), &why)) {
         c.report.fail(QStringLiteral("%1 cannot be written: %2").arg(path, why));
         return Cli::FileRefused;
     }
@@ -202,18 +191,26 @@ int backup(Context &c)
     return Cli::Ok;
 }
 
-int verify(Context &c)
+/// What verify and restore begin with: FILE checked, the handset opened,
+/// the file's identity checked against it, every page read.
+int readFileAndHandset(Context &c, QByteArray &text, CliHandset &handset, ParameterSet &read)
 {
     const QString path = c.options.files.at(0);
     c.report.setFile(path);
-    QByteArray text;
     if (const int rc = readParameterFile(path, text, c.report)) return rc;
-    CliHandset handset(c.report);
-    ParameterSet read;
     int rc = handset.open(c.options.port);
     if (rc == Cli::Ok) rc = checkIdentity(path, text, handset, c.options.force, c.report);
     if (rc == Cli::Ok) rc = handset.quiet();
     if (rc == Cli::Ok) rc = handset.readAll(read);
+    return rc;
+}
+
+int verify(Context &c)
+{
+    QByteArray text;
+    CliHandset handset(c.report);
+    ParameterSet read;
+    const int rc = readFileAndHandset(c, text, handset, read);
     handset.close();
     if (rc != Cli::Ok) return rc;
     c.report.setHandset(handset.modelId(), handset.module(), handset.firmware());
@@ -222,22 +219,18 @@ int verify(Context &c)
     const QVector<ParameterDifference> d =
         ParameterCompare::compare(read, file, CompareScope::of(read));
     c.report.setDifferences(d, QStringLiteral("handset"), QStringLiteral("file"));
-    if (d.isEmpty()) c.report.result(QStringLiteral("%1\tsame as the handset").arg(path));
+    if (d.isEmpty())
+        c.report.result(QStringLiteral("%1\tsame as the handset").arg(c.options.files.at(0)));
     return d.isEmpty() ? Cli::Ok : Cli::Different;
 }
 
 int restore(Context &c)
 {
     const QString path = c.options.files.at(0);
-    c.report.setFile(path);
     QByteArray text;
-    if (const int rc = readParameterFile(path, text, c.report)) return rc;
     CliHandset handset(c.report);
     ParameterSet read;
-    int rc = handset.open(c.options.port);
-    if (rc == Cli::Ok) rc = checkIdentity(path, text, handset, c.options.force, c.report);
-    if (rc == Cli::Ok) rc = handset.quiet();
-    if (rc == Cli::Ok) rc = handset.readAll(read);
+    int rc = readFileAndHandset(c, text, handset, read);
     // What the file lacks keeps what the handset holds.
     ParameterSet written = read;
     if (rc == Cli::Ok) {

@@ -159,6 +159,8 @@ int CliHandset::readAll(ParameterSet &read, const QString &verb)
     const int steps = int(list.size()) + (frames ? 1 : 0);
     auto settle = [&](const Sequence &sent, const QString &what) {
         if (tracker.settle(restOfWait(sent))) return int(Cli::Ok);
+        if (!m_session.isConnected())
+            return lost(QStringLiteral("the handset was lost while %1 %2").arg(verb, what));
         QStringList codes;
         for (const quint8 c : tracker.silent())
             codes << hexCode(c);

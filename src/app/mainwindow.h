@@ -28,6 +28,7 @@ class ParameterPage;
 class StatusLine;
 class HubPages;
 class WriteProgress;
+class StreamWatchdog;
 struct PageWrite;
 
 /// The one top-level window: shows the handset session (the link, the
@@ -133,6 +134,7 @@ private:
     void offerPorts(const QString &status);
     void showDisconnected(const QString &portName);
     void hideDisconnected();
+    void showSilence(bool silent);
     void warnOpenFailed(const QString &name);
     void savePortChoice();
     void resumeModel();
@@ -192,6 +194,7 @@ private:
     QPointer<PortChooser> m_startChooser;
     QPointer<QLabel> m_connectionLabel;
     LinkBanner *m_banner = nullptr;
+    StreamWatchdog *m_watchdog = nullptr; // a handset that stops streaming
     QPointer<NotLiveVeil> m_veil;
     HubPages *m_pages = nullptr;
     QPointer<MDlg> m_writingNote;

@@ -14,6 +14,7 @@
 #include "data/parameterfile.h"
 #include "data/saveleftovers.h"
 #include "dialogs/prompts.h"
+#include "link/safefile.h"
 #include "pages/channellisteninterface.h"
 #include "pages/edittracker.h"
 #include "pages/loadcomparison.h"
@@ -23,7 +24,6 @@
 #include <QCheckBox>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 void MainWindow::slot_saveConfigFile()
 {

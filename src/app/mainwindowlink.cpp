@@ -12,6 +12,7 @@
 #include "data/appfolder.h"
 #include "dialogs/prompts.h"
 #include "link/portfile.h"
+#include "link/streamwatchdog.h"
 #include "pages/channellisteninterface.h"
 #include "pages/edittracker.h"
 #include "ui_mainwindow.h"
@@ -44,6 +45,10 @@ void MainWindow::buildConnectionWidgets()
     m_banner->hide();
     setMenuWidget(m_banner);
     connect(m_banner->chooser(), &PortChooser::connectRequested, this, &MainWindow::connectToPort);
+
+    m_watchdog = new StreamWatchdog(this);
+    m_watchdog->watch(m_link);
+    connect(m_watchdog, &StreamWatchdog::silenceChanged, this, &MainWindow::showSilence);
 }
 
 PortChooser *MainWindow::startChooser() const
@@ -190,23 +195,40 @@ void MainWindow::hideDisconnected()
     if (m_veil) m_veil->hide();
 }
 
+void MainWindow::showSilence(bool silent)
+{
+    // A loss has its own banner; this one is for a handset still connected.
+    if (m_link->state() != HandsetLink::State::Connected) return;
+    m_banner->chooseButton()->setChecked(false);
+    if (!silent) {
+        m_banner->hide();
+        return;
+    }
+    qCWarning(lcApp).noquote() << "the handset on" << m_link->portName() << "does not answer";
+    m_banner->setHeadline(ConnectionTexts::silent());
+    m_banner->setDetail(ConnectionTexts::silentDetail());
+    m_banner->show();
+}
+
 void MainWindow::savePortChoice()
 {
     // Only a port the user chose, once a handset answered on it.
     if (m_chosenPort.isEmpty() || m_chosenPort != m_link->portName()) return;
     const QString name = m_chosenPort;
     m_chosenPort.clear();
-    // Where this user may write, in the form of the file read now (the
-    // user's, or the shipped one).
+    // The file keeps its own form: the one read now (the user's, or the
+    // shipped one) is written back with the port, where this user may write.
     const QString path = AppFolder::writableFile(QStringLiteral("/config/port.xml"));
+    QByteArray existing;
+    QFile old(AppFolder::file(QStringLiteral("/config/port.xml")));
+    if (old.open(QIODevice::ReadOnly)) existing = old.readAll();
+    old.close();
     QString error;
-    const bool saved =
-        PortFile::save(AppFolder::file(QStringLiteral("/config/port.xml")), path, name, &error);
-    if (saved) {
+    if (PortFile::save(path, existing, name, &error)) {
         qCInfo(lcApp).noquote() << "port" << name << "written to" << path;
         return;
     }
-    qCWarning(lcApp).noquote() << "cannot write" << path << "-" << error;
+    qCWarning(lcApp).noquote() << error;
     // Told from the event loop: this runs inside the frame handling.
     QPointer<MainWindow> self(this);
     QTimer::singleShot(0, this, [self, path] {

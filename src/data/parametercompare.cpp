@@ -250,8 +250,8 @@ void Describer::comprehensive()
     add(QStringLiteral("comprehensive.throttleSwitch"),
         throttle + QLatin1Char(' ') + label("ComprehensiveConfig", "控制开关 : "),
         choice(m_d.holdSwitchNames, u8(t, 1), ComprehensiveCodec::NoSwitch, 1));
-    add(QStringLiteral("comprehensive.throttleGear"), throttle + QLatin1Char(' ') + own("档位"),
-        u8(t, 2));
+    add(QStringLiteral("comprehensive.throttleGear"),
+        throttle + QLatin1Char(' ') + own(QT_TRANSLATE_NOOP("ParameterCompare", "档位")), u8(t, 2));
     // Negative only with a sign byte of exactly 1.
     add(QStringLiteral("comprehensive.throttleValue"),
         label("ComprehensiveConfig", "油门保持值 : "), u8(t, 3) == 1 ? -u8(t, 4) : u8(t, 4));
@@ -282,10 +282,12 @@ void Describer::comprehensive()
         const QString text = label("ComprehensiveConfig",
                                    k == 0 ? "SBUS1 优先级和协议 : " : "SBUS2 优先级和协议 : ");
         add(QStringLiteral("comprehensive.sbus%1Priority").arg(k + 1),
-            text + QLatin1Char(' ') + own("优先级"), (priority >> (4 * k)) & 0x0F);
+            text + QLatin1Char(' ') + own(QT_TRANSLATE_NOOP("ParameterCompare", "优先级")),
+            (priority >> (4 * k)) & 0x0F);
         // Only the high nibble is the protocol: two bits per output.
         add(QStringLiteral("comprehensive.sbus%1Version").arg(k + 1),
-            text + QLatin1Char(' ') + own("协议"), (version >> (4 + 2 * k)) & 3);
+            text + QLatin1Char(' ') + own(QT_TRANSLATE_NOOP("ParameterCompare", "协议")),
+            (version >> (4 + 2 * k)) & 3);
     }
     const QByteArray &c = w.at(10);
     const QString control = label("ComprehensiveConfig", "SBUS 控制开关 : ");
@@ -384,13 +386,16 @@ void Describer::frame(int i)
         u8(h, 9) != 0 ? 2 : 0);
     add(id + QLatin1String("dataLength"), name + label("CanFrame", "数据长度"), u8(h, 10));
     const auto hex = [](const QByteArray &b) { return QString::fromLatin1(b.mid(1).toHex(' ')); };
-    add(id + QLatin1String("masks"), name + own("数据配置"),
+    add(id + QLatin1String("masks"), name + own(QT_TRANSLATE_NOOP("ParameterCompare", "数据配置")),
         hex(AccessoryCodec::encodeFrameData(d, i)));
-    add(id + QLatin1String("bitSources"), name + own("位映射"),
+    add(id + QLatin1String("bitSources"),
+        name + own(QT_TRANSLATE_NOOP("ParameterCompare", "位映射")),
         hex(AccessoryCodec::encodeFrameMapping(d, i)));
-    add(id + QLatin1String("byteSources"), name + own("字节映射"),
+    add(id + QLatin1String("byteSources"),
+        name + own(QT_TRANSLATE_NOOP("ParameterCompare", "字节映射")),
         hex(AccessoryCodec::encodeFrameSources(d, i)));
-    add(id + QLatin1String("byteValues"), name + own("固定值"),
+    add(id + QLatin1String("byteValues"),
+        name + own(QT_TRANSLATE_NOOP("ParameterCompare", "固定值")),
         hex(AccessoryCodec::encodeFrameValues(d, i)));
 }
 

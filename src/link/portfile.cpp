@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "portfile.h"
 
+#include "safefile.h"
+
 #include <QBuffer>
-#include <QFile>
-#include <QSaveFile>
 #include <QVector>
 #include <QXmlStreamReader>
 
@@ -116,25 +116,16 @@ QByteArray PortFile::withPort(const QByteArray &existing, const QString &port)
     return out.toUtf8();
 }
 
+bool PortFile::save(const QString &path, const QByteArray &existing, const QString &port,
+                    QString *error)
+{
+    return SafeFile::write(path, withPort(existing, port), error);
+}
+
 QString PortFile::shown(const QString &name, int maxLength)
 {
     if (name.size() <= maxLength) return name;
     const int head = (maxLength - 1) / 2;
     const int tail = maxLength - 1 - head;
     return name.left(head) + QChar(0x2026) + name.right(tail);
-}
-
-bool PortFile::save(const QString &readPath, const QString &writePath, const QString &port,
-                    QString *error)
-{
-    // The file keeps its own form: the one read now is written back with the port.
-    QByteArray existing;
-    QFile old(readPath);
-    if (old.open(QIODevice::ReadOnly)) existing = old.readAll();
-    old.close();
-    QSaveFile out(writePath);
-    const bool saved =
-        out.open(QIODevice::WriteOnly) && out.write(withPort(existing, port)) >= 0 && out.commit();
-    if (!saved && error) *error = out.errorString();
-    return saved;
 }

@@ -29,11 +29,11 @@ QStringList read(const QByteArray &xml);
 /// not XML, or no file, gives the shipped form.
 QByteArray withPort(const QByteArray &existing, const QString &port);
 
-/// Writes the port file that names port to writePath, in the form of the
-/// one at readPath (the user's, or the shipped one; see withPort()). False,
-/// with the reason in error when given, when it cannot be written; the file
-/// at writePath is then left as it was.
-bool save(const QString &readPath, const QString &writePath, const QString &port,
+/// Writes the port file at path naming port, in the form of existing (as
+/// withPort), through SafeFile::write: a full disk or a link at path never
+/// costs the file it replaces or the one a link points to. False on failure,
+/// with the reason in error.
+bool save(const QString &path, const QByteArray &existing, const QString &port,
           QString *error = nullptr);
 
 /// A name fit for a box: past maxLength characters its middle gives way to "…".

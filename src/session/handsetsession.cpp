@@ -12,6 +12,7 @@
 #include "link/eventwait.h"
 #include "link/messagetable.h"
 #include "link/modelidentity.h"
+#include "link/safefile.h"
 #include "session/knownreplies.h"
 #include "session/replytracker.h"
 #include "session/sessionpages.h"
@@ -22,7 +23,6 @@
 
 #include <QLoggingCategory>
 #include <QPointer>
-#include <QSaveFile>
 #include <QSerialPort>
 #include <algorithm>
 
@@ -672,14 +672,11 @@ Outcome HandsetSession::save(const QString &path)
     text += ParameterFile::footer();
 
     // Written beside the target and renamed over it only when complete, so a
-    // failed save never costs the user the previous file. The explicit flush
-    // matters: commit() does not notice a buffered write that failed (a full
-    // disk) and would rename the truncated file over the old one.
-    const QByteArray bytes = text.toUtf8();
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.flush() ||
-        !file.commit()) {
-        qCWarning(lcSession).noquote() << "save" << path << "failed:" << file.errorString();
+    // failed save never costs the user the previous file, and a link at the
+    // name is replaced rather than written through.
+    QString error;
+    if (!SafeFile::write(path, text.toUtf8(), &error)) {
+        qCWarning(lcSession).noquote() << "save" << path << "failed:" << error;
         if (m_questions) m_questions->saveFailed(QFileInfo(path).fileName());
         return Outcome::refused(Outcome::Reason::SaveFailed);
     }

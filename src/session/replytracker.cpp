@@ -10,7 +10,7 @@
 #include <QElapsedTimer>
 
 ReplyTracker::ReplyTracker(HandsetLink *link, ParameterSet &into, QObject *parent)
-    : QObject(parent), m_set(into)
+    : QObject(parent), m_link(link), m_set(into)
 {
     connect(link, &HandsetLink::signal_information, this, &ReplyTracker::onReply);
 }
@@ -34,7 +34,9 @@ bool ReplyTracker::settle(int minMs)
     QElapsedTimer clock;
     clock.start();
     waitWithEvents(minMs);
-    while (!complete() && clock.elapsed() < AnswerMs)
+    // A handset that went away answers nothing more.
+    while (!complete() && clock.elapsed() < AnswerMs &&
+           m_link->state() == HandsetLink::State::Connected)
         waitWithEvents(int(qMin<qint64>(10, AnswerMs - clock.elapsed())));
     if (!complete()) return false;
     m_pending.clear();

@@ -33,7 +33,8 @@ public:
     void expect(const Sequence &requests);
     /// Called right after the last request went out: processes events for at
     /// least minMs and then until every expected reply was accepted or AnswerMs
-    /// passed. True when every one was; the expectations are then cleared.
+    /// passed or the handset was lost. True when every one was; the
+    /// expectations are then cleared.
     bool settle(int minMs = Sequences::Wait);
     /// The request codes still without an accepted reply, in request order.
     QVector<quint8> silent() const;
@@ -60,6 +61,7 @@ private:
     void onReply(CodeID code, const QByteArray &payload);
     bool complete() const;
 
+    HandsetLink *m_link;
     ParameterSet &m_set;
     QVector<Pending> m_pending;
     QString m_firmware;

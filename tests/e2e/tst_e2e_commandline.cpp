@@ -8,6 +8,7 @@
 #include "handsetemulator.h"
 #include "link/frame.h"
 #include "link/sequences.h"
+#include "pseudoterminal.h"
 #include "wirechecks.h"
 
 #include <QDir>
@@ -34,7 +35,8 @@ const char *const models[7] = {"ALDER", "BIRCH", "CEDAR", "MAPLE", "HAZEL", "ROW
 class Run
 {
 public:
-    Run(const QString &home, const QStringList &arguments)
+    /// errorFile, when given, takes standard error (a terminal, for one).
+    Run(const QString &home, const QStringList &arguments, const QString &errorFile = QString())
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         // No display of any kind: the command line needs none.
@@ -44,6 +46,7 @@ public:
         env.insert(QStringLiteral("TMPDIR"), home);
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/config"));
         m_process.setProcessEnvironment(env);
+        if (!errorFile.isEmpty()) m_process.setStandardErrorFile(errorFile);
         m_process.start(program, arguments);
     }
     bool finish(int timeoutMs = 90000)
@@ -215,7 +218,8 @@ struct Handset
     {
         emulator->setHandset(model, module, configDir);
     }
-    bool open() { return emulator->open(); }
+    /// link, when given, is the name the port is opened by (as a USB port's).
+    bool open(const QString &link = QString()) { return emulator->open(link); }
     QString port() const { return emulator->portName(); }
 };
 
@@ -236,9 +240,11 @@ private slots:
     void backupAndRestoreRoundTripEveryPage();
     void framesOnTheWire();
     void infoWithoutADisplay();
+    void progressIsOneLiveLineOnATerminal();
     void verifyFindsAChangedField();
     void restoreNamesAFieldThatDidNotTake();
-    void silentHandsetLeavesNoFile();
+    void handsetGoneMidwayLeavesNoFile_data();
+    void handsetGoneMidwayLeavesNoFile();
     void fileOfAnotherModelIsRefused();
     void diffOfTwoFiles();
     void portsAndFiles_data();
@@ -288,27 +294,24 @@ void tst_E2eCommandLine::backupAndRestoreRoundTripEveryPage()
         for (const QString &key : keys)
             QVERIFY2(a.value(key) != b.value(key), qPrintable(key));
     }
+    // The command on every model's port at once; each must succeed.
     std::vector<std::unique_ptr<Run>> runs;
-    for (int model = 0; model < 7; ++model)
-        runs.push_back(std::make_unique<Run>(
-            home(),
-            QStringList{QStringLiteral("backup"), QStringLiteral("--port"), sources[model].port(),
-                        m_home->filePath(QLatin1String(models[model]))}));
+    const auto runAll = [&](const char *command, const std::vector<Handset> &handsets) {
+        runs.clear();
+        for (int model = 0; model < 7; ++model)
+            runs.push_back(std::make_unique<Run>(
+                home(), QStringList{QLatin1String(command), QStringLiteral("--port"),
+                                    handsets[model].port(),
+                                    m_home->filePath(QLatin1String(models[model]))}));
+        for (const auto &run : runs) {
+            QVERIFY(run->finish());
+            QVERIFY2(run->exitCode() == 0, qPrintable(run->what()));
+            QVERIFY2(!run->err().contains("warning"), qPrintable(run->what()));
+        }
+    };
+    runAll("backup", sources);
+    runAll("restore", targets);
     for (int model = 0; model < 7; ++model) {
-        QVERIFY(runs[model]->finish());
-        QVERIFY2(runs[model]->exitCode() == 0, qPrintable(runs[model]->what()));
-    }
-    runs.clear();
-    for (int model = 0; model < 7; ++model)
-        runs.push_back(std::make_unique<Run>(
-            home(),
-            QStringList{QStringLiteral("restore"), QStringLiteral("--port"), targets[model].port(),
-                        m_home->filePath(QLatin1String(models[model]))}));
-    for (int model = 0; model < 7; ++model) {
-        QVERIFY(runs[model]->finish());
-        QVERIFY2(runs[model]->exitCode() == 0, qPrintable(runs[model]->what()));
-        QVERIFY2(runs[model]->err().isEmpty() || !runs[model]->err().contains("warning"),
-                 qPrintable(runs[model]->what()));
         // The copy holds what the original holds, byte for byte.
         const auto original = memory(*sources[model].emulator, module);
         const auto copy = memory(*targets[model].emulator, module);
@@ -336,27 +339,35 @@ void tst_E2eCommandLine::framesOnTheWire()
     QVERIFY2(run.exitCode() == 0, qPrintable(run.what()));
     using Codes = QVector<QPair<quint8, QByteArray>>;
     auto b = [](int v) { return QByteArray(1, char(v)); };
-    Codes expected{{0xDF, {}},   {0xFF, {}},   {0xE4, {}},   {0xAD, b(0)},
-                   {0xA3, b(0)}, {0xA7, b(0)}, {0xA3, b(1)}, {0xA7, b(1)},
-                   {0xB4, b(0)}, {0xC0, {}},   {0xC2, {}},   {0xCA, {}}};
+    // Every read of this handset, in order (two CAN frames).
+    Codes reads{{0xA3, b(0)}, {0xA7, b(0)}, {0xA3, b(1)}, {0xA7, b(1)},
+                {0xB4, b(0)}, {0xC0, {}},   {0xC2, {}},   {0xCA, {}}};
     for (quint8 c : {0xC6, 0x17})
-        expected << qMakePair(c, QByteArray());
-    expected << qMakePair(quint8(0xB6), b(0));
+        reads << qMakePair(c, QByteArray());
+    reads << qMakePair(quint8(0xB6), b(0));
     for (quint8 c : {0xE9, 0xEB, 0x13, 0x19, 0xC4, 0xFE, 0x30, 0x32, 0x34, 0x15, 0xD1, 0xD3})
-        expected << qMakePair(c, QByteArray());
-    expected << qMakePair(quint8(0xD5), b(10));
+        reads << qMakePair(c, QByteArray());
+    reads << qMakePair(quint8(0xD5), b(10));
     for (quint8 c : {0xD7, 0xD9, 0x24})
-        expected << qMakePair(c, QByteArray());
+        reads << qMakePair(c, QByteArray());
     for (int i = 0; i < 2; ++i)
         for (quint8 c : {0xD5, 0xDB, 0x20, 0xDD, 0x22})
-            expected << qMakePair(c, b(i));
-    expected << qMakePair(quint8(0xE4), QByteArray()) << qMakePair(quint8(0xAD), b(0));
+            reads << qMakePair(c, b(i));
+    const Codes opening{{0xDF, {}}, {0xFF, {}}, {0xE4, {}}, {0xAD, b(0)}};
+    const Codes closing{{0xE4, {}}, {0xAD, b(0)}};
+    const Codes expected = opening + reads + closing;
     const QVector<HandsetEmulator::Received> frames = h.emulator->received();
     Codes got;
     for (const auto &f : frames)
         got << qMakePair(f.code, f.payload);
     QCOMPARE(got, expected);
     WireChecks::checkGaps(frames);
+    // Progress as plain lines when standard error is no terminal.
+    QCOMPARE(QString::fromUtf8(run.err()).split(QLatin1Char('\n')),
+             (QStringList{"reading SBUS1 Setting … 1/7", "reading SBUS2 Setting … 2/7",
+                          "reading Channel Hold … 3/7", "reading Button Setting … 4/7",
+                          "reading Comprehensive Setting … 5/7", "reading Custom Setting … 6/7",
+                          "reading the CAN frames … 7/7", ""}));
 
     // The file is the handset's, with the element that says whose.
     ParameterFile::BackupInfo info;
@@ -367,6 +378,30 @@ void tst_E2eCommandLine::framesOnTheWire()
     QVERIFY(info.firmware.contains(QLatin1String("CEDAR")));
     QVERIFY(info.notRead.isEmpty());
     QVERIFY(qAbs(info.time.secsTo(QDateTime::currentDateTimeUtc())) < 120);
+
+    // A restore: the reads, write-all, the reads again; the same waits.
+    h.emulator->clearReceived();
+    Run restore(home(),
+                {QStringLiteral("restore"), QStringLiteral("--port"), h.port(), file("b.cfg")});
+    QVERIFY(restore.finish());
+    QVERIFY2(restore.exitCode() == 0, qPrintable(restore.what()));
+    QVector<quint8> writes;
+    for (quint8 c : {0xA4, 0xA8, 0xA4, 0xA8, 0xB5, 0xC1, 0xC3, 0xCB, 0xC7, 0x18, 0xB7, 0xE8,
+                     0xEC, 0x14, 0x1A, 0xC5, 0x31, 0x33, 0x35, 0x16, 0xD2, 0xD4, 0xD6, 0xD6,
+                     0xD8, 0xDA, 0xDC, 0xDC, 0xDE, 0xDE, 0x21, 0x21, 0x23, 0x23, 0x25})
+        writes << c;
+    const QVector<HandsetEmulator::Received> restoreFrames = h.emulator->received();
+    QVector<quint8> codes;
+    for (const auto &f : restoreFrames)
+        codes << f.code;
+    QVector<quint8> expectedCodes;
+    for (const auto &f : opening + reads)
+        expectedCodes << f.first;
+    expectedCodes += writes;
+    for (const auto &f : reads + closing)
+        expectedCodes << f.first;
+    QCOMPARE(codes, expectedCodes);
+    WireChecks::checkGaps(restoreFrames);
 }
 
 void tst_E2eCommandLine::infoWithoutADisplay()
@@ -385,8 +420,11 @@ void tst_E2eCommandLine::infoWithoutADisplay()
     QCOMPARE(codes, (QVector<quint8>{0xDF, 0xFF, 0xFE, 0xE4, 0xAD}));
     WireChecks::checkGaps(h.emulator->received());
 
-    // The same as JSON, and nothing of a window: a second run beside a
-    // window's guard is not refused.
+    // Nothing of the window's single-instance guard was made.
+    QVERIFY2(QDir(home()).entryList(QDir::Files).isEmpty(),
+             qPrintable(QDir(home()).entryList(QDir::Files).join(QLatin1Char(' '))));
+
+    // The same as one JSON document.
     Run json(home(), {QStringLiteral("info"), QStringLiteral("--json"), QStringLiteral("--port"),
                       h.port()});
     QVERIFY(json.finish());
@@ -395,6 +433,32 @@ void tst_E2eCommandLine::infoWithoutADisplay()
     QCOMPARE(doc.value(QStringLiteral("identity")).toObject().value(QStringLiteral("model")),
              QJsonValue(QStringLiteral("ROWAN")));
     QCOMPARE(doc.value(QStringLiteral("exit")).toInt(), 0);
+}
+
+void tst_E2eCommandLine::progressIsOneLiveLineOnATerminal()
+{
+    Handset h(6, 0);
+    QVERIFY(h.open());
+    PseudoTerminal terminal;
+    QVERIFY2(terminal.open(), qPrintable(terminal.errorString()));
+    QByteArray shown;
+    connect(&terminal, &PseudoTerminal::bytesReceived, this,
+            [&shown](const QByteArray &bytes) { shown += bytes; });
+    Run run(home(), {QStringLiteral("backup"), QStringLiteral("--port"), h.port(), file("l.cfg")},
+            terminal.slaveName());
+    QVERIFY(run.finish());
+    QVERIFY2(run.exitCode() == 0, qPrintable(run.what()));
+    QTRY_VERIFY(shown.endsWith('\n'));
+    // Each step overwrites the one before on the same line; the line ends once.
+    QByteArray expected;
+    const char *const pages[5] = {"SBUS1 Setting", "SBUS2 Setting", "Channel Hold",
+                                  "Button Setting", "Comprehensive Setting"};
+    for (int i = 0; i < 5; ++i)
+        expected += QStringLiteral("\r\033[Kreading %1 … %2/5")
+                        .arg(QLatin1String(pages[i]))
+                        .arg(i + 1)
+                        .toUtf8();
+    QCOMPARE(shown, expected + '\n');
 }
 
 void tst_E2eCommandLine::verifyFindsAChangedField()
@@ -468,12 +532,30 @@ void tst_E2eCommandLine::restoreNamesAFieldThatDidNotTake()
     QCOMPARE(memory(*target.emulator, 2).size(), memory(*source.emulator, 2).size());
 }
 
-void tst_E2eCommandLine::silentHandsetLeavesNoFile()
+void tst_E2eCommandLine::handsetGoneMidwayLeavesNoFile_data()
 {
+    QTest::addColumn<bool>("unplugged");
+    QTest::addColumn<QString>("says");
+    QTest::newRow("stops answering") << false << QStringLiteral("no reply to 0xB4");
+    QTest::newRow("unplugged") << true << QStringLiteral("the handset was lost");
+}
+
+void tst_E2eCommandLine::handsetGoneMidwayLeavesNoFile()
+{
+    QFETCH(bool, unplugged);
+    QFETCH(QString, says);
     Handset h(1, 1);
-    QVERIFY(h.open());
-    // Identification, quiet and both SBUS reads are answered; then silence.
-    h.emulator->goSilentAfter(2 + 2 + 4);
+    QVERIFY(h.open(file("ttyLINK")));
+    // Identification, quiet and both SBUS reads are answered; then nothing.
+    constexpr int answered = 2 + 2 + 4;
+    if (unplugged) {
+        QObject::connect(h.emulator.get(), &HandsetEmulator::frameReceived, h.emulator.get(), [&h] {
+            if (h.emulator->received().size() == answered)
+                QTimer::singleShot(20, h.emulator.get(), [&h] { h.emulator->unplug(); });
+        });
+    } else {
+        h.emulator->goSilentAfter(answered);
+    }
     QFile old(file("keep.cfg"));
     QVERIFY(old.open(QIODevice::WriteOnly));
     old.write("an earlier backup");
@@ -482,11 +564,12 @@ void tst_E2eCommandLine::silentHandsetLeavesNoFile()
             {QStringLiteral("backup"), QStringLiteral("--port"), h.port(), file("keep.cfg")});
     QVERIFY(run.finish());
     QVERIFY2(run.exitCode() == 5, qPrintable(run.what()));
-    QVERIFY2(run.err().contains("no reply to 0xB4"), qPrintable(run.what()));
+    QVERIFY2(run.err().contains(says.toUtf8()), qPrintable(run.what()));
     QCOMPARE(fileText(file("keep.cfg")), QByteArray("an earlier backup"));
     QVERIFY(run.out().isEmpty());
     // Nothing left beside it either.
-    QCOMPARE(QDir(home()).entryList(QDir::Files), QStringList{QStringLiteral("keep.cfg")});
+    QCOMPARE(QDir(home()).entryList(QDir::Files | QDir::NoSymLinks),
+             QStringList{QStringLiteral("keep.cfg")});
 }
 
 void tst_E2eCommandLine::fileOfAnotherModelIsRefused()

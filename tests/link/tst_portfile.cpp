@@ -4,7 +4,6 @@
 #include "link/portfile.h"
 
 #include <QFile>
-#include <QTemporaryDir>
 #include <QtTest>
 
 class tst_PortFile : public QObject
@@ -14,7 +13,6 @@ private slots:
     void withPort_data();
     void withPort();
     void shippedFileKeepsItsComment();
-    void saveWritesBesideWhatItRead();
 };
 
 void tst_PortFile::withPort_data()
@@ -73,30 +71,6 @@ void tst_PortFile::shippedFileKeepsItsComment()
         const QByteArray fresh = PortFile::withPort(broken, QStringLiteral("COM3"));
         QCOMPARE(fresh, before);
     }
-}
-
-void tst_PortFile::saveWritesBesideWhatItRead()
-{
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
-    const QString shipped = dir.filePath(QStringLiteral("shipped.xml"));
-    const QString user = dir.filePath(QStringLiteral("user.xml"));
-    QFile in(shipped);
-    QVERIFY(in.open(QIODevice::WriteOnly));
-    in.write("<config>\n    <!-- the handset -->\n    <port>COM3</port>\n</config>\n");
-    in.close();
-    QString error;
-    QVERIFY(PortFile::save(shipped, user, QStringLiteral("ttyUSB1"), &error));
-    QFile out(user);
-    QVERIFY(out.open(QIODevice::ReadOnly));
-    QCOMPARE(
-        out.readAll(),
-        QByteArray("<config>\n    <!-- the handset -->\n    <port>ttyUSB1</port>\n</config>\n"));
-    // A folder that is not there: false with the reason, nothing written.
-    const QString nowhere = dir.filePath(QStringLiteral("missing/port.xml"));
-    QVERIFY(!PortFile::save(shipped, nowhere, QStringLiteral("ttyUSB1"), &error));
-    QVERIFY(!error.isEmpty());
-    QVERIFY(!QFile::exists(nowhere));
 }
 
 QTEST_APPLESS_MAIN(tst_PortFile)

@@ -112,7 +112,8 @@ void tst_CommandLine::program_data()
                                 << "selvane: Unknown option 'frobnicate'.";
     // The commands: each has its help and its own options.
     QTest::newRow("command help") << QStringList{"restore", "--help"} << 0
-                                  << "Usage: selvane restore [--port P] [--force]" << "";
+                                  << "Usage: selvane restore [--port P] [--force]"
+                                  << "";
     QTest::newRow("option of another command")
         << QStringList{"diff", "--port", "x", "a.cfg", "b.cfg"} << 2 << ""
         << "selvane diff: Unknown option 'port'.";
