@@ -1770,35 +1770,4 @@
         <translation>%1 已经在运行。请先关闭另一个窗口，然后再试。</translation>
     </message>
 </context>
-<context>
-    <name>ParameterCompare</name>
-    <message>
-        <source>档位</source>
-        <translation>档位</translation>
-    </message>
-    <message>
-        <source>优先级</source>
-        <translation>优先级</translation>
-    </message>
-    <message>
-        <source>协议</source>
-        <translation>协议</translation>
-    </message>
-    <message>
-        <source>数据配置</source>
-        <translation>数据配置</translation>
-    </message>
-    <message>
-        <source>位映射</source>
-        <translation>位映射</translation>
-    </message>
-    <message>
-        <source>字节映射</source>
-        <translation>字节映射</translation>
-    </message>
-    <message>
-        <source>固定值</source>
-        <translation>固定值</translation>
-    </message>
-</context>
 </TS>

@@ -1770,35 +1770,4 @@
         <translation>A second instance of %1 is already running. Please close the other instance and try again.</translation>
     </message>
 </context>
-<context>
-    <name>ParameterCompare</name>
-    <message>
-        <source>档位</source>
-        <translation>position</translation>
-    </message>
-    <message>
-        <source>优先级</source>
-        <translation>priority</translation>
-    </message>
-    <message>
-        <source>协议</source>
-        <translation>protocol</translation>
-    </message>
-    <message>
-        <source>数据配置</source>
-        <translation>data settings</translation>
-    </message>
-    <message>
-        <source>位映射</source>
-        <translation>bit sources</translation>
-    </message>
-    <message>
-        <source>字节映射</source>
-        <translation>byte sources</translation>
-    </message>
-    <message>
-        <source>固定值</source>
-        <translation>fixed values</translation>
-    </message>
-</context>
 </TS>
