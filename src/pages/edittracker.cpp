@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "edittracker.h"
 
+#include "data/pagelists.h"
 #include "data/parameterset.h"
+#include "pages/setpage.h"
 #include "parameterpage.h"
 
 #include <QCoreApplication>
@@ -44,8 +46,12 @@ QList<QByteArray> EditTracker::shownList(int key) const
 {
     const auto it = m_entries.constFind(key);
     if (it == m_entries.constEnd() || !isShown(*it)) return {};
-    // The page stores its widgets into the set while it builds the list;
-    // looking must not, so the set is put back.
+    // Looking never stores: what the page shows goes into a copy of the set.
+    if (auto *page = qobject_cast<SetPage *>(it->page.data())) {
+        ParameterSet shown = m_data;
+        page->storeShown(shown);
+        return PageLists::pageWriteList(page->pageId(), shown);
+    }
     const ParameterSet kept = m_data;
     const QList<QByteArray> list = it->page->writeList();
     m_data = kept;

@@ -17,8 +17,8 @@ struct ParameterSet;
 /// Tells which pages show values the handset does not hold yet. A page's write
 /// list built from its widgets is what it shows; the list taken when the page
 /// was last filled by a reply, written, or written with a loaded file is what
-/// the handset holds. Looking never stores: the parameter set is put back after
-/// every list, so a page that is only looked at is not written into the set.
+/// the handset holds. Looking never stores: a page's list is built from a copy
+/// of the set, so a page that is only looked at is not written into the set.
 class EditTracker : public QObject
 {
     Q_OBJECT
