@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "hubpages.h"
 
+#include "data/pagelists.h"
 #include "pages/channellisteninterface.h"
 #include "pages/edittracker.h"
 #include "pages/parameterpage.h"
@@ -70,6 +71,22 @@ void HubPages::settle(PageId id)
 void HubPages::dismiss(PageId id)
 {
     if (ChannelListenInterface *hub = m_hub()) hub->editTracker()->dismiss(pageNumber(id));
+}
+
+void HubPages::revert(PageId id, const ParameterSet &from)
+{
+    if (ChannelListenInterface *hub = m_hub()) hub->revertPage(id, from);
+}
+
+void HubPages::heldDiffers(PageId id, const ParameterSet &from)
+{
+    ChannelListenInterface *hub = m_hub();
+    if (!hub) return;
+    QList<QByteArray> list = PageLists::fullWriteList(id, from);
+    // The SBUS list holds both outputs; each page shows one.
+    if (id == PageId::Sbus1) list = list.mid(0, 2);
+    if (id == PageId::Sbus2) list = list.mid(2, 2);
+    hub->editTracker()->settleTo(pageNumber(id), list);
 }
 
 void HubPages::refresh()

@@ -24,6 +24,8 @@ public:
     bool needsAsking(PageId page) const override;
     void settle(PageId page) override;
     void dismiss(PageId page) override;
+    void revert(PageId page, const ParameterSet &from) override;
+    void heldDiffers(PageId page, const ParameterSet &from) override;
     void refresh() override;
 
 private:

@@ -296,17 +296,22 @@ void MainWindow::connectHub()
 
     // Every page hears the replies from the link: the module page first, then
     // the four every model has.
+    // A write read back changes the known set only: the pages keep what was
+    // written.
     for (int i : {5, 6, 0, 2, 3, 4})
         if (ParameterPage *p = m_hub->page(i))
-            connect(m_link, &HandsetLink::signal_information, p, &ParameterPage::slot_information,
-                    Qt::UniqueConnection);
+            connect(m_link, &HandsetLink::signal_information, p,
+                    [this, p](CodeID code, const QByteArray &data) {
+                        if (!m_session->isReadingBack()) p->slot_information(code, data);
+                    });
     connect(m_hub, &ChannelListenInterface::signal_closeEvent, this, &MainWindow::slot_closeEvent);
     connect(m_hub, &ChannelListenInterface::signal_showModelView, this, &MainWindow::showModelView);
 
     // Unwritten edits: marked, and asked about before they would be lost.
     EditTracker *edits = m_hub->editTracker();
-    connect(m_link, &HandsetLink::signal_information, edits,
-            [edits](CodeID code) { edits->noteReply(code); });
+    connect(m_link, &HandsetLink::signal_information, edits, [this, edits](CodeID code) {
+        if (!m_session->isReadingBack()) edits->noteReply(code);
+    });
     connect(edits, &EditTracker::changedStateChanged, this, &MainWindow::showChangedPages);
     // The window alone goes to a page: asks about unwritten edits, lets the
     // hub show the page, then sends its opening.

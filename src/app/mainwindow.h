@@ -172,6 +172,10 @@ private:
 
     // The session's questions, with the window's dialogs.
     bool confirmWrite(PageId page) override;
+    bool readBackAfterWrite() const override;
+    /// What a read back found: the status line when every field took, a box
+    /// listing those that did not or saying that the handset did not answer.
+    void showReadBack(const Outcome::ReadBack &readBack, const QString &what);
     bool confirmFactoryReset() override;
     EditsChoice unwrittenEdits(const QList<PageId> &pages) override;
     bool confirmLoad(const QString &fileName, const ParameterSet &shown, const ParameterSet &loaded,
@@ -200,6 +204,7 @@ private:
     canReceive *m_canReceive = nullptr;
     StatusLine *m_statusLine = nullptr;
     QString m_title;
+    QString m_loadingPath; // the file being loaded, for its confirmation
     bool m_dialogResult = false;
     bool m_closing = false;
     bool m_writing = false;

@@ -5,6 +5,7 @@
 
 #include "app/applog.h"
 #include "app/connectiontexts.h"
+#include "app/windowmemory.h"
 #include "data/accessorycodec.h"
 #include "dialogs/prompts.h"
 #include "dialogs/mdlg.h"
@@ -18,6 +19,7 @@
 #include "pages/parameterpage.h"
 
 #include <QLabel>
+#include <QCheckBox>
 #include <QPushButton>
 #include <QSet>
 
@@ -31,6 +33,7 @@ void MainWindow::showPageWrite(PageId id, const Outcome &outcome)
         m_statusLine->showResult(outcome.sent == 1
                                      ? tr("%1：已写入 1 项设置").arg(caption)
                                      : tr("%1：已写入 %2 项设置").arg(caption).arg(outcome.sent));
+        showReadBack(outcome.readBack, caption);
         return;
     case Outcome::Kind::Lost:
         m_statusLine->showResult(
@@ -72,6 +75,7 @@ bool MainWindow::showWriteAll(const Outcome &outcome)
     switch (outcome.kind) {
     case Outcome::Kind::Done:
         m_statusLine->showResult(tr("配置文件已写入遥控器：已发送 %1 帧").arg(outcome.sent));
+        showReadBack(outcome.readBack, tr("配置文件"));
         return true;
     case Outcome::Kind::Lost:
         m_statusLine->showResult(
@@ -113,7 +117,51 @@ bool MainWindow::mayClose()
 
 bool MainWindow::confirmWrite(PageId)
 {
-    return confirm(tr("写入数据"), tr("确认要写入数据吗!"));
+    MDlg dlg(true, this);
+    dlg.setStyleSheet(m_styleSheet);
+    dlg.setWindowTitle(tr("写入数据"));
+    dlg.setText(tr("确认要写入数据吗!"));
+    QCheckBox *readBack = dlg.addCheckBox(QStringLiteral("readBackCheck"), tr("写入后读回并比较"));
+    readBack->setChecked(WindowMemory::readBackWrites());
+    connect(&dlg, &MDlg::signal_dialog, this, &MainWindow::slot_dialog);
+    Prompts::exec(&dlg);
+    const bool yes = std::exchange(m_dialogResult, false) && !m_closing;
+    // The choice is kept when the user said yes with it.
+    if (yes) WindowMemory::setReadBackWrites(readBack->isChecked());
+    return yes;
+}
+
+bool MainWindow::readBackAfterWrite() const
+{
+    return WindowMemory::readBackWrites();
+}
+
+void MainWindow::showReadBack(const Outcome::ReadBack &readBack, const QString &what)
+{
+    if (!readBack.ran || m_closing) return;
+    if (!readBack.answered()) {
+        QStringList codes;
+        for (quint8 code : readBack.silent)
+            codes << QStringLiteral("%1").arg(code, 2, 16, QLatin1Char('0')).toUpper();
+        const QString text =
+            tr("%1：已写入，但遥控器在 1 秒内没有回应读回（%2），无法确认数值是否生效。")
+                .arg(what, codes.join(QStringLiteral(", ")));
+        m_statusLine->showResult(text);
+        Prompts::warning(this, tr("写入后读回"), text);
+        return;
+    }
+    if (readBack.differences.isEmpty()) {
+        m_statusLine->showResult(tr("%1：已写入并读回").arg(what));
+        return;
+    }
+    QStringList lines;
+    for (const ParameterDifference &d : readBack.differences)
+        lines << tr("%1 – %2：写入 %3，读回 %4")
+                     .arg(ParameterCompare::pageTitle(d.page), d.label, d.left, d.right);
+    m_statusLine->showResult(tr("%1：%2 项设置未生效").arg(what).arg(readBack.differences.size()));
+    Prompts::warning(this, tr("写入后读回"),
+                     tr("以下设置写入后读回的值不同：") + QLatin1Char('\n') +
+                         lines.join(QLatin1Char('\n')));
 }
 
 bool MainWindow::confirmFactoryReset()

@@ -5,8 +5,12 @@
 #include "app/applog.h"
 #include "app/loadconfirmdialog.h"
 #include "app/statusline.h"
+#include "app/unreadpages.h"
+#include "app/writeprogress.h"
+#include "app/windowmemory.h"
 #include "data/appfolder.h"
 #include "data/lastpathfile.h"
+#include "data/parametercompare.h"
 #include "data/parameterfile.h"
 #include "data/saveleftovers.h"
 #include "dialogs/prompts.h"
@@ -14,13 +18,56 @@
 #include "pages/channellisteninterface.h"
 #include "pages/edittracker.h"
 #include "pages/loadcomparison.h"
+#include "session/handsetsession.h"
 #include "pages/parameterpage.h"
 
+#include <QCheckBox>
 #include <QFile>
 #include <QFileInfo>
 
 void MainWindow::slot_saveConfigFile()
 {
+    // A save is a backup: pages never read from the handset are read first
+    // when the user wants, before the file is chosen.
+    const QList<PageId> unread =
+        m_session->isConnected() ? m_session->unreadPages() : QList<PageId>();
+    if (!unread.isEmpty()) {
+        QStringList captions;
+        for (PageId page : unread)
+            captions << (m_hub ? m_hub->caption(pageNumber(page)) : QString::number(pageNumber(page)));
+        switch (UnreadPages::ask(this, m_styleSheet, captions)) {
+        case UnreadPages::Choice::Cancel:
+            return;
+        case UnreadPages::Choice::SaveAsIs:
+            break;
+        case UnreadPages::Choice::Read: {
+            QPointer<MainWindow> self(this);
+            HandsetSession::WriteAllWatch watch = writeAllWatch();
+            watch.started = [this](int total) {
+                m_progress = new WriteProgress(total, this, true);
+                m_progress->setStyleSheet(m_styleSheet);
+                m_progress->setWindowModality(Qt::WindowModal);
+                m_progress->show();
+            };
+            const Outcome read = m_session->readPages(unread, watch);
+            if (!self) return;
+            finishWriteAll();
+            if (m_closing) return;
+            if (read.isCancelled()) {
+                m_statusLine->showResult(tr("已取消保存：未保存任何文件"));
+                return;
+            }
+            if (!read.isDone()) {
+                m_statusLine->showResult(tr("未保存：读取遥控器未完成，已发送 %1 / %2 帧")
+                                             .arg(read.sent)
+                                             .arg(read.total));
+                return;
+            }
+            break;
+        }
+        }
+    }
+
     LastPathFile::refresh(m_lastPath);
     const QString typed =
         Prompts::saveFileName(this, tr("SaveFile"), m_lastPath, tr("Config File(*.cfg)"));
@@ -68,8 +115,10 @@ void MainWindow::slot_loadConfigFile()
 
     const QString fileName = QFileInfo(name).fileName();
     QPointer<MainWindow> self(this);
+    m_loadingPath = name;
     const Outcome outcome = m_session->load(name, writeAllWatch());
     if (!self) return;
+    m_loadingPath.clear();
     finishWriteAll();
     if (m_closing) return;
     switch (outcome.reason) {
@@ -99,16 +148,49 @@ bool MainWindow::confirmLoad(const QString &fileName, const ParameterSet &shown,
     LoadConfirmDialog dlg(this);
     dlg.setStyleSheet(m_styleSheet);
     dlg.setWindowTitle(tr("写入配置文件"));
+    auto caption = [this](int page) {
+        return m_hub ? m_hub->caption(page) : QString::number(page);
+    };
+    // A page read from the handset is compared with what the handset holds;
+    // one never read has no values of the handset to compare with.
+    Q_UNUSED(shown)
+    QVector<LoadDifference> differences;
+    QStringList notRead;
+    const CompareScope scope = CompareScope::of(loaded);
+    for (PageId page : allPages) {
+        if (!m_session->hasPage(page)) continue;
+        if (!m_session->isPageKnown(page)) {
+            notRead << caption(pageNumber(page));
+            continue;
+        }
+        for (const ParameterDifference &d :
+             ParameterCompare::comparePage(m_session->known(), loaded, scope, page))
+            differences.append({pageNumber(page), d.label, d.left, d.right});
+    }
     QString question = tr("确认要写入配置文件参数吗！");
     if (!note.isEmpty()) question += QLatin1Char('\n') + note;
+    QStringList notes;
+    if (!notRead.isEmpty()) notes << tr("未从遥控器读取：%1").arg(notRead.join(tr("、")));
+    // A file saved before every page was read says which of its pages hold
+    // no handset's values.
+    ParameterFile::BackupInfo backup;
+    QFile file(m_loadingPath);
+    if (file.open(QIODevice::ReadOnly) &&
+        ParameterFile::readBackup(file.readAll(), backup) == ParameterFile::BackupStatus::Found &&
+        !backup.notRead.isEmpty()) {
+        QStringList pages;
+        for (PageId page : backup.notRead)
+            pages << caption(pageNumber(page));
+        notes << tr("文件中这些页面的值不是从遥控器读取的：%1").arg(pages.join(tr("、")));
+    }
     dlg.setQuestion(question);
     dlg.setFileName(fileName);
-    dlg.setDifferences(LoadComparison::compare(shown, loaded), [this](int page) {
-        return m_hub ? m_hub->caption(page) : QString::number(page);
-    });
+    dlg.setNotes(notes);
+    dlg.setDifferences(differences, caption);
+    dlg.readBackBox()->setChecked(WindowMemory::readBackWrites());
     connect(&dlg, &LoadConfirmDialog::signal_dialog, this, &MainWindow::slot_dialog);
     Prompts::exec(&dlg);
-    const bool yes = m_dialogResult;
-    m_dialogResult = false;
-    return yes && !m_closing;
+    const bool yes = std::exchange(m_dialogResult, false) && !m_closing;
+    if (yes) WindowMemory::setReadBackWrites(dlg.readBackBox()->isChecked());
+    return yes;
 }

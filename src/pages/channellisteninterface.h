@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 
+class EditHistory;
 class EditTracker;
 class HelpWidget;
 class ParameterPage;
@@ -56,6 +57,17 @@ public:
 
     /// Which pages show edits the handset does not hold yet.
     EditTracker *editTracker() const { return m_editTracker; }
+    /// The user's edits of each page, to be taken back and made again.
+    EditHistory *editHistory() const { return m_editHistory; }
+    /// Takes back the last edit of the page shown (redo false) or makes the
+    /// last one taken back again.
+    void undoEdit(bool redo = false);
+    /// Goes to the next page of the navigation bar (or the previous one), as
+    /// a click on its button; round at the ends.
+    void stepPage(int direction);
+    /// The page's fields become those of from and the page shows them; its
+    /// steps are dropped.
+    void revertPage(PageId page, const ParameterSet &from);
     /// A page's navigation caption without the mark of unwritten edits.
     QString caption(int pageIndex) const;
     /// With navigated true, a navigation button or Back only asks
@@ -98,6 +110,7 @@ protected:
 private:
     void construct();
     void trackEdits();
+    void addShortcuts();
     void markChanged(int pageIndex, bool changed);
     void requestPage(PageId page);
     void showPage(int pageIndex);
@@ -126,5 +139,6 @@ private:
     bool m_helpWidgetOpen = false;
 
     EditTracker *m_editTracker = nullptr;
+    EditHistory *m_editHistory = nullptr;
     bool m_navigated = false;
 };

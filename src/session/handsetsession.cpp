@@ -2,9 +2,11 @@
 #include "handsetsession.h"
 
 #include "data/accessorycodec.h"
+#include "data/comprehensivecodec.h"
 #include "data/modeldefaults.h"
 #include "data/modulefile.h"
 #include "data/pagelists.h"
+#include "data/parametercompare.h"
 #include "data/parameterfile.h"
 #include "data/saveleftovers.h"
 #include "link/eventwait.h"
@@ -12,9 +14,11 @@
 #include "link/modelidentity.h"
 #include "link/safefile.h"
 #include "session/knownreplies.h"
+#include "session/replytracker.h"
 #include "session/sessionpages.h"
 #include "session/sessionquestions.h"
 
+#include <QDateTime>
 #include <QFileInfo>
 
 #include <QLoggingCategory>
@@ -162,6 +166,9 @@ void HandsetSession::setUp()
 
 void HandsetSession::onReply(CodeID code, const QByteArray &payload)
 {
+    if (code == DeviceInfo)
+        if (const auto info = ComprehensiveCodec::decodeDeviceInfo(payload))
+            m_firmware = info->boot + QStringLiteral(" / ") + info->app;
     if (!KnownReplies::accept(code, payload, m_known)) return;
     m_knownReplies.insert(code);
     if (code == TuningData || code == NoneValues)
@@ -347,8 +354,79 @@ Outcome HandsetSession::writePage(PageId page, bool ask)
     if (note && m_questions) m_questions->writing(page, false);
     m_writing = false;
     o.pages.append({page, o.sent, o.total});
-    if (o.isDone()) noteWritten(page);
+    if (o.isDone()) {
+        noteWritten(page);
+        if (m_questions && m_questions->readBackAfterWrite()) {
+            const Outcome back = readBack({page});
+            if (!self) return back;
+            o.readBack = back.readBack;
+            if (!back.isDone()) {
+                o.kind = back.kind;
+                o.reason = back.reason;
+            }
+        }
+    }
     emit pageWritten(page, o);
+    return o;
+}
+
+Sequence HandsetSession::readBackSequence(const QVector<PageId> &pages) const
+{
+    Sequence reads;
+    for (PageId page : pages) {
+        reads += Sequences::readGroup(pageNumber(page));
+        // The frames as they were written, each with its five replies.
+        if (page == PageId::Accessory)
+            reads += Sequences::flushFrames(int(m_working.canFrames.size()));
+    }
+    return reads;
+}
+
+Outcome HandsetSession::readBack(const QVector<PageId> &pages, const HandsetLink::Watch &watch,
+                                 const std::function<void(PageId, int)> &pageStarted)
+{
+    // The reads go out 100 ms after the write's last frame. Their replies reach the known set only;
+    // the pages keep what was written, so a field that did not take leaves its page marked.
+    ParameterSet replies;
+    ReplyTracker tracker(m_link, replies);
+    tracker.expect(readBackSequence(pages));
+    QPointer<HandsetSession> self(this);
+    m_readingBack = true;
+    // A write's last frame goes out without its wait.
+    waitWithEvents(Sequences::Wait);
+    if (!self) return Outcome::refused(Outcome::Reason::Closing);
+    Outcome o = Outcome::done();
+    for (PageId page : pages) {
+        const Sequence reads = readBackSequence({page});
+        if (pageStarted) pageStarted(page, int(reads.size()));
+        const Outcome part = run(reads, {}, watch);
+        if (!self) return part;
+        o.sent += part.sent;
+        o.total += part.total;
+        o.kind = part.kind;
+        o.reason = part.reason;
+        if (!part.isDone()) break;
+    }
+    const bool answered = o.isDone() && tracker.settle(0);
+    if (!self) return o;
+    m_readingBack = false;
+    if (!o.isDone()) return o;
+    o.readBack.ran = true;
+    o.readBack.pages = pages;
+    if (!answered) {
+        o.readBack.silent = tracker.silent();
+        qCWarning(lcSession) << "read-back: no reply to" << o.readBack.silent;
+        return o;
+    }
+    const CompareScope scope = CompareScope::of(m_working);
+    for (PageId page : pages) {
+        const QVector<ParameterDifference> d =
+            ParameterCompare::comparePage(m_working, m_known, scope, page);
+        if (d.isEmpty()) continue;
+        o.readBack.differences += d;
+        if (m_pages) m_pages->heldDiffers(page, m_known);
+    }
+    emit knownChanged();
     return o;
 }
 
@@ -419,10 +497,16 @@ Outcome HandsetSession::writeAll(const WriteAllWatch &watch, const FullLists &li
     }
 
     int total = 0;
-    for (const Part &part : ready)
+    QVector<PageId> written;
+    for (const Part &part : ready) {
         total += part.steps.size();
+        written << part.page;
+        if (part.page == PageId::Sbus1) written << PageId::Sbus2;
+    }
     if (!isConnected()) return Outcome::refused(Outcome::Reason::NotConnected, total);
-    if (watch.started) watch.started(total);
+    // Read back, the progress covers both halves.
+    const bool check = m_questions && m_questions->readBackAfterWrite();
+    if (watch.started) watch.started(total + (check ? int(readBackSequence(written).size()) : 0));
     QPointer<HandsetSession> self(this);
     // Every page is counted, those the write did not reach too.
     Outcome result = Outcome::done(0, total);
@@ -446,6 +530,14 @@ Outcome HandsetSession::writeAll(const WriteAllWatch &watch, const FullLists &li
         if (o.isRefused() && result.sent > 0) result.kind = Outcome::Kind::Lost;
         break;
     }
+    if (!result.isDone() || !check) return result;
+    const Outcome back = readBack(written, watch.frames, watch.pageStarted);
+    if (!self) return back;
+    result.readBack = back.readBack;
+    if (!back.isDone()) {
+        result.kind = back.kind;
+        result.reason = back.reason;
+    }
     return result;
 }
 
@@ -456,6 +548,8 @@ Outcome HandsetSession::factoryReset(PageId page)
     if (m_closing) return Outcome::refused(Outcome::Reason::Closing, page);
     if (!(m_questions && m_questions->confirmFactoryReset()))
         return Outcome::refused(Outcome::Reason::Declined, page);
+    // Discarded edits are gone at once: not for a reset that cannot go out.
+    if (!isConnected()) return Outcome::refused(Outcome::Reason::NotConnected, page, 1);
     if (!mayLoseEdits({page})) return Outcome::refused(Outcome::Reason::Declined, page);
     if (m_closing) return Outcome::refused(Outcome::Reason::Closing, page);
     Outcome reset = run({{MessageTable::Code::FactoryReset, QByteArray(), -1, FactoryResetMs}});
@@ -561,7 +655,14 @@ Outcome HandsetSession::save(const QString &path)
         return m_pages && m_pages->hasPage(page) ? m_pages->fileSection(page)
                                                  : PageLists::fileSection(page, m_working);
     };
+    ParameterFile::BackupInfo info;
+    info.model = m_modelId;
+    info.module = module();
+    info.firmware = m_firmware;
+    info.time = QDateTime::currentDateTimeUtc();
+    info.notRead = unreadPages();
     QString text = ParameterFile::header();
+    text += ParameterFile::backupElement(info);
     text += section(PageId::Sbus1);
     text += section(PageId::Hold);
     text += section(PageId::Button);
@@ -585,6 +686,64 @@ Outcome HandsetSession::save(const QString &path)
     return Outcome::done();
 }
 
+QList<PageId> HandsetSession::unreadPages() const
+{
+    QList<PageId> pages;
+    for (PageId page : allPages) {
+        if (!hasPage(page)) continue;
+        const bool framesMissing =
+            page == PageId::Accessory && !AccessoryCodec::framesFetched(m_working);
+        if (!isPageKnown(page) || framesMissing) pages << page;
+    }
+    return pages;
+}
+
+int HandsetSession::readFrames(const QList<PageId> &pages) const
+{
+    int frames = 0;
+    for (PageId page : pages)
+        frames += int(Sequences::readGroup(pageNumber(page)).size());
+    return frames;
+}
+
+Outcome HandsetSession::readPages(const QList<PageId> &pages, const WriteAllWatch &watch)
+{
+    if (m_closing) return Outcome::refused(Outcome::Reason::Closing);
+    if (m_reading) return Outcome::refused(Outcome::Reason::Busy);
+    if (!isConnected()) return Outcome::refused(Outcome::Reason::NotConnected);
+    if (watch.started) watch.started(readFrames(pages));
+    QPointer<HandsetSession> self(this);
+    m_reading = true;
+    Outcome all = Outcome::done();
+    for (PageId page : pages) {
+        Sequence steps = Sequences::readGroup(pageNumber(page));
+        if (watch.pageStarted) watch.pageStarted(page, int(steps.size()));
+        Outcome o = run(steps, {}, watch.frames);
+        if (!self) return o;
+        // The frames follow once the handset said how many it has.
+        if (o.isDone() && page == PageId::Accessory) {
+            const Outcome frames = run(Sequences::flushFrames(m_working.CANFrameCnt), {}, watch.frames);
+            if (!self) return frames;
+            o.sent += frames.sent;
+            o.total += frames.total;
+            o.kind = frames.kind;
+            o.reason = frames.reason;
+        }
+        all.sent += o.sent;
+        all.total += o.total;
+        all.pages.append({page, o.sent, o.total});
+        if (!o.isDone()) {
+            all.kind = o.kind;
+            all.reason = o.reason;
+            break;
+        }
+    }
+    m_reading = false;
+    // The last replies come within the last wait's time.
+    if (all.isDone()) waitWithEvents(Sequences::Wait);
+    return all;
+}
+
 // --- Unwritten edits, closing ------------------------------------------------------------
 
 bool HandsetSession::mayLoseEdits(const QList<PageId> &pages)
@@ -603,8 +762,10 @@ bool HandsetSession::mayLoseEdits(const QList<PageId> &pages)
             if (!writePage(page, false).isDone() || m_closing) return false;
         return true;
     case SessionQuestions::EditsChoice::Discard:
+        // The pages show what the handset holds again, so that nothing of
+        // the edits goes out with a later write.
         for (PageId page : asking)
-            m_pages->dismiss(page);
+            m_pages->revert(page, m_known);
         return true;
     case SessionQuestions::EditsChoice::Stay:
         break;

@@ -105,6 +105,16 @@ public:
     Outcome readPage(PageId page);
     /// True while a read runs.
     bool isReading() const { return m_reading; }
+    /// True while a write is read back: its replies go into the known set
+    /// only, the pages keep what was written.
+    bool isReadingBack() const { return m_readingBack; }
+    /// Reads pages back after they were written and compares what the
+    /// handset holds with the working set. watch follows the frames,
+    /// pageStarted each page as its reads begin.
+    Outcome readBack(const QVector<PageId> &pages, const HandsetLink::Watch &watch = {},
+                     const std::function<void(PageId, int)> &pageStarted = {});
+    /// The frames a read back of these pages sends.
+    Sequence readBackSequence(const QVector<PageId> &pages) const;
     /// Fetches every CAN frame of the accessory module again.
     Outcome refreshCanFrames();
     /// Writes what the page shows, after the confirmation when ask is true.
@@ -134,7 +144,20 @@ public:
     Outcome load(const QString &path, const WriteAllWatch &watch = {});
     /// Saves a parameter file: for a page the handset reported and the user
     /// did not edit what the handset reported, for the others what they show.
+    /// The file names the handset, its firmware, the time and the pages not
+    /// read from it.
     Outcome save(const QString &path);
+    /// The pages of this handset never read from it (the accessory page also
+    /// while its CAN frames are not all fetched): their values are the set's.
+    QList<PageId> unreadPages() const;
+    /// Reads these pages, the accessory page with its CAN frames; the watch
+    /// follows each page and frame and may cancel.
+    Outcome readPages(const QList<PageId> &pages, const WriteAllWatch &watch = {});
+    /// The frames reading these pages sends (for progress).
+    int readFrames(const QList<PageId> &pages) const;
+    /// The handset's own device information ("boot / application"), empty
+    /// before it answered.
+    QString firmware() const { return m_firmware; }
     /// Asks about unwritten edits of these pages before they would be lost;
     /// true when the caller may go on.
     bool mayLoseEdits(const QList<PageId> &pages);
@@ -196,4 +219,6 @@ private:
     bool m_readAgain = false;
     PageId m_readAgainPage = PageId::Sbus1;
     bool m_writing = false;
+    bool m_readingBack = false;
+    QString m_firmware;
 };
