@@ -1,12 +1,13 @@
 #!/bin/sh
 # SPDX-License-Identifier: GPL-3.0-or-later
-# atspi_run.sh BIN_DIR WALKER
+# atspi_run.sh BIN_DIR WALKER [WALKER OPTIONS...]
 # Runs the screen-reader walk (WALKER, Python with pyatspi) against the tool in
 # BIN_DIR on a virtual screen of its own, inside a D-Bus session of its own, with
 # private temporary, configuration, cache and runtime folders. Fails, never skips,
 # when something it needs is missing.
 set -eu
 bin=$1 walker=$2
+shift 2
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 python=""
@@ -58,4 +59,4 @@ env -u SESSION_MANAGER -u DBUS_SESSION_BUS_ADDRESS -u AT_SPI_BUS_ADDRESS \
     DISPLAY=":$display" TMPDIR="$work/tmp" XDG_CONFIG_HOME="$work/config" \
     XDG_CACHE_HOME="$work/cache" XDG_DATA_HOME="$work/data" XDG_RUNTIME_DIR="$work/runtime" \
     NO_AT_BRIDGE=0 \
-    dbus-run-session -- "$python" "$walker" --bin "$bin" --work "$work" --launcher "$launcher"
+    dbus-run-session -- "$python" "$walker" --bin "$bin" --work "$work" --launcher "$launcher" "$@"

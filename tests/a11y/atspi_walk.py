@@ -2,12 +2,12 @@
 """Walks the tool the way a screen reader does, through AT-SPI.
 
 Started by atspi_run.sh inside a D-Bus session of its own on a virtual screen. It
-starts the accessibility bus and the tool, waits for the tool to appear on the bus,
-answers the box about the missing port, plugs the emulated handset in and connects
-from the start screen, and then visits the live view, the hub, every page with every
-section open, the keypad and the dialogs (file dialogs, load comparison, progress). Every screen must have no unnamed focusable
-control, no combo box named by its entry, no toggle without a checked state, no name
-with the padding of its visible text, and the painted readouts it shows. Last, one
+starts the accessibility bus, the handset emulator and the tool, waits for the tool
+to appear on the bus and then visits the live view, the hub, every page with every
+section open, the keypad and the dialogs (file dialogs, load comparison, progress).
+Every screen must have no unnamed focusable control, no combo box named by its entry,
+no toggle without a checked state, no name with the padding of its visible text, and
+the painted readouts it shows. Last, one
 edit is made twice, through AT-SPI and with the mouse, and the frames the handset
 receives from the two writes must be the same.
 """
@@ -74,6 +74,8 @@ ARGS.add_argument('--bin', required=True)
 ARGS.add_argument('--work', required=True)
 ARGS.add_argument('--launcher', required=True)
 ARGS.add_argument('--model', default='ALDER')
+# 1: the radio module's page and the round trip; 2: the accessory output page only.
+ARGS.add_argument('--module', default='1', choices=['1', '2'])
 OPTS = ARGS.parse_args()
 
 BUS_PROC, BUS_ADDRESS = start_bus(OPTS.launcher)
@@ -217,6 +219,16 @@ def audit(root, screen):
     return objects
 
 
+def expect_focus(window, when):
+    """Some control has the focus, so a reader has a place to start from."""
+    end = time.monotonic() + 5
+    while not any('focused' in states(o) for o in walk(window)):
+        if time.monotonic() > end:
+            check(False, 'no control has the focus ' + when)
+            return
+        time.sleep(0.1)
+
+
 def names_of(objects, role_name):
     return [o.name for o in objects if role(o) == role_name]
 
@@ -259,7 +271,7 @@ def show_logs():
 
 def start_handset():
     sim = start([os.path.join(OPTS.bin, 'selvane-handset-sim'), '--model', OPTS.model,
-                 '--module', '1', '--link', LINK, '--config', os.path.join(OPTS.bin, 'config'),
+                 '--module', OPTS.module, '--link', LINK, '--config', os.path.join(OPTS.bin, 'config'),
                  '--record', RECORD], 'handset')
     wait_for('the handset emulator', lambda: os.path.islink(LINK) or sim.poll() is not None)
     if sim.poll() is not None:
@@ -268,7 +280,16 @@ def start_handset():
     return sim
 
 
-SIM = None
+# The files the tool keeps beside itself in a build: put back when the walk ends, as
+# other tests read them.
+KEPT = {}
+for name in ('port.xml', 'lastAddr.tmp'):
+    path = os.path.join(OPTS.bin, 'config', name)
+    KEPT[path] = open(path, 'rb').read() if os.path.exists(path) else None
+
+# The handset is there before the tool starts. (Connecting from the start screen's
+# chooser would write the port into the build's config/port.xml, which other tests read.)
+SIM = start_handset()
 APP_ENV = dict(APP_BASE_ENV, QT_QPA_PLATFORM='xcb', QT_ACCESSIBILITY='1',
                QT_LINUX_ACCESSIBILITY_ALWAYS_ON='1', LANG='C.UTF-8')
 # Qt's X11 plugin hands strndup() a reply of the server that is not NUL-terminated
@@ -310,32 +331,17 @@ def dialogs():
 
 
 def run():
-    global SIM
-    # The port named at start is not there yet: a box may say so, then the start screen.
-    def first_screen():
-        if dialogs():
-            return dialogs()[0]
-        window = main_window()
-        return window if window and find(window, role_name='text', name='Port name') else None
-
-    first = wait_for('the start screen', first_screen, timeout=60)
-    if first not in dialogs():
-        time.sleep(1)  # a box that follows the window
-        first = (dialogs() or [first])[0]
-    if role(first) in ('dialog', 'alert'):
-        audit(first, 'port box')
-        act(need(first, 'its OK button', role_name='push button', name='OK'), 'Press')
     window = wait_for('the main window', main_window)
-    field = need(window, 'the port name field', role_name='text', name='Port name')
-    audit(window, 'start screen')
-    SIM = start_handset()
-    field.queryEditableText().setTextContents(LINK)
-    act(need(window, 'the connect button', role_name='push button', name='Connect'), 'Press')
+    # No window manager runs here to make the window active, as a desktop would: the
+    # keyboard goes to it by hand, so that its focus is what a user's would be.
+    xdotool('search', '--sync', '--onlyvisible', '--name', '^' + re.escape(window.name) + '$',
+            'windowfocus', '--sync')
 
     # The live view.
     bar = need(window, 'the live view\'s bars', role_name='progress bar', name='SBUS1 CH01')
     view = bar.parent
     audit(window, 'live view')
+    expect_focus(window, 'after connecting')
     expect_bars(walk(view), 'live view', 'SBUS')
     parts = walk(view)
     check(len(names_of(parts, 'slider')) >= 8, 'live view: the sticks are missing: %s'
@@ -356,10 +362,12 @@ def run():
              name='Channel Configuration'), 'Press')
     hub_buttons = {}
     for caption in ('SBUS1 Setting', 'SBUS2 Setting', 'Channel Hold', 'Button Setting',
-                    'Comprehensive Setting', 'RF Radio Setting'):
+                    'Comprehensive Setting',
+                    'RF Radio Setting' if OPTS.module == '1' else 'Custom Setting'):
         hub_buttons[caption] = need(window, 'the hub\'s ' + caption, role_name='push button',
                                     name=caption)
     audit(window, 'hub')
+    expect_focus(window, 'after opening the hub')
 
     for caption in hub_buttons:
         page = show_page(window, hub_buttons[caption])
@@ -384,6 +392,8 @@ def run():
             check(power is not None and role(power) == 'check box',
                   'RF Radio Setting: the power toggle tells no state')
 
+    if OPTS.module != '1':
+        return
     page = show_page(window, hub_buttons['SBUS1 Setting'])
     keypad(page)
     round_trip(window, page, hub_buttons['SBUS1 Setting'])
@@ -584,9 +594,15 @@ finally:
             APP.wait(timeout=20)
         except subprocess.TimeoutExpired:
             APP.kill()
-    if SIM:
-        SIM.terminate()
-        SIM.wait()
+    SIM.terminate()
+    SIM.wait()
+    for path, data in KEPT.items():
+        if data is None:
+            if os.path.exists(path):
+                os.remove(path)
+        else:
+            with open(path, 'wb') as f:
+                f.write(data)
     BUS_PROC.terminate()
 
 with open(os.path.join(WORK, 'selvane.log'), errors='replace') as f:
