@@ -18,12 +18,13 @@
 #include "canviewer.h"
 #include "channelanimator.h"
 #include "handsetmodel.h"
-#include "parsing.h"
 #include "link/dispatcher.h"
 #include "link/frame.h"
 #include "link/messagetable.h"
+#include "parsing.h"
 #include "viewcost.h"
 #include "views/modelview.h"
+#include "views/modelviewfactory.h"
 
 #include <QApplication>
 #include <QDir>

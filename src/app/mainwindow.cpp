@@ -3,10 +3,10 @@
 
 #include "accessory/canreceive.h"
 #include "app/applog.h"
-#include "app/windowmemory.h"
-#include "data/accessorycodec.h"
 #include "app/statusline.h"
+#include "app/windowmemory.h"
 #include "app/writeprogress.h"
+#include "data/accessorycodec.h"
 #include "data/appfolder.h"
 #include "dialogs/mdlg.h"
 #include "dialogs/prompts.h"
@@ -21,6 +21,7 @@
 #include "radio/rfparaconfig.h"
 #include "ui_mainwindow.h"
 #include "views/modelview.h"
+#include "views/modelviewfactory.h"
 
 #include <QApplication>
 #include <QCloseEvent>

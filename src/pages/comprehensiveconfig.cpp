@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "comprehensiveconfig.h"
 
+#include "data/channelrange.h"
 #include "data/comprehensivecodec.h"
 #include "data/parameterfile.h"
 #include "data/parameterset.h"
@@ -74,7 +75,7 @@ MCheckBox *checkBox(QWidget *parent, const QString &text, const QString &name, b
 
 int clampedHold(double value)
 {
-    return qBound(-150, int(value), 150);
+    return qBound(ChannelRange::Min, int(value), ChannelRange::Max);
 }
 
 } // namespace

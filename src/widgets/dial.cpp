@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "dial.h"
+#include "palette.h"
 
 #include <QHideEvent>
 #include <QPaintEvent>
@@ -9,9 +10,7 @@
 
 #include <cmath>
 
-Dial::Dial(QWidget *parent)
-    : QWidget(parent), m_penColor(155, 155, 155), m_brush(QColor(66, 170, 249))
-{}
+Dial::Dial(QWidget *parent) : QWidget(parent), m_penColor(Palette::Rim), m_brush(Palette::Accent) {}
 
 void Dial::setPenColor(const QColor &color)
 {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "widgetaccessibility.h"
 
+#include "data/channelrange.h"
 #include "mcheckbox.h"
 #include "mspinbox.h"
 #include "phaseswitch.h"
@@ -128,8 +129,8 @@ public:
     }
     QVariant currentValue() const override { return bar()->val(); }
     void setCurrentValue(const QVariant &) override {} // shows the handset's values only
-    QVariant maximumValue() const override { return 150; }
-    QVariant minimumValue() const override { return -150; }
+    QVariant maximumValue() const override { return ChannelRange::Max; }
+    QVariant minimumValue() const override { return ChannelRange::Min; }
     QVariant minimumStepSize() const override { return 1; }
 };
 

@@ -7,6 +7,7 @@
 #include "views/cedarinterface.h"
 #include "views/mapleinterface.h"
 #include "views/modelview.h"
+#include "views/modelviewfactory.h"
 #include "views/rowaninterface.h"
 #include "widgets/ctlbutton.h"
 #include "widgets/rocker.h"

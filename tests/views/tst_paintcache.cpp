@@ -9,6 +9,7 @@
 #include "pages/sbushold.h"
 #include "views/cedarinterface.h"
 #include "views/modelview.h"
+#include "views/modelviewfactory.h"
 #include "widgets/ctlbutton.h"
 #include "widgets/dial.h"
 #include "widgets/rocker.h"
