@@ -10,7 +10,8 @@
 
 #include <cmath>
 
-Dial::Dial(QWidget *parent) : QWidget(parent), m_penColor(Palette::Rim), m_brush(Palette::Accent) {}
+Dial::Dial(QWidget *parent) : QWidget(parent), m_penColor(Palette::Scale), m_brush(Palette::Accent)
+{}
 
 void Dial::setPenColor(const QColor &color)
 {

@@ -16,8 +16,8 @@ const QColor DarkAccent(37, 89, 134);
 const QColor Pressed(80, 255, 80);
 // Frames, grid lines, outlines and captions.
 const QColor Outline(180, 180, 180);
-// The pen of a control's dashed frame and rim.
-const QColor Rim(155, 155, 155);
+// Scales, dashed frames and rims of the display controls.
+const QColor Scale(155, 155, 155);
 // Outlines of keys and buttons.
 const QColor Neutral(160, 160, 164);
 // Value texts on a dark ground, the keypad's keys, a page's panels.

@@ -10,7 +10,7 @@
 #include <QPainter>
 
 PhaseSwitch::PhaseSwitch(QWidget *parent)
-    : QWidget(parent), m_penColor(Palette::Rim), m_positive(tr("正")), m_negative(tr("负"))
+    : QWidget(parent), m_penColor(Palette::Scale), m_positive(tr("正")), m_negative(tr("负"))
 {
     WidgetAccessibility::install();
     setFocusPolicy(Qt::StrongFocus);

@@ -16,8 +16,9 @@ constexpr double kPi = 3.1416;
 } // namespace
 
 Rocker::Rocker(QWidget *parent)
-    : QWidget(parent), m_framePen(Palette::Rim, 2, Qt::DashLine),
-      m_ballPen(Palette::Rim, 1, Qt::SolidLine), m_brush(Qt::NoBrush), m_ballBrush(Palette::Accent)
+    : QWidget(parent), m_framePen(Palette::Scale, 2, Qt::DashLine),
+      m_ballPen(Palette::Scale, 1, Qt::SolidLine), m_brush(Qt::NoBrush),
+      m_ballBrush(Palette::Accent)
 {}
 
 void Rocker::setRadius(int radius)

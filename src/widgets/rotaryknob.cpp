@@ -20,7 +20,7 @@ QPointF polar(double degrees, double rho)
 } // namespace
 
 RotaryKnob::RotaryKnob(QWidget *parent)
-    : QWidget(parent), m_penColor(Palette::Rim), m_pointerBrush(Palette::Accent)
+    : QWidget(parent), m_penColor(Palette::Scale), m_pointerBrush(Palette::Accent)
 {}
 
 void RotaryKnob::setPenColor(const QColor &color)

@@ -17,7 +17,7 @@
 
 namespace {}
 
-SbusChannel::SbusChannel(QWidget *parent) : QWidget(parent), m_penColor(Palette::Rim) {}
+SbusChannel::SbusChannel(QWidget *parent) : QWidget(parent), m_penColor(Palette::Scale) {}
 
 void SbusChannel::setPenColor(const QColor &color)
 {

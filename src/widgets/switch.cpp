@@ -7,7 +7,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 
-Switch::Switch(QWidget *parent) : QWidget(parent), m_penColor(Palette::Rim) {}
+Switch::Switch(QWidget *parent) : QWidget(parent), m_penColor(Palette::Scale) {}
 
 void Switch::setPenColor(const QColor &color)
 {
