@@ -8,7 +8,7 @@
 #include "link/frame.h"
 #include "link/handsetlink.h"
 #include "link/sequences.h"
-#include "wiregap.h"
+#include "wireframes.h"
 
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -33,17 +33,6 @@ Frame onWire(const Step &step, const QList<QByteArray> &items)
     Frame frame;
     parser.next(frame);
     return frame;
-}
-
-QString describe(const QVector<Received> &frames)
-{
-    QStringList parts;
-    for (const Received &r : frames)
-        parts << QStringLiteral("%1 %2 @%3")
-                     .arg(r.code, 2, 16, QLatin1Char('0'))
-                     .arg(QString::fromLatin1(r.payload.toHex()))
-                     .arg(r.ms);
-    return parts.join(QStringLiteral(", "));
 }
 
 // The states a link announced, in order.
@@ -152,8 +141,8 @@ void tst_HandsetLinkWire::handshakeIdentifiesTheHandset()
     QCOMPARE(got.size(), 2);
     QCOMPARE(got[0].code, quint8(0xDF));
     QCOMPARE(got[1].code, quint8(0xFF));
-    QVERIFY2(WireGap::gapIs(got[1].ms - got[0].ms, Sequences::handshake().first().wait),
-             qPrintable(describe(got)));
+    QVERIFY2(WireFrames::gapIs(got[1].ms - got[0].ms, Sequences::handshake().first().wait),
+             qPrintable(WireFrames::dump(got)));
 }
 
 void tst_HandsetLinkWire::unansweredHandshake()
@@ -212,8 +201,9 @@ void tst_HandsetLinkWire::sequenceFramesAndWaits()
         QCOMPARE(got[i].code, expected.code);
         QCOMPARE(got[i].payload, expected.payload);
         if (i > 0)
-            QVERIFY2(WireGap::gapIs(got[i].ms - got[i - 1].ms, steps[i - 1].wait),
-                     qPrintable(QStringLiteral("before frame %1: %2").arg(i).arg(describe(got))));
+            QVERIFY2(WireFrames::gapIs(got[i].ms - got[i - 1].ms, steps[i - 1].wait),
+                     qPrintable(
+                         QStringLiteral("before frame %1: %2").arg(i).arg(WireFrames::dump(got))));
     }
 }
 
@@ -254,7 +244,7 @@ void tst_HandsetLinkWire::unplugEndsASequenceAndIsNoticed()
     QCOMPARE(changes.last().at(1).toString(), port);
     // What the handset got is the start of the sequence and nothing past it.
     const QVector<Received> got = m_handset->received();
-    QVERIFY2(got.size() >= 3 && got.size() <= sent, qPrintable(describe(got)));
+    QVERIFY2(got.size() >= 3 && got.size() <= sent, qPrintable(WireFrames::dump(got)));
     for (int i = 0; i < got.size(); ++i)
         QCOMPARE(got[i].code, steps[i].code);
     // Nothing goes out while it is away, and nothing waits for it.

@@ -3,7 +3,7 @@
 
 #include "handsetfixture.h"
 #include "link/codeid.h"
-#include "wiregap.h"
+#include "wireframes.h"
 
 #include <QSignalSpy>
 #include <QtTest>
@@ -12,7 +12,7 @@
 // replies reaching the pages.
 namespace WireChecks {
 
-using WireGap::gapIs;
+using WireFrames::gapIs;
 
 /// Every gap between frames[from] … frames[to - 1] (to −1: the last) is 100 ms.
 inline void checkGaps(const QVector<HandsetFixture::Frame> &frames, int from = 0, int to = -1)
