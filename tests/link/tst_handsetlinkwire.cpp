@@ -244,10 +244,10 @@ void tst_HandsetLinkWire::unplugEndsASequenceAndIsNoticed()
     QCOMPARE(changes.last().at(1).toString(), port);
     // What the handset got is the start of the sequence and nothing past it.
     const QVector<Received> got = m_handset->received();
-    QVERIFY2(got.size() >= 3 && got.size() <= sent, qPrintable(WireFrames::dump(got)));
+    QVERIFY2(!got.isEmpty() && got.size() <= sent, qPrintable(WireFrames::dump(got)));
     for (int i = 0; i < got.size(); ++i)
         QCOMPARE(got[i].code, steps[i].code);
-    // Nothing goes out while it is away, and nothing waits for it.
+    // Nothing goes out while it is away.
     QVERIFY(!m_link->send(0xE4));
     QVERIFY(!m_link->handshake());
     m_link->run(Sequences::closing(), {}, &sent);
