@@ -392,10 +392,6 @@
         <source>画面和页面上的数据都保留着。%1 重新出现时会自动重新连接; 也可以选择其他串口。</source>
         <translation>画面和页面上的数据都保留着。%1 重新出现时会自动重新连接; 也可以选择其他串口。</translation>
     </message>
-    <message>
-        <source>遥控器已断开, 写入中止。已发出 %1 / %2 帧: %3</source>
-        <translation>遥控器已断开, 写入中止。已发出 %1 / %2 帧: %3</translation>
-    </message>
 </context>
 <context>
     <name>CustomConfig</name>
@@ -1518,6 +1514,37 @@
     <message>
         <source>已发送 %1 / %2 帧</source>
         <translation>已发送 %1 / %2 帧</translation>
+    </message>
+</context>
+<context>
+    <name>WriteReport</name>
+    <message>
+        <source>%1 (%2/%3 帧)</source>
+        <translation>%1 (%2/%3 帧)</translation>
+    </message>
+    <message>
+        <source>遥控器已断开, 写入中止。已发出 %1 / %2 帧。</source>
+        <translation>遥控器已断开, 写入中止。已发出 %1 / %2 帧。</translation>
+    </message>
+    <message>
+        <source>已取消写入配置文件</source>
+        <translation>已取消写入配置文件</translation>
+    </message>
+    <message>
+        <source>写入配置文件已取消。已发出 %1 / %2 帧。</source>
+        <translation>写入配置文件已取消。已发出 %1 / %2 帧。</translation>
+    </message>
+    <message>
+        <source>已全部写入:</source>
+        <translation>已全部写入:</translation>
+    </message>
+    <message>
+        <source>只写入了一部分 (遥控器上这些页新旧设置混在一起):</source>
+        <translation>只写入了一部分 (遥控器上这些页新旧设置混在一起):</translation>
+    </message>
+    <message>
+        <source>未写入:</source>
+        <translation>未写入:</translation>
     </message>
 </context>
 <context>

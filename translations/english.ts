@@ -392,10 +392,6 @@
         <source>画面和页面上的数据都保留着。%1 重新出现时会自动重新连接; 也可以选择其他串口。</source>
         <translation>The picture and the data on the pages are kept. The tool reconnects when %1 is back; you can also choose another port.</translation>
     </message>
-    <message>
-        <source>遥控器已断开, 写入中止。已发出 %1 / %2 帧: %3</source>
-        <translation>The handset was disconnected and the write stopped. %1 of %2 frames went out: %3</translation>
-    </message>
 </context>
 <context>
     <name>CustomConfig</name>
@@ -1518,6 +1514,37 @@
     <message>
         <source>已发送 %1 / %2 帧</source>
         <translation>%1 of %2 frames sent</translation>
+    </message>
+</context>
+<context>
+    <name>WriteReport</name>
+    <message>
+        <source>%1 (%2/%3 帧)</source>
+        <translation>%1 (%2/%3 frames)</translation>
+    </message>
+    <message>
+        <source>遥控器已断开, 写入中止。已发出 %1 / %2 帧。</source>
+        <translation>The handset was disconnected and the write stopped. %1 of %2 frames went out.</translation>
+    </message>
+    <message>
+        <source>已取消写入配置文件</source>
+        <translation>Write-all cancelled</translation>
+    </message>
+    <message>
+        <source>写入配置文件已取消。已发出 %1 / %2 帧。</source>
+        <translation>The write-all was cancelled. %1 of %2 frames went out.</translation>
+    </message>
+    <message>
+        <source>已全部写入:</source>
+        <translation>Written fully:</translation>
+    </message>
+    <message>
+        <source>只写入了一部分 (遥控器上这些页新旧设置混在一起):</source>
+        <translation>Written in part (on the handset these pages now mix old and new settings):</translation>
+    </message>
+    <message>
+        <source>未写入:</source>
+        <translation>Not written:</translation>
     </message>
 </context>
 <context>

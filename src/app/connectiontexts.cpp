@@ -51,8 +51,3 @@ QString ConnectionTexts::waitingFor(const QString &port)
     return tr("画面和页面上的数据都保留着。%1 重新出现时会自动重新连接; 也可以选择其他串口。")
         .arg(PortFile::shown(port));
 }
-
-QString ConnectionTexts::writeStopped(int sent, int total, const QString &parts)
-{
-    return tr("遥控器已断开, 写入中止。已发出 %1 / %2 帧: %3").arg(sent).arg(total).arg(parts);
-}

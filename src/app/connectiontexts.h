@@ -23,6 +23,4 @@ public:
     /// The disconnected state: headline and what the tool does about it.
     static QString disconnected();
     static QString waitingFor(const QString &port);
-    /// A write stopped by a lost handset: which frames went out.
-    static QString writeStopped(int sent, int total, const QString &parts);
 };

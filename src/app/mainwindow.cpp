@@ -6,6 +6,7 @@
 #include "app/statusline.h"
 #include "app/windowmemory.h"
 #include "app/writeprogress.h"
+#include "app/writereport.h"
 #include "data/accessorycodec.h"
 #include "data/appfolder.h"
 #include "dialogs/mdlg.h"
@@ -43,10 +44,6 @@
 Q_LOGGING_CATEGORY(lcApp, "selvane.app")
 
 namespace {
-const char *const pageButtons[7] = {"sbus1Config",  "sbus2Config",         "holdConfig",
-                                    "buttonConfig", "comprehensiveConfig", "rfradioConfig",
-                                    "customConfig"};
-
 const char *const modelDebugNames[7] = {"Alder", "Birch", "Cedar", "Maple",
                                         "Hazel", "Rowan", "LARCH"};
 } // namespace
@@ -164,7 +161,6 @@ void MainWindow::placeWindow()
     const int index = screenFor(areas, QCursor::pos());
     // A window the user placed before comes back there, within today's screens.
     const WindowMemory::State kept = WindowMemory::load();
-    m_keptPage = kept.page;
     const QRect geometry = WindowMemory::fit(kept.geometry, areas, index, minimumSize());
     if (geometry.isValid())
         placeAt(geometry, kept.maximised);
@@ -217,13 +213,16 @@ void MainWindow::onModelId(const QString &modelId)
     m_modelId = modelId;
     qCDebug(lcApp).noquote() << m_modelId;
     if (m_modelList.contains(m_modelId)) savePortChoice();
+    QPointer<MainWindow> self(this);
     if (m_resumePending) {
         m_resumePending = false;
         resumeModel();
-        return;
+    } else {
+        setUpModel();
     }
-    setUpModel();
-    showConnection();
+    // The link said Connected before this answer: the line names the model
+    // that answered now, not the one set up before a replug.
+    if (self) showConnection();
 }
 
 void MainWindow::setUpModel()
@@ -348,15 +347,7 @@ void MainWindow::showHubPage()
     parkCentralWidget(m_hub);
     setCentralWidget(m_hub);
     m_hub->show();
-    // The first time, the page the user worked on last run opens as if its
-    // button were pressed.
-    const int kept = std::exchange(m_keptPage, -1);
-    QPushButton *button =
-        kept > 0 && m_hub->page(kept) ? m_hub->button(QLatin1String(pageButtons[kept])) : nullptr;
-    if (button)
-        button->click();
-    else
-        run(Sequences::hubOpening());
+    run(Sequences::hubOpening());
 }
 
 void MainWindow::showModelView()
@@ -377,12 +368,13 @@ void MainWindow::slot_dialog(bool state)
     m_dialogResult = state;
 }
 
-bool MainWindow::confirm(const QString &title, const QString &text)
+bool MainWindow::confirm(const QString &title, const QString &text, bool yesIsDefault)
 {
     MDlg dlg(true, this);
     dlg.setStyleSheet(m_styleSheet);
     dlg.setWindowTitle(title);
     dlg.setText(text);
+    dlg.setDefaultAnswer(yesIsDefault);
     connect(&dlg, &MDlg::signal_dialog, this, &MainWindow::slot_dialog);
     Prompts::exec(&dlg);
     const bool yes = m_dialogResult;
@@ -547,19 +539,15 @@ void MainWindow::writeAll(const std::function<ParameterPage *(int)> &pageOf)
                                        if (progress) progress->frameSent();
                                    },
                                    [progress] { return progress && progress->isCancelled(); }};
-    // A handset lost on the way stops it; the user learns how far it got.
-    QStringList reached;
+    // A handset lost on the way or a cancel stops it; the user learns how far
+    // each page got.
+    QVector<PageWrite> reached;
+    for (const Part &part : ready)
+        reached.append({pageTitle(part.page), 0, int(part.steps.size())});
     bool done = true;
-    for (const Part &part : ready) {
-        if (progress) progress->setPage(pageTitle(part.page));
-        int sent = 0;
-        done = run(part.steps, part.items, &sent, watch);
-        if (sent > 0)
-            reached << QStringLiteral("%1 %2/%3")
-                           .arg(pageTitle(part.page))
-                           .arg(sent)
-                           .arg(part.steps.size());
-        if (!done) break;
+    for (int i = 0; i < ready.size() && done; ++i) {
+        if (progress) progress->setPage(reached[i].page);
+        done = run(ready[i].steps, ready[i].items, &reached[i].sent, watch);
     }
     const int sentAll = progress ? progress->sent() : 0;
     const bool cancelled = progress && progress->isCancelled();
@@ -574,12 +562,15 @@ void MainWindow::writeAll(const std::function<ParameterPage *(int)> &pageOf)
         reportStoppedWrite(sentAll, total, reached);
     } else if (cancelled) {
         m_statusLine->showResult(tr("已取消写入配置文件：已发送 %1 / %2 帧").arg(sentAll).arg(total));
+        Prompts::information(this, WriteReport::cancelledTitle(),
+                             WriteReport::cancelled(sentAll, total, reached));
     }
 }
 
 void MainWindow::slot_restoreFactory()
 {
-    if (!confirm(tr("恢复出厂设置"), tr("确认要恢复出厂设置吗！")) || !mayLeavePage())
+    // A reset cannot be undone: one stray Return or Space must not do it.
+    if (!confirm(tr("恢复出厂设置"), tr("确认要恢复出厂设置吗！"), false) || !mayLeavePage())
         return;
     m_link->send(MessageTable::Code::FactoryReset);
     waitWithEvents(500);
@@ -643,7 +634,7 @@ void MainWindow::shutDown()
     // Whatever sequence is waiting stops after these two frames.
     m_closing = true;
     m_link->stopSequences();
-    WindowMemory::save({normalGeometry(), isMaximized(), m_hub ? m_hub->pageIndex() : -1});
+    WindowMemory::save({normalGeometry(), isMaximized()});
     m_link->send(MessageTable::Code::StopChannelData);
     waitWithEvents(Sequences::Wait);
     m_link->send(MessageTable::Code::BatteryReports, QByteArray(1, '\0'));

@@ -24,6 +24,7 @@ class canReceive;
 class MDlg;
 class ParameterPage;
 class StatusLine;
+struct PageWrite;
 
 /// The one top-level window: owns the link to the handset, the parameter set,
 /// the model view and the hub, and runs the flow between them; it is the only
@@ -55,7 +56,8 @@ public:
     /// What the pages show, as a parameter set (the set itself is left as it is).
     ParameterSet shownParameters();
     /// Asks a yes/no question with the confirmation dialog; true for yes.
-    bool confirm(const QString &title, const QString &text);
+    /// yesIsDefault false: Return or Space on the opened dialog answer no.
+    bool confirm(const QString &title, const QString &text, bool yesIsDefault = true);
 
     /// Where the window goes on a screen with this available area: 1280 x 800
     /// centred when the area is larger in both directions, else a null rect
@@ -132,7 +134,7 @@ private:
     void savePortChoice();
     void resumeModel();
     void tearDownModel();
-    void reportStoppedWrite(int sent, int total, const QStringList &parts);
+    void reportStoppedWrite(int sent, int total, const QVector<PageWrite> &parts);
 
     void placeWindow();
     void placeAt(const QRect &geometry, bool maximised);
@@ -162,7 +164,6 @@ private:
     Ui::MainWindow *ui = nullptr;
     HandsetLink *m_link = nullptr;
     QString m_portOverride;
-    int m_keptPage = -1; // the page of the last run, opened with the hub the first time
     QString m_chosenPort; // chosen in a chooser, written to port.xml once it answers
     // On the start screen: gone with it once a model is set up.
     QPointer<PortChooser> m_startChooser;

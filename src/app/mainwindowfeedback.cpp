@@ -10,6 +10,7 @@
 #include "link/handsetlink.h"
 #include "app/statusline.h"
 #include "app/unwrittenedits.h"
+#include "app/writereport.h"
 #include "pages/channellisteninterface.h"
 #include "pages/edittracker.h"
 #include "pages/parameterpage.h"
@@ -53,8 +54,7 @@ bool MainWindow::writePage(int page)
         if (!m_closing && m_link->state() == HandsetLink::State::Lost) {
             m_statusLine->showResult(
                 tr("写入已停止：遥控器已断开，已发送 %1 / %2 帧").arg(sent).arg(steps.size()));
-            reportStoppedWrite(sent, steps.size(),
-                               {QStringLiteral("%1 %2/%3").arg(caption).arg(sent).arg(steps.size())});
+            reportStoppedWrite(sent, steps.size(), {{caption, sent, int(steps.size())}});
         }
         return false;
     }
@@ -136,7 +136,7 @@ void MainWindow::showChangedPages()
 void MainWindow::showConnection()
 {
     // The model counts once its view stands; an unknown answer is no model.
-    const QString model = m_hub ? m_modelId : QString();
+    const QString model = m_hub && m_modelList.contains(m_modelId) ? m_modelId : QString();
     m_statusLine->setConnection(m_link->state(), m_link->portName(), model, m_data.m_module);
 }
 

@@ -8,6 +8,7 @@
 #include "app/linkbanner.h"
 #include "app/notliveveil.h"
 #include "app/portchooser.h"
+#include "app/writereport.h"
 #include "data/appfolder.h"
 #include "dialogs/prompts.h"
 #include "link/portfile.h"
@@ -261,8 +262,7 @@ void MainWindow::tearDownModel()
     }
 }
 
-void MainWindow::reportStoppedWrite(int sent, int total, const QStringList &parts)
+void MainWindow::reportStoppedWrite(int sent, int total, const QVector<PageWrite> &parts)
 {
-    Prompts::warning(this, tr("写入配置文件"),
-                     ConnectionTexts::writeStopped(sent, total, parts.join(QStringLiteral(", "))));
+    Prompts::warning(this, tr("写入配置文件"), WriteReport::lost(sent, total, parts));
 }

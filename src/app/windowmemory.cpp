@@ -15,7 +15,8 @@ QString g_file;
 
 const char *const geometryKey = "window/geometry";
 const char *const maximisedKey = "window/maximised";
-const char *const pageKey = "window/page";
+// Kept by earlier versions: the hub always starts on its first page now.
+const char *const oldPageKey = "window/page";
 } // namespace
 
 void WindowMemory::useUserSettings()
@@ -49,9 +50,6 @@ WindowMemory::State WindowMemory::load()
     if (!s) return state;
     state.geometry = s->value(QLatin1String(geometryKey)).toRect();
     state.maximised = s->value(QLatin1String(maximisedKey), false).toBool();
-    bool ok = false;
-    const int page = s->value(QLatin1String(pageKey)).toInt(&ok);
-    state.page = ok && page >= 0 && page <= 6 ? page : -1;
     return state;
 }
 
@@ -61,7 +59,7 @@ void WindowMemory::save(const State &state)
     if (!s) return;
     if (state.geometry.isValid()) s->setValue(QLatin1String(geometryKey), state.geometry);
     s->setValue(QLatin1String(maximisedKey), state.maximised);
-    if (state.page >= 0) s->setValue(QLatin1String(pageKey), state.page);
+    s->remove(QLatin1String(oldPageKey));
 }
 
 QRect WindowMemory::fit(const QRect &kept, const QList<QRect> &availableAreas, int fallback,

@@ -10,7 +10,7 @@
 
 class QSettings;
 
-/// The main window's place, size and last page, kept between runs in Qt's
+/// The main window's place and size, kept between runs in Qt's
 /// settings. Off until the program (or a test, with a file of its own) turns
 /// it on, so that nothing else reads or writes the user's settings.
 namespace WindowMemory {
@@ -18,7 +18,6 @@ struct State
 {
     QRect geometry; ///< the window's normal (not maximised) geometry; null: none kept
     bool maximised = false;
-    int page = -1; ///< the hub's page index; -1: none kept
 };
 
 /// Keeps the state in the user's settings (~/.config/selvane/selvane.conf on

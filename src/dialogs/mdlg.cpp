@@ -27,6 +27,15 @@ QString MDlg::text() const
     return ui->label->text();
 }
 
+void MDlg::setDefaultAnswer(bool yes)
+{
+    // The focused button answers Return and Space; the default one Return
+    // when focus is elsewhere.
+    QPushButton *button = yes ? ui->pushButton_yes : ui->pushButton_no;
+    button->setDefault(true);
+    button->setFocus(Qt::OtherFocusReason);
+}
+
 void MDlg::on_pushButton_yes_clicked()
 {
     emit signal_dialog(true);

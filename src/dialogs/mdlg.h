@@ -18,6 +18,9 @@ public:
 
     void setText(const QString &text);
     QString text() const;
+    /// Which answer Return and Space give when the dialog opens: yes (as built)
+    /// or no, for a question whose yes cannot be undone.
+    void setDefaultAnswer(bool yes);
 
 signals:
     void signal_dialog(bool state);

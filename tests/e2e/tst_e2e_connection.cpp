@@ -6,8 +6,10 @@
 #include "app/mainwindow.h"
 #include "app/notliveveil.h"
 #include "app/portchooser.h"
+#include "app/statusline.h"
 #include "data/parameterfile.h"
 #include "handsetfixture.h"
+#include "link/eventwait.h"
 #include "link/handsetlink.h"
 #include "link/portfile.h"
 #include "link/sequences.h"
@@ -91,6 +93,7 @@ private slots:
     void unplugDuringTheLiveViewAndBack();
     void replugOnAPageReadsItAgain();
     void lostWhileSettingUp();
+    void anotherModelIsSetUpAsAtStart_data();
     void anotherModelIsSetUpAsAtStart();
     void anotherPortFromTheDisconnectedState();
     void unplugDuringWriteAllSaysHowFarItGot();
@@ -344,25 +347,43 @@ void tst_E2eConnection::lostWhileSettingUp()
     QCOMPARE(w->centralWidget(), static_cast<QWidget *>(w->hub()));
 }
 
+void tst_E2eConnection::anotherModelIsSetUpAsAtStart_data()
+{
+    QTest::addColumn<int>("model");
+    QTest::addColumn<int>("module");
+    QTest::addColumn<QString>("named");
+    QTest::newRow("ROWAN with the accessory module") << 5 << 2 << "已连接 ROWAN，扩展输出模块";
+    QTest::newRow("HAZEL with the same module") << 4 << 1 << "已连接 HAZEL，图传模块";
+}
+
 void tst_E2eConnection::anotherModelIsSetUpAsAtStart()
 {
+    QFETCH(int, model);
+    QFETCH(int, module);
+    QFETCH(QString, named);
     HandsetFixture f;
     QVERIFY2(f.start(QStringLiteral("ALDER"), 1), qPrintable(f.error()));
     MainWindow *w = f.createIdentifiedWindow();
     QVERIFY(w);
+    QVERIFY2(w->statusLine()->connectionText().contains(QStringLiteral("已连接 ALDER")),
+             qPrintable(w->statusLine()->connectionText()));
     f.handset().unplug();
     QTRY_COMPARE_WITH_TIMEOUT(w->link()->state(), State::Lost, 1000);
-    f.handset().setHandset(5, 2, QStringLiteral(SELVANE_BIN_DIR "/config"));
+    f.handset().setHandset(model, module, QStringLiteral(SELVANE_BIN_DIR "/config"));
     f.clearFrames();
     QVERIFY(f.handset().replug());
-    QTRY_VERIFY_WITH_TIMEOUT(w->modelView(5) && w->hub(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(w->modelView(model) && w->hub(), 5000);
     QCOMPARE(w->modelView(0), nullptr);
-    QCOMPARE(w->centralWidget(), static_cast<QWidget *>(w->modelView(5)));
-    QCOMPARE(w->m_data.modelIndex, 5);
-    QCOMPARE(w->m_data.m_module, 2);
-    QVERIFY(w->hub()->page(6));
+    QCOMPARE(w->centralWidget(), static_cast<QWidget *>(w->modelView(model)));
+    QCOMPARE(w->m_data.modelIndex, model);
+    QCOMPARE(w->m_data.m_module, module);
+    QVERIFY(w->hub()->page(module == 2 ? 6 : 5));
     QTRY_VERIFY(f.handset().isStreaming());
     QCOMPARE(codesOf(f.frames()), QStringLiteral("DF, FF, E5 0232"));
+    // The line names the handset that answered, and keeps naming it.
+    waitWithEvents(200);
+    QCOMPARE(w->statusLine()->connectionText(),
+             QStringLiteral("%1：%2").arg(w->link()->portName(), named));
 }
 
 void tst_E2eConnection::anotherPortFromTheDisconnectedState()
@@ -426,6 +447,13 @@ void tst_E2eConnection::unplugDuringWriteAllSaysHowFarItGot()
                  report.contains(QStringLiteral(" 7 / %1").arg(total)),
              qPrintable(report));
     QVERIFY2(report.contains(QStringLiteral("4/4")), qPrintable(report)); // the SBUS part went out
+    // The button page went out in part (C1, perhaps C3); the rest not at all.
+    QVERIFY2(report.contains(QStringLiteral(
+                 "\n只写入了一部分 (遥控器上这些页新旧设置混在一起):\n    按钮设置 (")),
+             qPrintable(report));
+    QVERIFY2(
+        report.endsWith(QStringLiteral("\n未写入:\n    综合设置 (0/11 帧)\n    图传设置 (0/2 帧)")),
+        qPrintable(report));
 }
 
 QTEST_MAIN(tst_E2eConnection)

@@ -81,6 +81,8 @@ private slots:
     void refusedWriteSaysSo();
     void connectionShowsInTheStatusLine();
     void writeAllProgressAndCancel();
+    void cancelledWriteAllSaysWhichPages_data();
+    void cancelledWriteAllSaysWhichPages();
     void editedPageIsMarkedAndBackAsks_data();
     void editedPageIsMarkedAndBackAsks();
     void nothingAskedWithoutEdits();
@@ -208,6 +210,53 @@ void tst_E2eFeedback::writeAllProgressAndCancel()
     qApp->removeTranslator(&english);
     QCOMPARE(describe(f.frames()), QStringLiteral("A4, A8, A4, A8, B5"));
     QCOMPARE(status(w), QStringLiteral("Write-all cancelled: 5 of 21 frames sent"));
+}
+
+void tst_E2eFeedback::cancelledWriteAllSaysWhichPages_data()
+{
+    QTest::addColumn<int>("cancelAfter");
+    QTest::addColumn<QString>("wire");
+    QTest::addColumn<QString>("report");
+    const QString head = QStringLiteral("写入配置文件已取消。已发出 %1 / 21 帧。\n\n");
+    const QString written = QStringLiteral("已全部写入:\n"
+                                           "    SBUS1设置 / SBUS2设置 (4/4 帧)\n"
+                                           "    通道保持 (1/1 帧)\n");
+    // C1 and C3 went out, CB did not: the handset's buttons are half new.
+    QTest::newRow("inside the button page")
+        << 7 << "A4, A8, A4, A8, B5, C1, C3"
+        << head.arg(7) + written +
+               QStringLiteral("只写入了一部分 (遥控器上这些页新旧设置混在一起):\n"
+                              "    按钮设置 (2/3 帧)\n"
+                              "未写入:\n"
+                              "    综合设置 (0/11 帧)\n"
+                              "    图传设置 (0/2 帧)");
+    QTest::newRow("between two pages") << 5 << "A4, A8, A4, A8, B5"
+                                       << head.arg(5) + written +
+                                              QStringLiteral("未写入:\n"
+                                                             "    按钮设置 (0/3 帧)\n"
+                                                             "    综合设置 (0/11 帧)\n"
+                                                             "    图传设置 (0/2 帧)");
+}
+
+void tst_E2eFeedback::cancelledWriteAllSaysWhichPages()
+{
+    QFETCH(int, cancelAfter);
+    QFETCH(QString, wire);
+    QFETCH(QString, report);
+    HandsetFixture f;
+    MainWindow *w = openHub(f);
+    QVERIFY2(w, qPrintable(f.error() + f.dump()));
+    int frames = 0;
+    connect(&f.handset(), &HandsetEmulator::frameReceived, this, [&] {
+        if (++frames == cancelAfter)
+            if (auto *progress = w->findChild<WriteProgress *>()) progress->cancelButton()->click();
+    });
+    w->writeAll();
+    waitWithEvents(300);
+    QCOMPARE(describe(f.frames()), wire);
+    // A box of its own, after the progress is gone.
+    QCOMPARE(f.dialogs(), QStringList{QStringLiteral("已取消写入配置文件|") + report});
+    QVERIFY(!w->findChild<WriteProgress *>());
 }
 
 void tst_E2eFeedback::editedPageIsMarkedAndBackAsks_data()

@@ -16,6 +16,8 @@
 #include "widgets/mspinbox.h"
 #include "wirechecks.h"
 
+#include <QApplication>
+#include <QDialog>
 #include <QPushButton>
 #include <QtTest>
 
@@ -90,6 +92,8 @@ private slots:
     void answeringNoSendsNothing();
     void wrongLengthWriteSendsNothing();
     void factoryReset();
+    void keyboardAnswersTheConfirmation_data();
+    void keyboardAnswersTheConfirmation();
     void writeAllChecksEveryList_data();
     void writeAllChecksEveryList();
     void factoryResetDuringARead();
@@ -324,6 +328,48 @@ void tst_E2eFlow::factoryReset()
     w->hub()->button(QStringLiteral("factoryReset"))->click();
     waitWithEvents(200);
     QVERIFY(f.frames().isEmpty());
+}
+
+void tst_E2eFlow::keyboardAnswersTheConfirmation_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("wire");
+    // A reset cannot be undone: its question opens on No. A write's opens on Yes.
+    QTest::newRow("reset, Return") << "factoryReset" << int(Qt::Key_Return) << "";
+    QTest::newRow("reset, Space") << "factoryReset" << int(Qt::Key_Space) << "";
+    QTest::newRow("write, Return") << "saveData" << int(Qt::Key_Return) << "A4 A8";
+    QTest::newRow("write, Space") << "saveData" << int(Qt::Key_Space) << "A4 A8";
+}
+
+void tst_E2eFlow::keyboardAnswersTheConfirmation()
+{
+    QFETCH(QString, button);
+    QFETCH(int, key);
+    QFETCH(QString, wire);
+    HandsetFixture f;
+    QVERIFY2(f.start(QStringLiteral("ALDER"), 1), qPrintable(f.error()));
+    MainWindow *w = f.createIdentifiedWindow();
+    QVERIFY(w);
+    w->showHubPage();
+    QVERIFY(f.waitForFrame(0xA7));
+    waitWithEvents(300); // the page's replies
+    f.clearFrames();
+    // One key press on the question once it is the active window (offscreen,
+    // a dialog is not activated by itself), to the widget the keyboard's focus
+    // is on; a key that answers nothing leaves the question open, which counts
+    // as no.
+    f.setDialogHandler([key](QDialog *d) {
+        d->activateWindow();
+        QVERIFY(QTest::qWaitFor([d] { return QApplication::activeWindow() == d; }));
+        QWidget *focused = QApplication::focusWidget();
+        QTest::keyClick(focused ? focused : d, Qt::Key(key));
+        if (d->isVisible()) d->reject();
+    });
+    w->hub()->button(button)->click();
+    waitWithEvents(700);
+    QCOMPARE(f.dialogs().size(), 1);
+    QCOMPARE(codesOf(f.frames()), wire);
 }
 
 void tst_E2eFlow::factoryResetDuringARead()

@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What a start takes from outside the window: the command line's port, and
-// the page the user worked on in the last run.
-#include "dialogs/prompts.h"
+// the window kept from the last run (its place, not its page).
 #include "app/windowmemory.h"
+#include "dialogs/prompts.h"
 #include "handsetfixture.h"
+#include "link/eventwait.h"
 #include "pages/channellisteninterface.h"
+#include "pages/parameterpage.h"
+#include "wirechecks.h"
 
 #include <QFile>
 #include <QLoggingCategory>
@@ -20,7 +23,7 @@ class tst_E2eStartOptions : public QObject
     Q_OBJECT
 private slots:
     void portOption();
-    void lastPageComesBack();
+    void restartOpensTheHubOnItsFirstPage();
     void saveKeepsTheFileToItself();
 };
 
@@ -53,7 +56,7 @@ void tst_E2eStartOptions::portOption()
     QCOMPARE(after.readAll(), shipped);
 }
 
-void tst_E2eStartOptions::lastPageComesBack()
+void tst_E2eStartOptions::restartOpensTheHubOnItsFirstPage()
 {
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
@@ -69,23 +72,35 @@ void tst_E2eStartOptions::lastPageComesBack()
     w->hub()->button(QStringLiteral("holdConfig"))->click();
     QCOMPARE(w->hub()->pageIndex(), 2);
     QVERIFY(f.closeWindow());
-    QCOMPARE(QSettings(ini, QSettings::IniFormat).value("window/page").toInt(), 2);
     delete w;
+    // Closing asked the application to quit, which would end every wait of
+    // the next run at once; the main loop clears that request.
+    QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+    qApp->exec();
+    // The window's place is kept; a page (as an earlier version kept it) is not
+    // opened by the next run.
+    QVERIFY(QSettings(ini, QSettings::IniFormat).contains(QStringLiteral("window/maximised")));
+    QSettings(ini, QSettings::IniFormat).setValue(QStringLiteral("window/page"), 2);
 
-    // Next run: the hub opens on that page and reads it, as its button would.
-    f.clearFrames();
+    // Next run: the hub's own opening, on SBUS1: E4, 200 ms, A3 00, 100 ms, A7 00.
     w = f.createIdentifiedWindow();
     QVERIFY(w);
     f.clearFrames();
     w->showHubPage();
-    QCOMPARE(w->hub()->pageIndex(), 2);
-    QVERIFY2(f.waitForFrame(0xB4, QByteArray(1, '\0')), qPrintable(f.dump()));
-    QVERIFY2(f.frames(0xA3).isEmpty(), qPrintable(f.dump())); // not the SBUS1 read
-    // Only the first opening: back and in again is the hub's usual opening.
-    w->hub()->button(QStringLiteral("returnButton"))->click();
-    f.clearFrames();
-    w->showHubPage();
-    QVERIFY2(f.waitForFrame(0xA3), qPrintable(f.dump()));
+    QCOMPARE(w->hub()->pageIndex(), 0);
+    QVERIFY(!w->hub()->page(2)->isVisible());
+    QVERIFY2(f.waitForFrame(0xA7), qPrintable(f.dump()));
+    waitWithEvents(250); // nothing follows
+    const QVector<HandsetFixture::Frame> got = f.frames();
+    QVERIFY2(got.size() == 3, qPrintable(f.dump()));
+    QCOMPARE(got[0].code, quint8(0xE4));
+    QVERIFY(got[0].payload.isEmpty());
+    QCOMPARE(got[1].code, quint8(0xA3));
+    QCOMPARE(got[1].payload, QByteArray(1, '\0'));
+    QCOMPARE(got[2].code, quint8(0xA7));
+    QCOMPARE(got[2].payload, QByteArray(1, '\0'));
+    QVERIFY2(WireChecks::gapIs(got[1].ms - got[0].ms, 200), qPrintable(f.dump()));
+    QVERIFY2(WireChecks::gapIs(got[2].ms - got[1].ms, 100), qPrintable(f.dump()));
 }
 
 void tst_E2eStartOptions::saveKeepsTheFileToItself()

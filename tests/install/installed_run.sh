@@ -8,11 +8,43 @@
 # what the session wrote.
 set -eu
 build=$1 harness=$2 supp=$3
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+as_user=""
+if [ "$(id -u)" -eq 0 ]; then
+    as_user="setpriv --reuid=$(id -u nobody) --regid=$(id -g nobody) --clear-groups"
+fi
+# Whether the session's user may enter the folder (and every folder above it).
+reachable() {
+    # shellcheck disable=SC2086
+    [ -z "$as_user" ] || $as_user test -x "$1"
+}
+# The highest folder above $1 that the session's user may not enter.
+closed_above() {
+    p=$1 closed=""
+    while [ "$p" != / ] && [ "$p" != . ]; do
+        p=$(dirname "$p")
+        reachable "$p" || closed=$p
+    done
+    echo "$closed"
+}
+
+# The work folder holds the prefix and the user's home: the session's user
+# must reach it. A TMPDIR closed to others (mktemp -d makes mode 700) cannot
+# hold it; the system's /tmp is open to every user.
 work=$(mktemp -d "${TMPDIR:-/tmp}/selvane-installed.XXXXXX")
 trap 'chmod -R u+w "$work" 2>/dev/null || true; rm -rf "$work"' EXIT
 chmod 755 "$work"
+if ! reachable "$work"; then
+    closed=$(closed_above "$work")
+    rmdir "$work"
+    echo "nobody may not enter $closed (from TMPDIR); working in /tmp instead"
+    work=$(mktemp -d /tmp/selvane-installed.XXXXXX)
+    chmod 755 "$work"
+    reachable "$work" ||
+        fail "the session's user may not enter $(closed_above "$work"), above the work folder $work; set TMPDIR to a folder every user may enter"
+fi
 prefix=$work/prefix home=$work/home
-fail() { echo "FAIL: $*" >&2; exit 1; }
 
 cmake --install "$build" --prefix "$prefix" >"$work/install.log" || { cat "$work/install.log"; exit 1; }
 for f in bin/selvane share/selvane/config/StyleSheets.qss share/selvane/config/AlderConfig.xml \
@@ -32,11 +64,7 @@ mkdir -p "$home/tmp"
 listing() { (cd "$prefix" && find . -printf '%p %s %T@ %m\n' | LC_ALL=C sort); }
 before=$(listing)
 
-as_user=""
-if [ "$(id -u)" -eq 0 ]; then
-    chown -R nobody "$home"
-    as_user="setpriv --reuid=$(id -u nobody) --regid=$(id -g nobody) --clear-groups"
-fi
+[ -z "$as_user" ] || chown -R nobody "$home"
 run() {
     # shellcheck disable=SC2086
     (cd "$home" && env -i PATH="$PATH" HOME="$home" TMPDIR="$home/tmp" LANG=C.UTF-8 \

@@ -3,6 +3,7 @@
 #include "accessory/canreceive.h"
 #include "dialogs/mdlg.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -20,6 +21,8 @@ private slots:
     void dialogAnswers_data();
     void dialogAnswers();
     void dialogClosedWithoutAnswer();
+    void keyboardGivesTheDefaultAnswer_data();
+    void keyboardGivesTheDefaultAnswer();
     void note();
     void canLine_data();
     void canLine();
@@ -83,6 +86,35 @@ void tst_Dialogs::dialogClosedWithoutAnswer()
     d.show();
     d.close();
     QCOMPARE(spy.count(), 0);
+}
+
+void tst_Dialogs::keyboardGivesTheDefaultAnswer_data()
+{
+    QTest::addColumn<bool>("yesIsDefault");
+    QTest::addColumn<int>("key");
+    QTest::newRow("yes, Return") << true << int(Qt::Key_Return);
+    QTest::newRow("yes, Space") << true << int(Qt::Key_Space);
+    QTest::newRow("no, Return") << false << int(Qt::Key_Return);
+    QTest::newRow("no, Enter") << false << int(Qt::Key_Enter);
+    QTest::newRow("no, Space") << false << int(Qt::Key_Space);
+}
+
+void tst_Dialogs::keyboardGivesTheDefaultAnswer()
+{
+    QFETCH(bool, yesIsDefault);
+    QFETCH(int, key);
+    MDlg d(true);
+    d.setDefaultAnswer(yesIsDefault);
+    QSignalSpy spy(&d, &MDlg::signal_dialog);
+    d.show();
+    d.activateWindow();
+    QVERIFY(QTest::qWaitFor([&d] { return QApplication::activeWindow() == &d; }));
+    QWidget *focused = QApplication::focusWidget();
+    QVERIFY(focused);
+    QTest::keyClick(focused, Qt::Key(key));
+    QCOMPARE(spy.count(), 1);
+    QCOMPARE(spy.at(0).at(0).toBool(), yesIsDefault);
+    QVERIFY(!d.isVisible());
 }
 
 void tst_Dialogs::note()

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The window's place and page between runs: where a kept place goes on the
+// The window's place between runs: where a kept place goes on the
 // screens of today, and what the settings file keeps.
 #include "app/windowmemory.h"
 
@@ -60,24 +60,25 @@ void tst_WindowMemory::keptBetweenRuns()
 {
     // Off (as in every other test): nothing is read or written.
     QVERIFY(!WindowMemory::settings());
-    WindowMemory::save({QRect(1, 2, 1300, 900), true, 3});
-    QCOMPARE(WindowMemory::load().page, -1);
+    WindowMemory::save({QRect(1, 2, 1300, 900), true});
+    QCOMPARE(WindowMemory::load().geometry, QRect());
 
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString ini = dir.filePath(QStringLiteral("selvane.conf"));
     WindowMemory::useFile(ini);
     QCOMPARE(WindowMemory::load().geometry, QRect());
-    WindowMemory::save({QRect(1, 2, 1300, 900), true, 3});
+    WindowMemory::save({QRect(1, 2, 1300, 900), true});
     WindowMemory::State s = WindowMemory::load();
     QCOMPARE(s.geometry, QRect(1, 2, 1300, 900));
     QVERIFY(s.maximised);
-    QCOMPARE(s.page, 3);
-    // A closed hub-less run keeps the page of before; a page out of range is none.
-    WindowMemory::save({QRect(5, 5, 1200, 700), false, -1});
-    QCOMPARE(WindowMemory::load().page, 3);
-    QSettings(ini, QSettings::IniFormat).setValue(QStringLiteral("window/page"), 9);
-    QCOMPARE(WindowMemory::load().page, -1);
+    // The page an earlier version kept is not carried on: the next save drops it.
+    QSettings(ini, QSettings::IniFormat).setValue(QStringLiteral("window/page"), 2);
+    WindowMemory::save({QRect(5, 5, 1200, 700), false});
+    s = WindowMemory::load();
+    QCOMPARE(s.geometry, QRect(5, 5, 1200, 700));
+    QVERIFY(!s.maximised);
+    QVERIFY(!QSettings(ini, QSettings::IniFormat).contains(QStringLiteral("window/page")));
     WindowMemory::useFile(QString());
     QVERIFY(!WindowMemory::settings());
 }
