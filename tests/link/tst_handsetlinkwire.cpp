@@ -115,6 +115,8 @@ void tst_HandsetLinkWire::handshakeIdentifiesTheHandset_data()
     QTest::newRow("ALDER, radio module") << 0 << 1 << "ALDER";
     QTest::newRow("MAPLE, accessory module") << 3 << 2 << "MAPLE";
     QTest::newRow("LARCH, no module") << 6 << 0 << "LARCH";
+    // A variant byte the tool does not know is told apart, not taken.
+    QTest::newRow("BIRCH, unknown module byte") << 1 << 7 << "BIRCH";
 }
 
 void tst_HandsetLinkWire::handshakeIdentifiesTheHandset()
@@ -124,6 +126,7 @@ void tst_HandsetLinkWire::handshakeIdentifiesTheHandset()
     QFETCH(QString, id);
     plugIn(model, module);
     QSignalSpy variants(m_link.data(), &HandsetLink::moduleVariant);
+    QSignalSpy refused(m_link.data(), &HandsetLink::moduleVariantRefused);
     QSignalSpy ids(m_link.data(), &HandsetLink::modelIdentified);
     QSignalSpy changes(m_link.data(), &HandsetLink::stateChanged);
 
@@ -131,8 +134,13 @@ void tst_HandsetLinkWire::handshakeIdentifiesTheHandset()
     QTRY_COMPARE(m_link->state(), State::Connected);
     QCOMPARE(states(changes), QVector<State>{State::Connected});
     QCOMPARE(changes.first().at(1).toString(), m_link->portName());
-    QCOMPARE(variants.size(), 1);
-    QCOMPARE(variants.first().at(0).toInt(), module);
+    const bool knownVariant = module >= 0 && module <= 2;
+    QCOMPARE(variants.size(), knownVariant ? 1 : 0);
+    QCOMPARE(refused.size(), knownVariant ? 0 : 1);
+    if (knownVariant)
+        QCOMPARE(variants.first().at(0).toInt(), module);
+    else
+        QCOMPARE(refused.first().at(0).toByteArray(), QByteArray(1, char(module)));
     QCOMPARE(ids.size(), 1);
     QCOMPARE(ids.first().at(0).toString(), id);
 
