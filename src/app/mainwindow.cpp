@@ -3,11 +3,11 @@
 
 #include "accessory/canreceive.h"
 #include "app/applog.h"
-#include "app/statusline.h"
 #include "app/windowmemory.h"
+#include "data/accessorycodec.h"
+#include "app/statusline.h"
 #include "app/writeprogress.h"
 #include "app/writereport.h"
-#include "data/accessorycodec.h"
 #include "data/appfolder.h"
 #include "dialogs/mdlg.h"
 #include "dialogs/prompts.h"

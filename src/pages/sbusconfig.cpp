@@ -4,8 +4,8 @@
 #include "data/channelrange.h"
 #include "data/parameterfile.h"
 #include "data/sbuscodec.h"
-#include "widgets/accessiblename.h"
 #include "widgets/mcalculator.h" // mspinbox.h needs the complete type
+#include "widgets/accessiblename.h"
 #include "widgets/mspinbox.h"
 #include "widgets/palette.h"
 #include "widgets/phaseswitch.h"
