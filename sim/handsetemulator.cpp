@@ -347,8 +347,29 @@ void HandsetEmulator::stopStream()
     m_streamTimer->stop();
 }
 
+void HandsetEmulator::holdStream(int resumeAfterMs)
+{
+    m_streamHeld = true;
+    if (!m_resumeTimer) {
+        m_resumeTimer = new QTimer(this);
+        m_resumeTimer->setSingleShot(true);
+        connect(m_resumeTimer, &QTimer::timeout, this, &HandsetEmulator::resumeStream);
+    }
+    if (resumeAfterMs >= 0)
+        m_resumeTimer->start(resumeAfterMs);
+    else
+        m_resumeTimer->stop();
+}
+
+void HandsetEmulator::resumeStream()
+{
+    m_streamHeld = false;
+    if (m_resumeTimer) m_resumeTimer->stop();
+}
+
 void HandsetEmulator::sendChannelFrame()
 {
+    if (m_streamHeld) return;
     // A tool that does not read gets no stale pictures queued up for later.
     if (m_line->backlog() > 0 || !m_queue.isEmpty()) return;
     m_lastChannel = ChannelAnimator::payload(HandsetModel::at(m_state.modelIndex()), m_streamHeader,

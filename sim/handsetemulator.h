@@ -71,6 +71,12 @@ public:
     bool streamHasHeader() const { return m_streamHeader; }
     /// Frames per second of the running stream.
     int streamRate() const { return m_streamRate; }
+    /// Stops sending the stream's frames without being asked to (the handset
+    /// still counts as streaming); resumes them resumeAfterMs later (-1: only
+    /// on resumeStream()).
+    void holdStream(int resumeAfterMs = -1);
+    void resumeStream();
+    bool isStreamHeld() const { return m_streamHeld; }
     /// Forces a frame rate instead of the one asked for by E5 (0: as asked).
     void setStreamRate(int framesPerSecond) { m_forcedRate = framesPerSecond; }
     bool reportsOn() const;
@@ -160,6 +166,8 @@ private:
     QTimer *m_canTimer = nullptr;
     QTimer *m_pumpTimer = nullptr;
     bool m_streamHeader = true;
+    bool m_streamHeld = false;
+    QTimer *m_resumeTimer = nullptr;
     int m_streamRate = 0;
     int m_forcedRate = 0;
     int m_channelFrames = 0;

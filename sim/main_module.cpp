@@ -73,8 +73,13 @@ int main(int argc, char *argv[])
         QStringLiteral("stall-for"),
         QStringLiteral("How long a stall lasts before the module answers again (default 20000)."),
         QStringLiteral("MS"), QStringLiteral("20000"));
+    const QCommandLineOption hangAfter(
+        QStringLiteral("hang-after"),
+        QStringLiteral("After N answers, hold the connections open then silent for good (they "
+                       "stay open) and answer the connections made later."),
+        QStringLiteral("N"));
     cli.addOptions({port, crane, egret, failOpt, garbage, httpError, slow, silent, hostile,
-                    stallAfter, stallFor});
+                    stallAfter, stallFor, hangAfter});
     cli.process(app);
 
     bool ok = false;
@@ -112,6 +117,12 @@ int main(int argc, char *argv[])
         if (!ok || ms < 0)
             return fail(QStringLiteral("bad --stall-for %1").arg(cli.value(stallFor)));
         server.stallAfter(after, ms);
+    }
+    if (cli.isSet(hangAfter)) {
+        const int after = cli.value(hangAfter).toInt(&ok);
+        if (!ok || after < 0)
+            return fail(QStringLiteral("bad --hang-after %1").arg(cli.value(hangAfter)));
+        server.holdConnectionsAfter(after);
     }
     if (!server.listen(quint16(portNumber)))
         return fail(QStringLiteral("cannot listen on 127.0.0.1:%1: %2")

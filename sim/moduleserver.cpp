@@ -79,6 +79,7 @@ void ModuleServer::onNewConnection()
         connect(socket, &QTcpSocket::readyRead, this, [this, socket] { onReadyRead(socket); });
         connect(socket, &QTcpSocket::disconnected, this, [this, socket] {
             m_buffers.remove(socket);
+            m_held.remove(socket);
             const auto stream = m_streams.find(socket);
             if (stream != m_streams.end()) {
                 if (m_streamCap == 0 || stream->sent < m_streamCap) ++m_streamsCut;
@@ -136,7 +137,7 @@ void ModuleServer::onReadyRead(QTcpSocket *socket)
             requestLine.at(2) == "HTTP/1.1" ? connection != "close" : connection == "keep-alive";
         m_received << r;
         emit requestReceived(r);
-        if (m_silent || isStalled()) continue;
+        if (m_silent || isStalled() || m_held.contains(socket)) continue;
         if (m_hostile != Hostile::None) {
             answerHostile(socket);
             return;
@@ -196,8 +197,25 @@ bool ModuleServer::isStalled() const
     return m_stallClock.isValid() && m_stallClock.elapsed() < m_stallMs;
 }
 
+void ModuleServer::holdOpenConnections()
+{
+    m_holdAfter = -1;
+    for (auto it = m_buffers.cbegin(); it != m_buffers.cend(); ++it)
+        m_held.insert(it.key());
+}
+
+void ModuleServer::holdConnectionsAfter(int after)
+{
+    if (after <= 0)
+        holdOpenConnections();
+    else
+        m_holdAfter = after;
+}
+
 void ModuleServer::countAnswer()
 {
+    // The answer being counted still goes out; what follows on its connection does not.
+    if (m_holdAfter > 0 && --m_holdAfter == 0) holdOpenConnections();
     if (m_stallAfter < 0) return;
     if (--m_stallAfter <= 0) {
         m_stallAfter = -1;

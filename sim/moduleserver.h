@@ -7,6 +7,7 @@
 #include <QElapsedTimer>
 #include <QHash>
 #include <QObject>
+#include <QSet>
 #include <QVector>
 
 class QTcpServer;
@@ -71,6 +72,14 @@ public:
     /// answers again. stallAfter(0, ms) stalls at once.
     void stallAfter(int after, int ms);
     bool isStalled() const;
+    /// A module that hangs on a connection: every connection open now stays
+    /// open and silent for good (its requests are read and dropped), while
+    /// connections made later are answered as ever.
+    void holdOpenConnections();
+    /// holdOpenConnections() once `after` more answers have gone out.
+    void holdConnectionsAfter(int after);
+    /// Connections held silent that are still open.
+    int heldConnections() const { return int(m_held.size()); }
     /// The hostile mode by its command-line name ("huge-length", …).
     static bool hostileFromName(const QString &name, Hostile &mode);
 
@@ -114,4 +123,6 @@ private:
         qint64 sent = 0;
     };
     QHash<QTcpSocket *, Stream> m_streams;
+    QSet<QTcpSocket *> m_held;
+    int m_holdAfter = -1; // answers left before the open connections are held; -1: none
 };

@@ -392,6 +392,14 @@
         <source>画面和页面上的数据都保留着。%1 重新出现时会自动重新连接; 也可以选择其他串口。</source>
         <translation>画面和页面上的数据都保留着。%1 重新出现时会自动重新连接; 也可以选择其他串口。</translation>
     </message>
+    <message>
+        <source>遥控器没有应答</source>
+        <translation>遥控器没有应答</translation>
+    </message>
+    <message>
+        <source>画面停在最后收到的数据上, 页面上的数据都保留着。数据重新到来时会自动恢复。</source>
+        <translation>画面停在最后收到的数据上, 页面上的数据都保留着。数据重新到来时会自动恢复。</translation>
+    </message>
 </context>
 <context>
     <name>CustomConfig</name>
@@ -1599,6 +1607,10 @@
     <message>
         <source>连接或断开模块</source>
         <translation>连接或断开模块</translation>
+    </message>
+    <message>
+        <source>模块没有应答</source>
+        <translation>模块没有应答</translation>
     </message>
 </context>
 <context>

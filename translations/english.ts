@@ -392,6 +392,14 @@
         <source>画面和页面上的数据都保留着。%1 重新出现时会自动重新连接; 也可以选择其他串口。</source>
         <translation>The picture and the data on the pages are kept. The tool reconnects when %1 is back; you can also choose another port.</translation>
     </message>
+    <message>
+        <source>遥控器没有应答</source>
+        <translation>The handset does not answer</translation>
+    </message>
+    <message>
+        <source>画面停在最后收到的数据上, 页面上的数据都保留着。数据重新到来时会自动恢复。</source>
+        <translation>The picture shows the last data received; the data on the pages are kept. It goes on by itself when data comes again.</translation>
+    </message>
 </context>
 <context>
     <name>CustomConfig</name>
@@ -1599,6 +1607,10 @@
     <message>
         <source>连接或断开模块</source>
         <translation>Connect to or disconnect from the module</translation>
+    </message>
+    <message>
+        <source>模块没有应答</source>
+        <translation>the module does not answer</translation>
     </message>
 </context>
 <context>

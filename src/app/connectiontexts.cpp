@@ -51,3 +51,13 @@ QString ConnectionTexts::waitingFor(const QString &port)
     return tr("画面和页面上的数据都保留着。%1 重新出现时会自动重新连接; 也可以选择其他串口。")
         .arg(PortFile::shown(port));
 }
+
+QString ConnectionTexts::silent()
+{
+    return tr("遥控器没有应答");
+}
+
+QString ConnectionTexts::silentDetail()
+{
+    return tr("画面停在最后收到的数据上, 页面上的数据都保留着。数据重新到来时会自动恢复。");
+}

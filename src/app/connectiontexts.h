@@ -23,4 +23,7 @@ public:
     /// The disconnected state: headline and what the tool does about it.
     static QString disconnected();
     static QString waitingFor(const QString &port);
+    /// A connected handset that stopped sending: headline and what happens.
+    static QString silent();
+    static QString silentDetail();
 };

@@ -24,6 +24,7 @@ class canReceive;
 class MDlg;
 class ParameterPage;
 class StatusLine;
+class StreamWatchdog;
 struct PageWrite;
 
 /// The one top-level window: owns the link to the handset, the parameter set,
@@ -130,6 +131,7 @@ private:
     void offerPorts(const QString &status);
     void showDisconnected(const QString &portName);
     void hideDisconnected();
+    void showSilence(bool silent);
     void warnOpenFailed(const QString &name);
     void savePortChoice();
     void resumeModel();
@@ -169,6 +171,7 @@ private:
     QPointer<PortChooser> m_startChooser;
     QPointer<QLabel> m_connectionLabel;
     LinkBanner *m_banner = nullptr;
+    StreamWatchdog *m_watchdog = nullptr; // a handset that stops streaming
     QPointer<NotLiveVeil> m_veil;
     bool m_resumePending = false; // a model is set up and the link is reconnecting
     int m_setUpModule = 0;        // the module variant the pages were built for

@@ -10,6 +10,7 @@
 #include "data/parameterfile.h"
 #include "data/saveleftovers.h"
 #include "dialogs/prompts.h"
+#include "link/safefile.h"
 #include "pages/channellisteninterface.h"
 #include "pages/edittracker.h"
 #include "pages/loadcomparison.h"
@@ -17,7 +18,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 void MainWindow::slot_saveConfigFile()
 {
@@ -45,14 +45,11 @@ void MainWindow::slot_saveConfigFile()
     text += ParameterFile::footer();
 
     // Written beside the target and renamed over it only when complete, so a
-    // failed save never costs the user the previous file. The explicit flush
-    // matters: commit() does not notice a buffered write that failed (a full
-    // disk) and would rename the truncated file over the old one.
-    const QByteArray bytes = text.toUtf8();
-    QSaveFile file(name);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.flush() ||
-        !file.commit()) {
-        qCWarning(lcApp).noquote() << "save" << name << "failed:" << file.errorString();
+    // failed save never costs the user the previous file, and a link at the
+    // name is replaced rather than written through.
+    QString error;
+    if (!SafeFile::write(name, text.toUtf8(), &error)) {
+        qCWarning(lcApp).noquote() << "save" << name << "failed:" << error;
         Prompts::warning(this, QFileInfo(name).fileName(), tr("save file failed!"));
         m_statusLine->showResult(tr("参数文件保存失败：%1").arg(QFileInfo(name).fileName()));
         return;
@@ -102,8 +99,9 @@ void MainWindow::slot_loadConfigFile()
         m_statusLine->showResult(tr("无法读取参数文件：%1").arg(fileName));
         return;
     }
-    const QString note =
-        fitted > 0 ? tr("文件中有 %1 个数值超出范围，已改为页面能显示的值。").arg(fitted) : QString();
+    const QString note = fitted > 0
+                             ? tr("文件中有 %1 个数值超出范围，已改为页面能显示的值。").arg(fitted)
+                             : QString();
     if (!confirmLoad(fileName, shown, loaded, note)) {
         // Declined: nothing of the file stays, on the pages or in the set.
         if (!m_closing) m_statusLine->showResult(tr("参数文件未载入：%1").arg(fileName));

@@ -12,6 +12,7 @@
 #include "data/appfolder.h"
 #include "dialogs/prompts.h"
 #include "link/portfile.h"
+#include "link/streamwatchdog.h"
 #include "pages/channellisteninterface.h"
 #include "pages/edittracker.h"
 #include "ui_mainwindow.h"
@@ -19,7 +20,6 @@
 
 #include <QFile>
 #include <QLabel>
-#include <QSaveFile>
 #include <QTimer>
 
 void MainWindow::buildConnectionWidgets()
@@ -45,6 +45,10 @@ void MainWindow::buildConnectionWidgets()
     m_banner->hide();
     setMenuWidget(m_banner);
     connect(m_banner->chooser(), &PortChooser::connectRequested, this, &MainWindow::connectToPort);
+
+    m_watchdog = new StreamWatchdog(this);
+    m_watchdog->watch(m_link);
+    connect(m_watchdog, &StreamWatchdog::silenceChanged, this, &MainWindow::showSilence);
 }
 
 PortChooser *MainWindow::startChooser() const
@@ -194,6 +198,21 @@ void MainWindow::hideDisconnected()
     if (m_veil) m_veil->hide();
 }
 
+void MainWindow::showSilence(bool silent)
+{
+    // A loss has its own banner; this one is for a handset still connected.
+    if (m_link->state() != HandsetLink::State::Connected) return;
+    m_banner->chooseButton()->setChecked(false);
+    if (!silent) {
+        m_banner->hide();
+        return;
+    }
+    qCWarning(lcApp).noquote() << "the handset on" << m_link->portName() << "does not answer";
+    m_banner->setHeadline(ConnectionTexts::silent());
+    m_banner->setDetail(ConnectionTexts::silentDetail());
+    m_banner->show();
+}
+
 void MainWindow::savePortChoice()
 {
     // Only a port the user chose, once a handset answered on it.
@@ -207,14 +226,12 @@ void MainWindow::savePortChoice()
     QFile old(AppFolder::file(QStringLiteral("/config/port.xml")));
     if (old.open(QIODevice::ReadOnly)) existing = old.readAll();
     old.close();
-    QSaveFile out(path);
-    const bool saved = out.open(QIODevice::WriteOnly) &&
-                       out.write(PortFile::withPort(existing, name)) >= 0 && out.commit();
-    if (saved) {
+    QString error;
+    if (PortFile::save(path, existing, name, &error)) {
         qCInfo(lcApp).noquote() << "port" << name << "written to" << path;
         return;
     }
-    qCWarning(lcApp).noquote() << "cannot write" << path << "-" << out.errorString();
+    qCWarning(lcApp).noquote() << error;
     // Told from the event loop: this runs inside the frame handling.
     QPointer<MainWindow> self(this);
     QTimer::singleShot(0, this, [self, path] {

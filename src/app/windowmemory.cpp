@@ -17,6 +17,17 @@ const char *const geometryKey = "window/geometry";
 const char *const maximisedKey = "window/maximised";
 // Kept by earlier versions: the hub always starts on its first page now.
 const char *const oldPageKey = "window/page";
+
+// The file may have been edited: a geometry far past any screen is none the
+// window had, and its width or height would not even fit an int.
+QRect reasonable(const QRect &r)
+{
+    constexpr int Far = 1 << 20;
+    const auto within = [](int v) { return v > -Far && v < Far; };
+    if (!within(r.left()) || !within(r.right()) || !within(r.top()) || !within(r.bottom()))
+        return QRect();
+    return r;
+}
 } // namespace
 
 void WindowMemory::useUserSettings()
@@ -48,7 +59,7 @@ WindowMemory::State WindowMemory::load()
     State state;
     const std::unique_ptr<QSettings> s = settings();
     if (!s) return state;
-    state.geometry = s->value(QLatin1String(geometryKey)).toRect();
+    state.geometry = reasonable(s->value(QLatin1String(geometryKey)).toRect());
     state.maximised = s->value(QLatin1String(maximisedKey), false).toBool();
     return state;
 }

@@ -2,6 +2,7 @@
 #include "lastpathfile.h"
 
 #include "appfolder.h"
+#include "link/safefile.h"
 
 #include <QFile>
 
@@ -37,6 +38,8 @@ void LastPathFile::refresh(QString &lastPath)
 
 void LastPathFile::store(const QString &lastPath)
 {
-    QFile file(AppFolder::writableFile(QStringLiteral("/config/lastAddr.tmp")));
-    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate)) file.write(encode(lastPath));
+    // Replaced whole: a full disk keeps the previous path rather than an empty
+    // file, and a link planted at the name is replaced, not written through.
+    SafeFile::write(AppFolder::writableFile(QStringLiteral("/config/lastAddr.tmp")),
+                    encode(lastPath));
 }

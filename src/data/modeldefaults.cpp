@@ -25,6 +25,56 @@ QString excerpt(const QString &text)
     return text.size() <= Max ? text : text.left(Max) + QStringLiteral("…");
 }
 
+// Appends the names of a name list text to names while it holds fewer than
+// MaxNames; total counts the items of every text appended to the same list,
+// so the cap holds for the list as a whole however many sections feed it.
+// The text's problems go to warnings as one line; the cap is told once.
+void appendNames(const QString &text, QStringList &names, int &total, bool &capTold,
+                 QStringList *warnings)
+{
+    // One pass over the text: a list of any length costs its length, and a
+    // malformed one gives one warning, not one per item.
+    int withoutKey = 0;
+    int blanks = 0;
+    QString firstWithoutKey;
+    int from = 0;
+    int semicolon;
+    while ((semicolon = text.indexOf(QLatin1Char(';'), from)) >= 0) {
+        // The comma is looked for inside the item only: an item without a key
+        // must not swallow the next item's text.
+        const QStringView item = QStringView(text).mid(from, semicolon - from);
+        const int comma = item.indexOf(QLatin1Char(','));
+        const QStringView name = comma < 0 ? item.trimmed() : item.mid(comma + 1);
+        if (comma < 0 && withoutKey++ == 0)
+            firstWithoutKey = item.trimmed().toString();
+        else if (comma >= 0 && name != name.trimmed())
+            ++blanks;
+        // A list past the cap would cost every page's selection boxes their
+        // build time; the items beyond it are only counted.
+        ++total;
+        if (names.size() < ModelDefaults::MaxNames) names.append(name.toString());
+        from = semicolon + 1;
+    }
+    if (!warnings) return;
+    QStringList problems;
+    if (total > ModelDefaults::MaxNames && !capTold) {
+        capTold = true;
+        problems << QStringLiteral("%1 names, only the first %2 kept")
+                        .arg(total)
+                        .arg(ModelDefaults::MaxNames);
+    }
+    if (withoutKey)
+        problems << QStringLiteral("%1 item(s) without a key (the first: \"%2\")")
+                        .arg(withoutKey)
+                        .arg(excerpt(firstWithoutKey));
+    if (blanks) problems << QStringLiteral("%1 name(s) with surrounding blanks").arg(blanks);
+    const QStringView rest = QStringView(text).mid(from);
+    if (!rest.trimmed().isEmpty())
+        problems << QStringLiteral("text after the last item ignored: \"%1\"")
+                        .arg(excerpt(rest.toString()));
+    if (!problems.isEmpty()) warnings->append(problems.join(QStringLiteral("; ")));
+}
+
 const char *const nameElements[5] = {"channelMap", "HoldSwitch", "KeyMap", "HidMap", "SbusControl"};
 
 class Reader
@@ -133,7 +183,7 @@ private:
                                  &m_data.sbusControlNames};
         for (int i = 0; i < 5; ++i) {
             QStringList problems;
-            lists[i]->append(ModelDefaults::parseNames(texts.at(i), &problems));
+            appendNames(texts.at(i), *lists[i], m_nameTotals[i], m_capTold[i], &problems);
             for (const QString &p : qAsConst(problems))
                 warn(QStringLiteral("annotation list %1: %2").arg(i + 1).arg(p));
         }
@@ -226,6 +276,9 @@ private:
     ParameterSet &m_data;
     QXmlStreamReader m_xml;
     QStringList &m_warnings;
+    // Per name list, over every annotation section of the file.
+    int m_nameTotals[5] = {};
+    bool m_capTold[5] = {};
 };
 
 } // namespace
@@ -285,43 +338,9 @@ ModelDefaults::Result ModelDefaults::read(ParameterSet &data, QIODevice *device)
 
 QStringList ModelDefaults::parseNames(const QString &text, QStringList *warnings)
 {
-    // One pass over the text: a list of any length costs its length, and a
-    // malformed one gives one warning, not one per item.
     QStringList names;
-    int items = 0;
-    int withoutKey = 0;
-    int blanks = 0;
-    QString firstWithoutKey;
-    int from = 0;
-    int semicolon;
-    while ((semicolon = text.indexOf(QLatin1Char(';'), from)) >= 0) {
-        // The comma is looked for inside the item only: an item without a key
-        // must not swallow the next item's text.
-        const QStringView item = QStringView(text).mid(from, semicolon - from);
-        const int comma = item.indexOf(QLatin1Char(','));
-        const QStringView name = comma < 0 ? item.trimmed() : item.mid(comma + 1);
-        if (comma < 0 && withoutKey++ == 0)
-            firstWithoutKey = item.trimmed().toString();
-        else if (comma >= 0 && name != name.trimmed())
-            ++blanks;
-        // A list past the cap would cost every page's selection boxes their
-        // build time; the items beyond it are only counted.
-        if (items++ < MaxNames) names.append(name.toString());
-        from = semicolon + 1;
-    }
-    if (!warnings) return names;
-    QStringList problems;
-    if (items > MaxNames)
-        problems << QStringLiteral("%1 names, only the first %2 kept").arg(items).arg(MaxNames);
-    if (withoutKey)
-        problems << QStringLiteral("%1 item(s) without a key (the first: \"%2\")")
-                        .arg(withoutKey)
-                        .arg(excerpt(firstWithoutKey));
-    if (blanks) problems << QStringLiteral("%1 name(s) with surrounding blanks").arg(blanks);
-    const QStringView rest = QStringView(text).mid(from);
-    if (!rest.trimmed().isEmpty())
-        problems << QStringLiteral("text after the last item ignored: \"%1\"")
-                        .arg(excerpt(rest.toString()));
-    if (!problems.isEmpty()) warnings->append(problems.join(QStringLiteral("; ")));
+    int total = 0;
+    bool capTold = false;
+    appendNames(text, names, total, capTold, warnings);
     return names;
 }

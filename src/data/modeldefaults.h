@@ -45,7 +45,8 @@ Result read(ParameterSet &data, QIODevice *device);
 constexpr int MaxNames = 256;
 
 /// The names of a name list text: items "key,name;" in order, only the names
-/// kept, at most MaxNames of them (the rest is counted in the warning).
+/// kept, at most MaxNames of them (the rest is counted in the warning). A file
+/// with several annotation sections fills each list up to MaxNames in all.
 QStringList parseNames(const QString &text, QStringList *warnings = nullptr);
 
 } // namespace ModelDefaults

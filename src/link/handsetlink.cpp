@@ -189,7 +189,9 @@ bool HandsetLink::write(quint8 code, const QByteArray &payload)
     if (m_port->write(frame) != frame.size()) return false;
     // Out now, not when the event loop next gets to it: the waits between
     // requests are measured on the wire.
-    return m_port->flush() || m_port->bytesToWrite() == 0;
+    if (!m_port->flush() && m_port->bytesToWrite() != 0) return false;
+    emit requestSent(code, payload);
+    return true;
 }
 
 bool HandsetLink::run(const Sequence &steps, const QList<QByteArray> &items, int *sent,
@@ -288,8 +290,12 @@ void HandsetLink::slot_readyRead()
     // while this slot is still running.
     m_rx.append(bytes);
     Frame frame;
-    while (m_rx.next(frame))
+    bool any = false;
+    while (m_rx.next(frame)) {
         m_rxFrames.push(frame);
+        any = true;
+    }
+    if (any) emit framesReceived();
 }
 
 void HandsetLink::onPortError(QSerialPort::SerialPortError error)

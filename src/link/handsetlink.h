@@ -128,6 +128,10 @@ signals:
     void canReceiveAnnounced();
     /// A CAN frame the accessory module received.
     void canFrameReceived(const QByteArray &payload);
+    /// A request went out on the port (code and payload as asked for).
+    void requestSent(quint8 code, const QByteArray &payload);
+    /// One read brought at least one complete frame (before they are dispatched).
+    void framesReceived();
 
 public slots:
     /// Takes every available byte into the parser and queues the frames.

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "portfile.h"
 
+#include "safefile.h"
+
 #include <QBuffer>
 #include <QVector>
 #include <QXmlStreamReader>
@@ -112,6 +114,12 @@ QByteArray PortFile::withPort(const QByteArray &existing, const QString &port)
     else
         out.replace(first.contentStart, first.contentEnd - first.contentStart, escaped);
     return out.toUtf8();
+}
+
+bool PortFile::save(const QString &path, const QByteArray &existing, const QString &port,
+                    QString *error)
+{
+    return SafeFile::write(path, withPort(existing, port), error);
 }
 
 QString PortFile::shown(const QString &name, int maxLength)

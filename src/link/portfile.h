@@ -29,6 +29,13 @@ QStringList read(const QByteArray &xml);
 /// not XML, or no file, gives the shipped form.
 QByteArray withPort(const QByteArray &existing, const QString &port);
 
+/// Writes the port file at path naming port, in the form of existing (as
+/// withPort), through SafeFile::write: a full disk or a link at path never
+/// costs the file it replaces or the one a link points to. False on failure,
+/// with the reason in error.
+bool save(const QString &path, const QByteArray &existing, const QString &port,
+          QString *error = nullptr);
+
 /// A name fit for a box: past maxLength characters its middle gives way to "…".
 QString shown(const QString &name, int maxLength = ShownLength);
 

@@ -3,6 +3,7 @@
 
 #include "data/appfolder.h"
 #include "dialogs/prompts.h"
+#include "link/safefile.h"
 #include "radio/log_item.h"
 #include "radio/log_title.h"
 #include "ui_logwidget.h"
@@ -56,6 +57,13 @@ logWidget::logWidget(QWidget *parent) : QWidget(parent), ui(new Ui::logWidget)
             m_socket->abort();
         }
     });
+
+    // A module that keeps the connection open but stops answering would
+    // otherwise be polled on it for ever.
+    m_answerTimer = new QTimer(this);
+    m_answerTimer->setSingleShot(true);
+    m_answerTimer->setInterval(AnswerMs);
+    connect(m_answerTimer, &QTimer::timeout, this, &logWidget::onNoAnswer);
 
     m_nodeGroup = new QButtonGroup(this);
     m_nodeGroup->addButton(ui->mode_center, 0);
@@ -185,6 +193,8 @@ void logWidget::on_link_clicked()
         setControlsEnabled(true);
         m_timer->stop();
         m_connectTimer->stop();
+        m_answerTimer->stop();
+        showNoAnswer(false);
         m_pending.clear();
         m_socket->abort();
         m_reader.reset();
@@ -198,7 +208,7 @@ void logWidget::on_timeout()
     const LinkReport::Kind kind = currentKind();
     const QByteArray request = LinkReport::request(m_address, LinkReport::command(kind));
     if (m_socket->state() == QAbstractSocket::ConnectedState) {
-        m_socket->write(request);
+        sendPoll(request);
     } else if (m_socket->state() == QAbstractSocket::UnconnectedState) {
         // Sent once connected; given up after ConnectMs, so the window never waits.
         m_pending = request;
@@ -212,8 +222,38 @@ void logWidget::on_timeout()
 void logWidget::onConnected()
 {
     m_connectTimer->stop();
-    if (!m_pending.isEmpty()) m_socket->write(m_pending);
+    if (!m_pending.isEmpty()) sendPoll(m_pending);
     m_pending.clear();
+}
+
+void logWidget::sendPoll(const QByteArray &request)
+{
+    m_socket->write(request);
+    // Timed from the oldest poll still without an answer: later polls on the
+    // same connection do not move it.
+    if (!m_answerTimer->isActive()) m_answerTimer->start();
+}
+
+void logWidget::onNoAnswer()
+{
+    if (!isConnected()) return;
+    qCDebug(lcRadioLog) << "no answer from" << m_address.authority() << "within" << AnswerMs
+                        << "ms; the connection is given up";
+    m_pending.clear();
+    m_socket->abort();
+    m_reader.reset();
+    showNoAnswer(true);
+}
+
+void logWidget::showNoAnswer(bool on)
+{
+    ui->label_noAnswer->setText(on ? tr("模块没有应答") : QString());
+    ui->label_noAnswer->setVisible(on);
+}
+
+QString logWidget::noAnswerText() const
+{
+    return ui->label_noAnswer->isHidden() ? QString() : ui->label_noAnswer->text();
 }
 
 void logWidget::onDisconnected()
@@ -226,6 +266,7 @@ void logWidget::onDisconnected()
 void logWidget::ReadData()
 {
     const QByteArray bytes = m_socket->readAll();
+    if (!bytes.isEmpty()) m_answerTimer->stop();
     for (const LinkReport::ReplyReader::Reply &reply : m_reader.feed(bytes))
         handleReply(reply.body);
     if (!m_reader.failed()) return;
@@ -241,6 +282,7 @@ void logWidget::ReadData()
 void logWidget::handleReply(const QByteArray &body)
 {
     if (!isConnected()) return;
+    showNoAnswer(false);
     const QString text = QString::fromUtf8(body);
     appendToLog(text);
     const LinkReport::Kind kind = currentKind();
@@ -266,28 +308,34 @@ void logWidget::appendToLog(const QString &text)
 {
     const QString path = logFilePath();
     if (path.isEmpty()) return;
-    QDir().mkpath(QFileInfo(path).absolutePath());
+    const QString folder = QFileInfo(path).absolutePath();
+    QDir().mkpath(folder);
     // A window left open for weeks must not fill the disk: past the limit the
     // file becomes the older one beside it (replacing the one before) and a
-    // new file starts.
-    if (QFileInfo(path).size() >= LogFileLimit) {
+    // new file starts. Links are left alone; the open below refuses them.
+    const QFileInfo current(path);
+    if (!current.isSymLink() && !QFileInfo(folder).isSymLink() && current.isFile() &&
+        current.size() >= LogFileLimit) {
         const QString older = olderLogFilePath(path);
         QFile::remove(older);
         if (!QFile::rename(path, older))
             qCWarning(lcRadioLog).noquote() << "log file" << path << "could not be renamed";
     }
-    QFile file(path);
+    // The names are predictable: a link planted at the file or at log/ must
+    // not send the reports into a file of someone else's choosing.
+    QFile file;
+    QString error;
     const QByteArray bytes = text.toUtf8();
-    bool ok = file.open(QIODevice::ReadWrite | QIODevice::Append | QIODevice::Text);
+    bool ok = SafeFile::openAppend(file, path, &error);
     if (ok) {
-        // Text mode only changes line ends on Windows; the size check is for the bytes written.
         ok = file.write(bytes) >= bytes.size() && file.flush();
+        if (!ok) error = file.errorString();
         file.close();
     }
     if (ok || m_logFailureShown) return;
     // Shown once per connection: the table goes on, the user knows the file misses it.
     m_logFailureShown = true;
-    qCWarning(lcRadioLog).noquote() << "log file" << path << "failed:" << file.errorString();
+    qCWarning(lcRadioLog).noquote() << "log file" << path << "failed:" << error;
     ui->label_status->setText(tr("日志文件写入失败: %1").arg(QDir::toNativeSeparators(path)));
     ui->label_status->show();
 }
@@ -317,6 +365,7 @@ void logWidget::closeEvent(QCloseEvent *event)
 {
     m_timer->stop();
     m_connectTimer->stop();
+    m_answerTimer->stop();
     m_socket->close();
     QWidget::closeEvent(event);
 }

@@ -30,6 +30,9 @@ public:
     static constexpr int PollMs = 1500;
     static constexpr int ConnectMs = 1000;
     static constexpr int LinkHoldMs = 3000;
+    /// A poll without a byte of answer for this long gives the connection up
+    /// (two ticks); the next tick connects afresh.
+    static constexpr int AnswerMs = 3000;
     /// A log file past this size becomes the older file beside it.
     static constexpr qint64 LogFileLimit = 8 * 1024 * 1024;
     /// "log_center_X.txt" → "log_center_X_old.txt".
@@ -45,6 +48,8 @@ public:
     const QList<LinkReport::Record> &records(LinkReport::Kind kind) const;
     /// The log file this connection appends to (empty before the first connect).
     QString logFilePath() const;
+    /// The line shown while the module does not answer (hidden otherwise).
+    QString noAnswerText() const;
 
 public slots:
     void ReadData();
@@ -65,12 +70,16 @@ private:
     void setControlsEnabled(bool on);
     void onConnected();
     void onDisconnected();
+    void sendPoll(const QByteArray &request);
+    void onNoAnswer();
+    void showNoAnswer(bool on);
     LinkReport::Kind currentKind() const;
 
     Ui::logWidget *ui;
     QTcpSocket *m_socket = nullptr;
     QTimer *m_timer = nullptr;
     QTimer *m_connectTimer = nullptr;
+    QTimer *m_answerTimer = nullptr; // runs from an unanswered poll to its first byte
     QButtonGroup *m_nodeGroup = nullptr;
     QButtonGroup *m_moduleGroup = nullptr;
     LOG_TITLE *m_title = nullptr;

@@ -37,6 +37,8 @@ private slots:
     void longMalformedListWarnsOnce();
     void longListsCapped_data();
     void longListsCapped();
+    void capHoldsOverManySections_data();
+    void capHoldsOverManySections();
     void fullFile();
     void annotationPositionDecides();
     void annotationCount_data();
@@ -159,6 +161,57 @@ void tst_ModelDefaults::longListsCapped()
                  capped);
         QVERIFY2(w.size() < 400, qPrintable(w.left(400)));
     }
+}
+
+void tst_ModelDefaults::capHoldsOverManySections_data()
+{
+    QTest::addColumn<int>("sections");
+    QTest::addColumn<int>("namesEach");
+    QTest::newRow("800 sections of 10 names") << 800 << 10;
+    QTest::newRow("two sections across the cap") << 2 << 200;
+    QTest::newRow("two sections below it") << 2 << 100;
+}
+
+void tst_ModelDefaults::capHoldsOverManySections()
+{
+    // Each section's lists are appended: the cap is for the whole list.
+    QFETCH(int, sections);
+    QFETCH(int, namesEach);
+    const char *const elements[5] = {"channelMap", "HoldSwitch", "KeyMap", "HidMap", "SbusControl"};
+    QString xml = QStringLiteral("<config>");
+    for (int s = 0; s < sections; ++s) {
+        xml += QStringLiteral("<annotation>");
+        for (int i = 0; i < 5; ++i) {
+            QString list;
+            for (int n = 0; n < namesEach; ++n)
+                list += QStringLiteral("%1,L%2S%3N%4;").arg(n).arg(i).arg(s).arg(n);
+            xml += QStringLiteral("<%1>%2</%1>").arg(QLatin1String(elements[i]), list);
+        }
+        xml += QStringLiteral("</annotation>");
+    }
+    xml += QStringLiteral("<baud>9600</baud></config>");
+    ParameterSet d;
+    const auto r = readText(d, xml);
+
+    const int total = sections * namesEach;
+    const int kept = qMin(total, ModelDefaults::MaxNames);
+    const QStringList *lists[5] = {&d.channelMapNames, &d.holdSwitchNames, &d.keyMapNames,
+                                   &d.hidMapNames, &d.sbusControlNames};
+    for (int i = 0; i < 5; ++i) {
+        QCOMPARE(lists[i]->size(), kept);
+        // In file order: the first section's names, then the next one's.
+        QCOMPARE(lists[i]->constFirst(), QStringLiteral("L%1S0N0").arg(i));
+        QCOMPARE(lists[i]->constLast(), QStringLiteral("L%1S%2N%3")
+                                            .arg(i)
+                                            .arg((kept - 1) / namesEach)
+                                            .arg((kept - 1) % namesEach));
+    }
+    QCOMPARE(d.baud, 9600);
+    // The cap is told once for each list that ran over it, and only then.
+    const QStringList capped =
+        r.warnings.filter(QStringLiteral("only the first %1 kept").arg(ModelDefaults::MaxNames));
+    QCOMPARE(capped.size(), total > ModelDefaults::MaxNames ? 5 : 0);
+    QCOMPARE(r.warnings.size(), capped.size());
 }
 
 void tst_ModelDefaults::fullFile()

@@ -8,11 +8,13 @@
 #include "app/portchooser.h"
 #include "app/statusline.h"
 #include "data/parameterfile.h"
+#include "fulldisk.h"
 #include "handsetfixture.h"
 #include "link/eventwait.h"
 #include "link/handsetlink.h"
 #include "link/portfile.h"
 #include "link/sequences.h"
+#include "link/streamwatchdog.h"
 #include "pages/channellisteninterface.h"
 #include "pages/parameterpage.h"
 #include "views/modelview.h"
@@ -86,11 +88,15 @@ private slots:
     void cleanup();
     void startWithoutPortFileOffersThePorts();
     void portFileThatCannotBeWritten();
+    void portFileOnAFullDiskStaysWhole();
+    void portFileThatIsALinkIsReplaced();
     void portThatNeverAnswers();
     void permissionDeniedNamesTheGroup();
     void notFoundAndInUseHaveTheirOwnReasons();
     void overrideUsesThePortForThisRunOnly();
     void unplugDuringTheLiveViewAndBack();
+    void silentHandsetIsToldAndRecovers_data();
+    void silentHandsetIsToldAndRecovers();
     void replugOnAPageReadsItAgain();
     void lostWhileSettingUp();
     void anotherModelIsSetUpAsAtStart_data();
@@ -150,6 +156,53 @@ void tst_E2eConnection::portFileThatCannotBeWritten()
     // The connection works all the same.
     QVERIFY(f.waitForChannelFrames(3));
     QCOMPARE(w->link()->state(), State::Connected);
+}
+
+void tst_E2eConnection::portFileOnAFullDiskStaysWhole()
+{
+    HandsetFixture f;
+    QVERIFY2(f.start(QStringLiteral("ALDER"), 1), qPrintable(f.error()));
+    f.writePortFile(QStringLiteral("/dev/ttyGONE0"));
+    const QByteArray before = portFile(f);
+    const QString config = f.appFolder() + QStringLiteral("/config");
+    FullDisk disk(config);
+    if (!disk.unavailable().isEmpty()) QSKIP(qPrintable(disk.unavailable()));
+    disk.fill();
+    MainWindow *w = f.createMainWindow();
+    w->connectToPort(f.handset().portName());
+    QTRY_VERIFY_WITH_TIMEOUT(w->hub(), 5000);
+    QTRY_VERIFY(!f.dialogs().isEmpty());
+    QVERIFY2(f.dialogs().last().startsWith(QStringLiteral("port.xml|save file failed!\n")),
+             qPrintable(f.dialogs().join(QLatin1Char(';'))));
+    // The next start still finds the file as it was, nothing half written beside it.
+    QCOMPARE(portFile(f), before);
+    QStringList left = QDir(config).entryList({QStringLiteral("port.xml.*")}, QDir::Files);
+    QCOMPARE(left, QStringList());
+    QCOMPARE(w->link()->state(), State::Connected);
+}
+
+void tst_E2eConnection::portFileThatIsALinkIsReplaced()
+{
+    HandsetFixture f;
+    QVERIFY2(f.start(QStringLiteral("ALDER"), 1), qPrintable(f.error()));
+    // A planted link: the choice must not land in the file it points to.
+    const QString victim = f.appFolder() + QStringLiteral("/victim.txt");
+    {
+        QFile v(victim);
+        QVERIFY(v.open(QIODevice::WriteOnly));
+        v.write("<config><port>/dev/ttyGONE0</port></config>\n");
+    }
+    const QString path = f.appFolder() + QStringLiteral("/config/port.xml");
+    QVERIFY(QFile::remove(path));
+    QVERIFY(QFile::link(victim, path));
+    MainWindow *w = f.createMainWindow();
+    w->connectToPort(f.handset().portName());
+    QTRY_VERIFY_WITH_TIMEOUT(w->hub(), 5000);
+    QTRY_VERIFY(!QFileInfo(path).isSymLink());
+    QCOMPARE(PortFile::read(portFile(f)), QStringList{f.handset().portName()});
+    QFile v(victim);
+    QVERIFY(v.open(QIODevice::ReadOnly));
+    QCOMPARE(v.readAll(), QByteArray("<config><port>/dev/ttyGONE0</port></config>\n"));
 }
 
 void tst_E2eConnection::portThatNeverAnswers()
@@ -250,6 +303,60 @@ void tst_E2eConnection::overrideUsesThePortForThisRunOnly()
     QTRY_VERIFY_WITH_TIMEOUT(w.hub(), 5000);
     QCOMPARE(w.link()->portName(), f.handset().portName());
     QCOMPARE(portFile(f), before);
+}
+
+void tst_E2eConnection::silentHandsetIsToldAndRecovers_data()
+{
+    QTest::addColumn<QString>("page"); // the hub's button; empty: the model view
+    QTest::addColumn<bool>("streamAsked");
+    QTest::newRow("model view") << QString() << true;
+    QTest::newRow("hold page") << QStringLiteral("holdConfig") << true;
+    QTest::newRow("SBUS page, no stream") << QStringLiteral("sbus1Config") << false;
+}
+
+void tst_E2eConnection::silentHandsetIsToldAndRecovers()
+{
+    // The handset stays plugged in and stops sending: the window says so,
+    // keeps everything, and goes on by itself when frames come again.
+    QFETCH(QString, page);
+    QFETCH(bool, streamAsked);
+    HandsetFixture f;
+    QVERIFY2(f.start(QStringLiteral("ALDER"), 1), qPrintable(f.error()));
+    MainWindow *w = f.createIdentifiedWindow();
+    QVERIFY(w);
+    if (!page.isEmpty()) {
+        w->showHubPage();
+        w->hub()->button(page)->click();
+        QTRY_COMPARE(f.handset().isStreaming(), streamAsked);
+    }
+    QVERIFY(f.waitForChannelFrames(streamAsked ? 5 : 0));
+    QWidget *central = w->centralWidget();
+    const ParameterSet data = w->m_data;
+
+    f.handset().holdStream();
+    if (!streamAsked) {
+        // Nothing was expected, so nothing is missed.
+        QTest::qWait(StreamWatchdog::SilenceMs + 800);
+        QVERIFY(w->linkBanner()->isHidden());
+        return;
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(w->linkBanner()->isVisible(), StreamWatchdog::SilenceMs + 2000);
+    QCOMPARE(w->linkBanner()->headline(), ConnectionTexts::silent());
+    QCOMPARE(w->link()->state(), State::Connected);
+    QVERIFY(!w->notLiveVeil());
+    QCOMPARE(w->centralWidget(), central);
+    QCOMPARE(w->m_data.channelMapNames, data.channelMapNames);
+    QVERIFY(f.dialogs().isEmpty());
+
+    const int before = f.handset().channelFramesSent();
+    f.handset().resumeStream();
+    QTRY_VERIFY(w->linkBanner()->isHidden());
+    QTRY_VERIFY(f.handset().channelFramesSent() > before + 5);
+    QCOMPARE(w->centralWidget(), central);
+    // A second silence is told again.
+    f.handset().holdStream(StreamWatchdog::SilenceMs + 1500);
+    QTRY_VERIFY_WITH_TIMEOUT(w->linkBanner()->isVisible(), StreamWatchdog::SilenceMs + 2000);
+    QTRY_VERIFY_WITH_TIMEOUT(w->linkBanner()->isHidden(), 3000);
 }
 
 void tst_E2eConnection::unplugDuringTheLiveViewAndBack()

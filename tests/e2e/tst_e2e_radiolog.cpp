@@ -44,6 +44,7 @@ private slots:
     void hostileAnswersAreCutOff_data();
     void hostileAnswersAreCutOff();
     void hostileAddressGoesNowhere();
+    void hungConnectionIsGivenUp();
 };
 
 void tst_E2eRadioLog::logButtonOpensWindows()
@@ -180,6 +181,37 @@ void tst_E2eRadioLog::hostileAnswersAreCutOff()
     f.server().setHostile(ModuleServer::Hostile::None);
     QTRY_COMPARE_WITH_TIMEOUT(log.rows().size(), f.server().state().links, 6000);
     QVERIFY(readFile(log.logFilePath()).endsWith("OK\r\n"));
+    log.close();
+}
+
+void tst_E2eRadioLog::hungConnectionIsGivenUp()
+{
+    // The module keeps the connection open and stops answering on it: the
+    // window gives it up, says so in one line, and is back with the next reply.
+    RadioFixture f;
+    QVERIFY(f.isValid());
+    logWidget log;
+    log.show();
+    log.findChild<QLineEdit *>(QStringLiteral("lineEdit_ip"))->setText(f.server().address());
+    log.findChild<QPushButton *>(QStringLiteral("link"))->click();
+    const int links = f.server().state().links;
+    QTRY_COMPARE_WITH_TIMEOUT(log.rows().size(), links, 5000);
+    QCOMPARE(log.noAnswerText(), QString());
+    QCOMPARE(f.server().connectionCount(), 1);
+
+    // New connections stay unanswered too for a while, so the line can be seen.
+    f.server().holdOpenConnections();
+    f.server().setSilent(true);
+    QTRY_COMPARE_WITH_TIMEOUT(log.noAnswerText(), logWidget::tr("模块没有应答"), 6000);
+    QVERIFY(log.rows().isEmpty());
+    QVERIFY(log.isConnected());
+    // The held connection is closed by the window, and a new one is made.
+    QTRY_COMPARE(f.server().heldConnections(), 0);
+    QTRY_VERIFY_WITH_TIMEOUT(f.server().connectionCount() >= 2, 4000);
+    QCOMPARE(log.noAnswerText(), logWidget::tr("模块没有应答"));
+    f.server().setSilent(false);
+    QTRY_COMPARE_WITH_TIMEOUT(log.rows().size(), links, 8000);
+    QCOMPARE(log.noAnswerText(), QString());
     log.close();
 }
 

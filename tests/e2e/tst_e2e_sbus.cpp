@@ -371,6 +371,22 @@ void tst_E2eSbus::failedSaveKeepsPreviousFile()
     answerFiles(path);
     w->slot_saveConfigFile();
     QVERIFY(readAll(path).contains("<sbusPriority>53</sbusPriority>"));
+
+    // A link at the chosen name (and at the last path file) is replaced; the
+    // files they point to stay as they were.
+    const QString victim = f.appFolder() + QStringLiteral("/victim.txt");
+    writeFile(victim, "unrelated");
+    const QString linked = f.appFolder() + QStringLiteral("/linked.cfg");
+    QVERIFY(QFile::link(victim, linked));
+    QVERIFY(QFile::remove(::lastPathFile()));
+    QVERIFY(QFile::link(victim, ::lastPathFile()));
+    answerFiles(linked);
+    w->slot_saveConfigFile();
+    QVERIFY(!QFileInfo(linked).isSymLink());
+    QVERIFY(!QFileInfo(::lastPathFile()).isSymLink());
+    QVERIFY(readAll(linked).contains("<sbusPriority>53</sbusPriority>"));
+    QCOMPARE(readAll(::lastPathFile()), linked.toLocal8Bit());
+    QCOMPARE(readAll(victim), QByteArray("unrelated"));
 }
 
 void tst_E2eSbus::usableAtTheSmallestWindow_data()

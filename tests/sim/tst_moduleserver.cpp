@@ -23,6 +23,7 @@ private slots:
     void hostileAnswers_data();
     void hostileAnswers();
     void stallThenRecover();
+    void hangHoldsTheOpenConnectionOnly();
 
 private:
     /// Sends bytes (in pieces of chunk bytes, 0: whole) and collects what comes
@@ -264,6 +265,28 @@ void tst_ModuleServer::stallThenRecover()
     QCOMPARE(m_server->received().size(), 2);
     QTRY_VERIFY(!m_server->isStalled());
     QVERIFY(exchange(request).endsWith("\r\n^DSTC: 1\r\n\r\nOK\r\n"));
+}
+
+void tst_ModuleServer::hangHoldsTheOpenConnectionOnly()
+{
+    const QByteArray request =
+        post("/boafrm/formAtcmdProcess", "FormAtcmd_Param_Atcmd=AT^DSTC?\r\n");
+    m_server->holdConnectionsAfter(1);
+    QTcpSocket hung;
+    hung.connectToHost(QHostAddress::LocalHost, m_server->port());
+    QVERIFY(hung.waitForConnected(3000));
+    hung.write(request);
+    QByteArray answer;
+    QTRY_VERIFY((answer += hung.readAll()).endsWith("OK\r\n")); // the one answer before the hang
+    QTRY_COMPARE(m_server->heldConnections(), 1);
+    hung.write(request);
+    // A new connection is answered while the old one stays open and silent.
+    QVERIFY(exchange(request).endsWith("\r\n^DSTC: 1\r\n\r\nOK\r\n"));
+    QCOMPARE(m_server->received().size(), 3);
+    QCOMPARE(hung.state(), QAbstractSocket::ConnectedState);
+    QCOMPARE(hung.bytesAvailable(), qint64(0));
+    hung.abort();
+    QTRY_COMPARE(m_server->heldConnections(), 0);
 }
 
 QTEST_MAIN(tst_ModuleServer)

@@ -105,6 +105,8 @@ private slots:
     void pollsAndShowsRows();
     void logFailureShownOnce();
     void logFileStartsAnewPastItsLimit();
+    void plantedLinksAreNotFollowed_data();
+    void plantedLinksAreNotFollowed();
     void unreachableModule();
 };
 
@@ -361,6 +363,50 @@ void tst_LogWidget::logFileStartsAnewPastItsLimit()
         LinkReports::answer(QStringLiteral("AT^DAPR=2"), LinkReports::Heron, true, 3, 3000);
     QTRY_COMPARE(readFile(path), first + second);
     QCOMPARE(QFileInfo(older).size(), logWidget::LogFileLimit);
+}
+
+void tst_LogWidget::plantedLinksAreNotFollowed_data()
+{
+    QTest::addColumn<bool>("folderLink");
+    QTest::newRow("the log file is a link") << false;
+    QTest::newRow("log/ is a link") << true;
+}
+
+void tst_LogWidget::plantedLinksAreNotFollowed()
+{
+    QFETCH(bool, folderLink);
+    TempAppFolder folder;
+    ReportModule server;
+    QVERIFY(server.listen());
+    QTemporaryDir elsewhere;
+    const QString name = QStringLiteral("log_center_127.0.0.1_%1.txt").arg(server.port());
+    // The planter's file, named as the log would be or not.
+    const QString victim = elsewhere.filePath(folderLink ? name : QStringLiteral("victim"));
+    {
+        QFile f(victim);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("unrelated\n");
+    }
+    const QString log = folder.path() + QStringLiteral("/log");
+    if (folderLink) {
+        QVERIFY(QFile::link(elsewhere.path(), log));
+    } else {
+        QVERIFY(QDir().mkpath(log));
+        QVERIFY(QFile::link(victim, log + QLatin1Char('/') + name));
+    }
+
+    logWidget w;
+    child<QLineEdit>(w, "lineEdit_ip")->setText(server.address());
+    child<QPushButton>(w, "link")->click();
+    QTRY_COMPARE_WITH_TIMEOUT(w.rows().size(), 3, 5000);
+    // The table works; the user is told the log misses it.
+    auto *status = child<QLabel>(w, "label_status");
+    QVERIFY(!status->isHidden());
+    QVERIFY2(status->text().contains(QDir::toNativeSeparators(log + QLatin1Char('/') + name)),
+             qPrintable(status->text()));
+    QCOMPARE(readFile(victim), QByteArray("unrelated\n"));
+    QCOMPARE(QDir(elsewhere.path()).entryList(QDir::Files),
+             QStringList{QFileInfo(victim).fileName()});
 }
 
 void tst_LogWidget::unreachableModule()

@@ -3,6 +3,7 @@
 // screens of today, and what the settings file keeps.
 #include "app/windowmemory.h"
 
+#include <QFile>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -14,6 +15,8 @@ private slots:
     void fit_data();
     void fit();
     void keptBetweenRuns();
+    void editedGeometryFarOffIsNone_data();
+    void editedGeometryFarOffIsNone();
 };
 
 void tst_WindowMemory::fit_data()
@@ -81,6 +84,39 @@ void tst_WindowMemory::keptBetweenRuns()
     QVERIFY(!QSettings(ini, QSettings::IniFormat).contains(QStringLiteral("window/page")));
     WindowMemory::useFile(QString());
     QVERIFY(!WindowMemory::settings());
+}
+
+void tst_WindowMemory::editedGeometryFarOffIsNone_data()
+{
+    QTest::addColumn<QByteArray>("value");
+    QTest::addColumn<QRect>("expected");
+    QTest::newRow("as saved") << QByteArray("@Rect(-20 10 1300 900)") << QRect(-20, 10, 1300, 900);
+    QTest::newRow("wider than an int holds")
+        << QByteArray("@Rect(-2147483648 0 2147348647 2147483647)") << QRect();
+    QTest::newRow("past any screen") << QByteArray("@Rect(2147483000 5 1300 900)") << QRect();
+    QTest::newRow("not a rectangle") << QByteArray("@Rect(1 2 3") << QRect();
+}
+
+void tst_WindowMemory::editedGeometryFarOffIsNone()
+{
+    QFETCH(QByteArray, value);
+    QFETCH(QRect, expected);
+    QTemporaryDir dir;
+    const QString ini = dir.filePath(QStringLiteral("selvane.conf"));
+    {
+        QFile f(ini);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("[window]\ngeometry=" + value + "\nmaximised=true\n");
+    }
+    WindowMemory::useFile(ini);
+    const WindowMemory::State s = WindowMemory::load();
+    WindowMemory::useFile(QString());
+    QCOMPARE(s.geometry, expected);
+    QVERIFY(s.maximised);
+    // Nothing far off reaches the placement.
+    const QRect placed =
+        WindowMemory::fit(s.geometry, {QRect(0, 0, 1920, 1040)}, 0, QSize(1024, 700));
+    QVERIFY(placed.isNull() || QRect(0, 0, 1920, 1040).contains(placed));
 }
 
 QTEST_GUILESS_MAIN(tst_WindowMemory)

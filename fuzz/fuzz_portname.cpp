@@ -1,0 +1,40 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// A port name as the chooser takes it (typed or pasted: any text), and the
+// port file it is written into (any bytes after the first NUL). Its boxes
+// show a name within bounds, and the file it writes names that port alone.
+#include "link/portfile.h"
+
+#include <cstddef>
+#include <cstdint>
+
+namespace {
+// Text XML can carry: a name with other characters is refused by the chooser.
+bool writable(const QString &name)
+{
+    for (const QChar c : name)
+        if (c.category() == QChar::Other_Control || c.isSurrogate() || c.unicode() >= 0xFFFE)
+            return false;
+    return true;
+}
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    const QByteArray bytes(reinterpret_cast<const char *>(data), int(size));
+    const int nul = bytes.indexOf('\0');
+    const QString name = QString::fromUtf8(nul < 0 ? bytes : bytes.left(nul));
+    const QByteArray existing = nul < 0 ? QByteArray() : bytes.mid(nul + 1);
+
+    const QString shown = PortFile::shown(name);
+    if (shown.size() > qMax(int(name.size()), 0) && shown != name) __builtin_trap();
+    if (name.size() > PortFile::ShownLength && shown.size() != PortFile::ShownLength)
+        __builtin_trap();
+    if (name.size() <= PortFile::ShownLength && shown != name) __builtin_trap();
+
+    if (!writable(name)) return 0;
+    const QByteArray written = PortFile::withPort(existing, name);
+    if (PortFile::read(written) != QStringList{name.trimmed()}) __builtin_trap();
+    // Written again, it stays as it is.
+    if (PortFile::withPort(written, name) != written) __builtin_trap();
+    return 0;
+}
