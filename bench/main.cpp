@@ -14,14 +14,19 @@
 //   --model ID   only that model (ALDER … LARCH)
 //   --can        only the CAN receive window at 500 frames/s (see canviewer.cpp)
 //   --memory     only the memory figures
+//   --views      only the view cost figures (paint and stream CPU per model)
+//   --idle       only the idle figures (start screen, silent view, hub) and the live
+//                view against the floor
+//   --idle-seconds S  how long each idle state is measured (default 60; 0: skip)
 
 #include "canviewer.h"
 #include "channelanimator.h"
 #include "handsetmodel.h"
-#include "parsing.h"
+#include "idlecost.h"
 #include "link/dispatcher.h"
 #include "link/frame.h"
 #include "link/messagetable.h"
+#include "parsing.h"
 #include "viewcost.h"
 #include "views/modelview.h"
 #include "views/modelviewfactory.h"
@@ -96,6 +101,7 @@ int main(int argc, char **argv)
     QString shots;
     int seconds = 4;
     QString only;
+    int idleSeconds = 60;
     for (int i = 1; i < args.size(); ++i) {
         if (args.at(i) == QLatin1String("--frames") && i + 1 < args.size())
             frameCount = std::max(10, args.at(++i).toInt());
@@ -105,7 +111,11 @@ int main(int argc, char **argv)
             seconds = std::max(0, args.at(++i).toInt());
         else if (args.at(i) == QLatin1String("--model") && i + 1 < args.size())
             only = args.at(++i).toUpper();
+        else if (args.at(i) == QLatin1String("--idle-seconds") && i + 1 < args.size())
+            idleSeconds = std::max(0, args.at(++i).toInt());
     }
+    const int idleOf = int(args.indexOf(QLatin1String("--idle-of")));
+    if (idleOf > 0) return idleChild(args.mid(idleOf + 1));
     const int memoryOf = int(args.indexOf(QLatin1String("--memory-of")));
     if (memoryOf > 0 && memoryOf + 1 < args.size()) return memoryChild(args.at(memoryOf + 1));
     QTextStream out(stdout);
@@ -117,6 +127,18 @@ int main(int argc, char **argv)
         benchMemory(out);
         return 0;
     }
+    const auto idleFigures = [&] {
+        if (idleSeconds > 0) benchIdle(out, idleSeconds);
+        if (seconds > 0) benchLive(out, std::max(10, seconds), only);
+    };
+    if (args.contains(QLatin1String("--views"))) {
+        benchViewCost(out, std::max(1, seconds), only);
+        return 0;
+    }
+    if (args.contains(QLatin1String("--idle"))) {
+        idleFigures();
+        return 0;
+    }
     if (args.contains(QLatin1String("--parsing"))) {
         benchParsing(out);
         return 0;
@@ -125,8 +147,7 @@ int main(int argc, char **argv)
 
     out << "model   frames  paints  frames/s   burst: frames  paints\n";
     for (int model = 0; model < HandsetModel::count(); ++model) {
-        if (!only.isEmpty() && HandsetModel::at(model).id != only)
-            continue;
+        if (!only.isEmpty() && HandsetModel::at(model).id != only) continue;
         QScopedPointer<ModelView> view(createModelView(model, nullptr));
         view->resize(Width, Height);
         view->show();
@@ -180,9 +201,9 @@ int main(int argc, char **argv)
         }
     }
     if (!shots.isEmpty()) savePageShots(shots);
-    if (seconds > 0)
-        benchViewCost(out, seconds, only);
+    if (seconds > 0) benchViewCost(out, seconds, only);
     if (seconds > 0) benchCanViewer(out, seconds);
+    idleFigures();
     benchMemory(out);
     out << "\n";
     benchParsing(out);

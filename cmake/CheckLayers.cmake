@@ -6,20 +6,21 @@
 #   cmake -DSOURCE_DIR=<checkout> -P CheckLayers.cmake
 #
 # This table is the one place the allowed directions are written down.
-set(LAYER_app       pages views accessory radio help dialogs widgets data link)
-set(LAYER_pages     views accessory radio help dialogs widgets data link)
-set(LAYER_views     dialogs widgets data link)
-set(LAYER_accessory dialogs widgets data link)
-set(LAYER_radio     dialogs widgets data link)
+set(LAYER_app       pages views accessory radio help session dialogs widgets data link)
+set(LAYER_pages     views accessory radio help session dialogs widgets data link)
+set(LAYER_views     session dialogs widgets data link)
+set(LAYER_accessory session dialogs widgets data link)
+set(LAYER_radio     session dialogs widgets data link)
 set(LAYER_help      dialogs widgets data link)
 set(LAYER_dialogs   "")
+set(LAYER_session   data link)
 set(LAYER_widgets   data link)
 set(LAYER_data      link)
 set(LAYER_link      "")
 # The emulators play the handset and the radio module: they share the wire
 # formats and nothing of the program's windows.
 set(LAYER_sim       data link)
-set(LAYERS app pages views accessory radio help dialogs widgets data link sim)
+set(LAYERS app pages views accessory radio help session dialogs widgets data link sim)
 
 if(NOT SOURCE_DIR)
     message(FATAL_ERROR "CheckLayers: SOURCE_DIR is not set")

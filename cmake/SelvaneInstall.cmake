@@ -40,15 +40,31 @@ install(DIRECTORY DESTINATION temp COMPONENT portable ${_portable_opts})
 install(DIRECTORY DESTINATION log COMPONENT portable ${_portable_opts})
 
 if(NOT (WIN32 OR APPLE))
+    # Debian's documentation rules: the man page and the changelog compressed
+    # (changelog.gz, as for a native package), and a copyright file.
+    find_program(SELVANE_GZIP gzip REQUIRED)
+    set(_doc ${CMAKE_BINARY_DIR}/doc)
+    configure_file(${SELVANE_DESKTOP_DIR}/changelog.in ${_doc}/changelog @ONLY)
+    foreach(_in ${SELVANE_DESKTOP_DIR}/selvane.1 ${_doc}/changelog)
+        get_filename_component(_name ${_in} NAME)
+        add_custom_command(OUTPUT ${_doc}/${_name}.gz
+            COMMAND ${CMAKE_COMMAND} -DGZIP=${SELVANE_GZIP} -DIN=${_in} -DOUT=${_doc}/${_name}.gz
+                    -P ${CMAKE_SOURCE_DIR}/cmake/Gzip.cmake
+            DEPENDS ${_in} ${CMAKE_SOURCE_DIR}/cmake/Gzip.cmake VERBATIM)
+        list(APPEND _doc_files ${_doc}/${_name}.gz)
+    endforeach()
+    add_custom_target(selvane_docs ALL DEPENDS ${_doc_files})
+
     selvane_install_layout(system ${CMAKE_INSTALL_BINDIR} ${SELVANE_INSTALL_DATADIR})
     set(_system COMPONENT system)
     install(FILES ${SELVANE_DESKTOP_DIR}/${SELVANE_APP_ID}.desktop
             DESTINATION ${CMAKE_INSTALL_DATADIR}/applications ${_system})
     install(FILES ${SELVANE_DESKTOP_DIR}/${SELVANE_APP_ID}.metainfo.xml
             DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo ${_system})
-    install(FILES ${SELVANE_DESKTOP_DIR}/selvane.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 ${_system})
+    install(FILES ${_doc}/selvane.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 ${_system})
     install(DIRECTORY ${SELVANE_ICON_DIR}/ DESTINATION ${CMAKE_INSTALL_DATADIR}/icons ${_system})
-    install(FILES ${CMAKE_SOURCE_DIR}/LICENSE DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/selvane ${_system})
+    install(FILES ${SELVANE_DESKTOP_DIR}/copyright ${_doc}/changelog.gz
+            DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/selvane ${_system})
 endif()
 
 if(WIN32)

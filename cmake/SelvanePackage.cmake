@@ -6,12 +6,14 @@
 # loads at run time are named by hand, as no linker sees them.
 set(CPACK_PACKAGE_NAME selvane)
 set(CPACK_PACKAGE_VENDOR "Selvane developers")
-set(CPACK_PACKAGE_CONTACT "Selvane developers <https://www.selvane.com/>")
+set(CPACK_PACKAGE_CONTACT "Selvane developers <developers@selvane.com>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Configuration tool for radio-control handsets")
+# One paragraph: its lines are joined by single line breaks (an empty line
+# would start a paragraph of its own in the package's description).
 set(CPACK_PACKAGE_DESCRIPTION
-    "Selvane configures a family of radio-control handsets over the USB serial port\n"
-    "they appear as: a live picture of the controls, stick calibration, every\n"
-    "parameter page, parameter files, and the handset's radio module.")
+    "Selvane configures a family of radio-control handsets over the USB serial"
+    "port they appear as: a live picture of the controls, stick calibration,"
+    "every parameter page, parameter files, and the handset's radio module.")
 string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION ${CPACK_PACKAGE_DESCRIPTION})
 set(CPACK_PACKAGE_HOMEPAGE_URL "https://www.selvane.com/")
 set(CPACK_PACKAGE_FILE_NAME "selvane-${PROJECT_VERSION}-${CMAKE_SYSTEM_NAME}-Qt${QT_VERSION_MAJOR}")

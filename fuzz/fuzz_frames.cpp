@@ -179,15 +179,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         if (parser.pending().size() > FrameParser::MaxKept) __builtin_trap();
         if (queue.size() > FrameQueue::MaxFrames || queue.bytes() > FrameQueue::MaxBytes)
             __builtin_trap();
-        // Every few reads the event loop gets its turn, as it would.
-        if (pos % (4 * chunk) == 0 || pos >= size)
-            QCoreApplication::sendPostedEvents(&queue, QEvent::MetaCall);
+        // The link hands the frames on after each read; here every few reads,
+        // as while a handler waits and further reads come in.
+        if (pos % (4 * chunk) == 0 || pos >= size) queue.handlePending();
     });
-    QCoreApplication::sendPostedEvents(&queue, QEvent::MetaCall);
+    queue.handlePending();
     if (queue.size() != 0) __builtin_trap();
-    // Only a pass over all posted events drops the entries that the passes
-    // for the queue alone have handled; without it the list grows with every
-    // input and each pass scans it all.
     QCoreApplication::sendPostedEvents();
     return 0;
 }

@@ -2,6 +2,7 @@
 // config/port.xml as anyone might have edited it: any bytes. Writing a chosen
 // port into it always gives a file that names that port alone.
 #include "link/portfile.h"
+#include "link/portmessages.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -15,9 +16,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (names.size() * 6 > int(size)) __builtin_trap();
     for (const QString &name : names) {
         if (name != name.trimmed()) __builtin_trap();
-        const QString shown = PortFile::shown(name);
-        if (shown.size() > PortFile::ShownLength ||
-            (name.size() <= PortFile::ShownLength && shown != name))
+        // Shown on one line, within its bound; a plain short name as it is.
+        const QString shown = PortMessages::shown(name);
+        if (shown.size() > PortMessages::ShownLength || shown.contains(QLatin1Char('\n')) ||
+            (name.size() <= PortMessages::ShownLength &&
+             PortMessages::checkName(name) != HandsetLink::Failure::ControlCharacters &&
+             shown != name))
             __builtin_trap();
     }
     const QString port = QStringLiteral("/dev/tty<&>1");

@@ -3,6 +3,7 @@
 // port file it is written into (any bytes after the first NUL). Its boxes
 // show a name within bounds, and the file it writes names that port alone.
 #include "link/portfile.h"
+#include "link/portmessages.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -25,11 +26,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QString name = QString::fromUtf8(nul < 0 ? bytes : bytes.left(nul));
     const QByteArray existing = nul < 0 ? QByteArray() : bytes.mid(nul + 1);
 
-    const QString shown = PortFile::shown(name);
-    if (shown.size() > qMax(int(name.size()), 0) && shown != name) __builtin_trap();
-    if (name.size() > PortFile::ShownLength && shown.size() != PortFile::ShownLength)
-        __builtin_trap();
-    if (name.size() <= PortFile::ShownLength && shown != name) __builtin_trap();
+    // Shown on one line and within its bound; a name without control
+    // characters as it is when short, shortened to the bound when long.
+    const QString shown = PortMessages::shown(name);
+    const int bound = PortMessages::ShownLength;
+    if (shown.size() > bound) __builtin_trap();
+    for (const QChar c : shown)
+        if (c.category() == QChar::Other_Control) __builtin_trap();
+    if (PortMessages::checkName(name) != HandsetLink::Failure::ControlCharacters) {
+        if (name.size() <= bound && shown != name) __builtin_trap();
+        if (name.size() > bound && shown.size() != bound) __builtin_trap();
+    }
 
     if (!writable(name)) return 0;
     const QByteArray written = PortFile::withPort(existing, name);

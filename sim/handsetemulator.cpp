@@ -137,8 +137,47 @@ void HandsetEmulator::delayReplies(quint8 code, int ms)
     m_faults[code].delayMs = qMax(0, ms);
 }
 
+void HandsetEmulator::loseRequest(quint8 code, int occurrence)
+{
+    m_lost[code] = qMax(1, occurrence);
+}
+
+void HandsetEmulator::goSilentAfter(int frames)
+{
+    m_silentAfter = qMax(0, frames);
+    if (m_silentAfter == 0) fallSilent();
+}
+
+void HandsetEmulator::fallSilent()
+{
+    if (m_silent) return;
+    m_silent = true;
+    m_silentAfter = -1;
+    stopStream();
+    m_reportTimer->stop();
+    m_canTimer->stop();
+    qCInfo(lcSim, "silent from now on");
+}
+
+bool HandsetEmulator::unheard(quint8 code)
+{
+    if (m_silent) return true;
+    // The last frame heard still gets its answer; then nothing more.
+    if (m_silentAfter > 0 && --m_silentAfter == 0)
+        QTimer::singleShot(0, this, &HandsetEmulator::fallSilent);
+    if (auto it = m_lost.find(code); it != m_lost.end() && --it.value() == 0) {
+        m_lost.erase(it);
+        qCInfo(lcSim, "request %02X lost on the line", code);
+        return true;
+    }
+    return false;
+}
+
 void HandsetEmulator::clearScript()
 {
+    m_lost.clear();
+    m_silentAfter = -1;
+    m_silent = false;
     m_faults.clear();
     m_noiseEvery = 0;
     m_split = false;
@@ -169,6 +208,7 @@ void HandsetEmulator::handle(const Frame &request, qint64 ms)
 {
     const quint8 code = request.code;
     const QByteArray &p = request.payload;
+    if (unheard(code)) return;
 
     // A scripted error means the handset failed the request: nothing changes.
     // A lost or late reply belongs to a request the handset did carry out.

@@ -101,6 +101,14 @@ public:
     void setNoiseEvery(int n) { m_noiseEvery = n; }
     /// Cuts every frame sent into pieces written one by one a few ms apart.
     void setSplitFrames(bool on) { m_split = on; }
+    /// The occurrence-th request of code from now on (1: the next) is lost on
+    /// the line: the handset neither carries it out nor answers it.
+    void loseRequest(quint8 code, int occurrence = 1);
+    /// After `frames` more frames the handset falls silent: it still takes
+    /// frames off the line (and records them) but carries out and answers
+    /// none, and its stream and reports stop. 0: at once.
+    void goSilentAfter(int frames);
+    bool isSilent() const { return m_silent; }
     /// Forgets every scripted fault.
     void clearScript();
 
@@ -141,6 +149,9 @@ private:
     };
 
     void onBytes(const QByteArray &bytes, qint64 arrivedMs);
+    /// True when this request goes unheard (lost on the line or silence).
+    bool unheard(quint8 code);
+    void fallSilent();
     void handle(const Frame &request, qint64 ms);
     void send(quint8 code, const QByteArray &payload, int delayMs);
     void transmit(const QByteArray &bytes);
@@ -175,6 +186,9 @@ private:
     int m_canSent = 0;
 
     QHash<quint8, Fault> m_faults;
+    QHash<quint8, int> m_lost; // requests of a code still to pass before one is lost
+    int m_silentAfter = -1;    // frames still to take before silence; -1: never
+    bool m_silent = false;
     int m_noiseEvery = 0;
     int m_framesSent = 0;
     bool m_split = false;

@@ -7,6 +7,7 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QSocketNotifier>
 
 #include <csignal>
@@ -109,8 +110,23 @@ int main(int argc, char *argv[])
         QStringLiteral("On SIGUSR1 the handset is unplugged (its link removed) and plugged back "
                        "in MS milliseconds later (default 3000; -1: on the next SIGUSR1)."),
         QStringLiteral("MS"), QStringLiteral("3000"));
+    const QCommandLineOption lose(
+        QStringLiteral("lose"),
+        QStringLiteral("Lose the N-th request of CODE on the line: neither carried out nor "
+                       "answered (default: the first)."),
+        QStringLiteral("CODE[:N]"));
+    const QCommandLineOption silentAfter(
+        QStringLiteral("silent-after"),
+        QStringLiteral("Fall silent after N frames: answer nothing and stop streaming. SIGUSR2 "
+                       "does the same at once."),
+        QStringLiteral("N"));
+    const QCommandLineOption record(
+        QStringLiteral("record"),
+        QStringLiteral("Append every frame received to FILE, one line each: the code and the "
+                       "payload in hexadecimal."),
+        QStringLiteral("FILE"));
     cli.addOptions({model, module, link, config, modelId, rate, failOpt, drop, delay, noise, split,
-                    canEvery, replugAfter});
+                    canEvery, replugAfter, lose, silentAfter, record});
     cli.process(app);
 
     bool okNumber = false;
@@ -151,9 +167,36 @@ int main(int argc, char *argv[])
             return fail(QStringLiteral("bad --delay %1 (CODE:MS)").arg(v));
         handset.delayReplies(code, ms);
     }
+    for (const QString &v : cli.values(lose)) {
+        quint8 code;
+        int n;
+        if (!parseCodeNumber(v, code, n, 1) || n < 1)
+            return fail(QStringLiteral("bad --lose %1").arg(v));
+        handset.loseRequest(code, n);
+    }
+    if (cli.isSet(silentAfter)) {
+        const int n = cli.value(silentAfter).toInt(&okNumber);
+        if (!okNumber || n < 0) return fail(QStringLiteral("bad --silent-after"));
+        handset.goSilentAfter(n);
+    }
     if (cli.isSet(noise)) handset.setNoiseEvery(cli.value(noise).toInt());
     handset.setSplitFrames(cli.isSet(split));
     if (cli.isSet(canEvery)) handset.setCanInterval(cli.value(canEvery).toInt());
+
+    QFile recordFile(cli.value(record));
+    if (cli.isSet(record)) {
+        if (!recordFile.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text))
+            return fail(QStringLiteral("cannot write %1: %2")
+                            .arg(recordFile.fileName(), recordFile.errorString()));
+        QObject::connect(&handset, &HandsetEmulator::frameReceived, &app,
+                         [&recordFile](quint8 code, const QByteArray &payload, qint64) {
+                             const QByteArray line =
+                                 QByteArray::number(code, 16).rightJustified(2, '0') + ' ' +
+                                 payload.toHex() + '\n';
+                             recordFile.write(line);
+                             recordFile.flush();
+                         });
+    }
 
     const QString linkPath =
         cli.isSet(link) ? QDir::current().absoluteFilePath(cli.value(link)) : QString();
@@ -171,7 +214,10 @@ int main(int argc, char *argv[])
         QObject::connect(notifier, &QSocketNotifier::activated, &app, [&] {
             char c = 0;
             if (::read(g_signalPipe[0], &c, 1) != 1) return;
-            if (c != SIGUSR1) {
+            if (c == SIGUSR2) {
+                std::printf("silent\n");
+                handset.goSilentAfter(0);
+            } else if (c != SIGUSR1) {
                 QCoreApplication::quit();
             } else if (handset.isUnplugged()) {
                 std::printf("plugged in again on %s\n", qPrintable(handset.portName()));
@@ -191,6 +237,7 @@ int main(int argc, char *argv[])
         std::signal(SIGTERM, onSignal);
         std::signal(SIGHUP, onSignal);
         std::signal(SIGUSR1, onSignal);
+        std::signal(SIGUSR2, onSignal);
     }
 
     std::printf("%s (module %d) on %s\n", qPrintable(HandsetModel::at(index).id), variant,

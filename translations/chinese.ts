@@ -363,20 +363,6 @@
 <context>
     <name>ConnectionTexts</name>
     <message>
-        <source>找不到这个串口: 请检查端口名和数据线。</source>
-        <translation>找不到这个串口: 请检查端口名和数据线。</translation>
-    </message>
-    <message>
-        <source>这个串口正被另一个程序使用: 请先关闭那个程序。</source>
-        <translation>这个串口正被另一个程序使用: 请先关闭那个程序。</translation>
-    </message>
-    <message>
-        <source>没有打开这个串口的权限: 请把当前用户加入 %1 组, 然后重新登录:
-%2</source>
-        <translation>没有打开这个串口的权限: 请把当前用户加入 %1 组, 然后重新登录:
-%2</translation>
-    </message>
-    <message>
         <source>正在连接 %1 ...</source>
         <translation>正在连接 %1 ...</translation>
     </message>
@@ -399,6 +385,10 @@
     <message>
         <source>画面停在最后收到的数据上, 页面上的数据都保留着。数据重新到来时会自动恢复。</source>
         <translation>画面停在最后收到的数据上, 页面上的数据都保留着。数据重新到来时会自动恢复。</translation>
+    </message>
+    <message>
+        <source>未连接遥控器</source>
+        <translation>未连接遥控器</translation>
     </message>
 </context>
 <context>
@@ -569,6 +559,101 @@
     <message>
         <source>输出值</source>
         <translation>输出值</translation>
+    </message>
+</context>
+<context>
+    <name>Diagnostics</name>
+    <message>
+        <source>未打开串口</source>
+        <translation>未打开串口</translation>
+    </message>
+    <message>
+        <source>正在识别遥控器</source>
+        <translation>正在识别遥控器</translation>
+    </message>
+    <message>
+        <source>遥控器无应答</source>
+        <translation>遥控器无应答</translation>
+    </message>
+    <message>
+        <source>已连接</source>
+        <translation>已连接</translation>
+    </message>
+    <message>
+        <source>遥控器已断开</source>
+        <translation>遥控器已断开</translation>
+    </message>
+    <message>
+        <source>无</source>
+        <translation>无</translation>
+    </message>
+    <message>
+        <source>图传模块</source>
+        <translation>图传模块</translation>
+    </message>
+    <message>
+        <source>扩展输出模块</source>
+        <translation>扩展输出模块</translation>
+    </message>
+    <message>
+        <source>无模块</source>
+        <translation>无模块</translation>
+    </message>
+    <message>
+        <source>版本: %1</source>
+        <translation>版本: %1</translation>
+    </message>
+    <message>
+        <source>Qt 版本: %1</source>
+        <translation>Qt 版本: %1</translation>
+    </message>
+    <message>
+        <source>平台: %1</source>
+        <translation>平台: %1</translation>
+    </message>
+    <message>
+        <source>串口: %1</source>
+        <translation>串口: %1</translation>
+    </message>
+    <message>
+        <source>型号: %1</source>
+        <translation>型号: %1</translation>
+    </message>
+    <message>
+        <source>未识别</source>
+        <translation>未识别</translation>
+    </message>
+    <message>
+        <source>模块: %1</source>
+        <translation>模块: %1</translation>
+    </message>
+    <message>
+        <source>固件: %1</source>
+        <translation>固件: %1</translation>
+    </message>
+    <message>
+        <source>未读取 (打开综合设置页即可读取)</source>
+        <translation>未读取 (打开综合设置页即可读取)</translation>
+    </message>
+    <message>
+        <source>日志文件: %1</source>
+        <translation>日志文件: %1</translation>
+    </message>
+    <message>
+        <source> (编译时 %1)</source>
+        <translation> (编译时 %1)</translation>
+    </message>
+    <message>
+        <source>关于 / 诊断信息</source>
+        <translation>关于 / 诊断信息</translation>
+    </message>
+    <message>
+        <source>复制</source>
+        <translation>复制</translation>
+    </message>
+    <message>
+        <source>关闭</source>
+        <translation>关闭</translation>
     </message>
 </context>
 <context>
@@ -754,6 +839,37 @@
         <source>隐藏差异</source>
         <translation>隐藏差异</translation>
     </message>
+    <message>
+        <source>差异</source>
+        <translation>差异</translation>
+    </message>
+</context>
+<context>
+    <name>MCalculator</name>
+    <message>
+        <source>输入值</source>
+        <translation>输入值</translation>
+    </message>
+    <message>
+        <source>数字键盘</source>
+        <translation>数字键盘</translation>
+    </message>
+    <message>
+        <source>正负号</source>
+        <translation>正负号</translation>
+    </message>
+    <message>
+        <source>清除</source>
+        <translation>清除</translation>
+    </message>
+    <message>
+        <source>确认</source>
+        <translation>确认</translation>
+    </message>
+    <message>
+        <source>小数点</source>
+        <translation>小数点</translation>
+    </message>
 </context>
 <context>
     <name>MDlg</name>
@@ -931,6 +1047,10 @@
         <source>参数文件未载入：%1</source>
         <translation>参数文件未载入：%1</translation>
     </message>
+    <message>
+        <source>%1 已存在，要替换它吗？</source>
+        <translation>%1 已存在，要替换它吗？</translation>
+    </message>
 </context>
 <context>
     <name>ModelView</name>
@@ -948,10 +1068,123 @@
     </message>
 </context>
 <context>
+    <name>ModelViewAccessible</name>
+    <message>
+        <source>T%1 T%2 摇杆</source>
+        <translation>T%1 T%2 摇杆</translation>
+    </message>
+    <message>
+        <source>上</source>
+        <translation>上</translation>
+    </message>
+    <message>
+        <source>中</source>
+        <translation>中</translation>
+    </message>
+    <message>
+        <source>下</source>
+        <translation>下</translation>
+    </message>
+    <message>
+        <source>左</source>
+        <translation>左</translation>
+    </message>
+    <message>
+        <source>右</source>
+        <translation>右</translation>
+    </message>
+    <message>
+        <source>横向</source>
+        <translation>横向</translation>
+    </message>
+    <message>
+        <source>纵向</source>
+        <translation>纵向</translation>
+    </message>
+    <message>
+        <source>旋转</source>
+        <translation>旋转</translation>
+    </message>
+    <message>
+        <source>%1 旋钮</source>
+        <translation>%1 旋钮</translation>
+    </message>
+    <message>
+        <source>左拨轮</source>
+        <translation>左拨轮</translation>
+    </message>
+    <message>
+        <source>右拨轮</source>
+        <translation>右拨轮</translation>
+    </message>
+    <message>
+        <source>%1 开关</source>
+        <translation>%1 开关</translation>
+    </message>
+    <message>
+        <source>%1 按键</source>
+        <translation>%1 按键</translation>
+    </message>
+    <message>
+        <source>帽子开关 %1</source>
+        <translation>帽子开关 %1</translation>
+    </message>
+    <message>
+        <source>亮</source>
+        <translation>亮</translation>
+    </message>
+    <message>
+        <source>灭</source>
+        <translation>灭</translation>
+    </message>
+    <message>
+        <source>停止灯</source>
+        <translation>停止灯</translation>
+    </message>
+</context>
+<context>
+    <name>ModelViewAccessible::PartInterface</name>
+    <message>
+        <source>%1 至 %2</source>
+        <translation>%1 至 %2</translation>
+    </message>
+</context>
+<context>
     <name>NotLiveVeil</name>
     <message>
         <source>未连接: 画面不是实时的</source>
         <translation>未连接: 画面不是实时的</translation>
+    </message>
+</context>
+<context>
+    <name>ParameterCompare</name>
+    <message>
+        <source>档位</source>
+        <translation>档位</translation>
+    </message>
+    <message>
+        <source>优先级</source>
+        <translation>优先级</translation>
+    </message>
+    <message>
+        <source>协议</source>
+        <translation>协议</translation>
+    </message>
+    <message>
+        <source>数据配置</source>
+        <translation>数据配置</translation>
+    </message>
+    <message>
+        <source>位映射</source>
+        <translation>位映射</translation>
+    </message>
+    <message>
+        <source>字节映射</source>
+        <translation>字节映射</translation>
+    </message>
+    <message>
+        <source>固定值</source>
+        <translation>固定值</translation>
     </message>
 </context>
 <context>
@@ -1006,6 +1239,39 @@
     <message>
         <source>连接</source>
         <translation>连接</translation>
+    </message>
+</context>
+<context>
+    <name>PortMessages</name>
+    <message>
+        <source>找不到这个串口: 请检查端口名和数据线。</source>
+        <translation>找不到这个串口: 请检查端口名和数据线。</translation>
+    </message>
+    <message>
+        <source>这个串口正被另一个程序使用: 请先关闭那个程序。</source>
+        <translation>这个串口正被另一个程序使用: 请先关闭那个程序。</translation>
+    </message>
+    <message>
+        <source>没有打开这个串口的权限: 请把当前用户加入 %1 组, 然后重新登录:
+%2</source>
+        <translation>没有打开这个串口的权限: 请把当前用户加入 %1 组, 然后重新登录:
+%2</translation>
+    </message>
+    <message>
+        <source>这不是串口: 请选择遥控器所在的串口。</source>
+        <translation>这不是串口: 请选择遥控器所在的串口。</translation>
+    </message>
+    <message>
+        <source>端口名太长, 没有这样的串口: 请检查端口名。</source>
+        <translation>端口名太长, 没有这样的串口: 请检查端口名。</translation>
+    </message>
+    <message>
+        <source>端口名中含有换行等控制字符, 没有这样的串口: 请重新输入端口名。</source>
+        <translation>端口名中含有换行等控制字符, 没有这样的串口: 请重新输入端口名。</translation>
+    </message>
+    <message>
+        <source>文件夹 %1 是只读的。</source>
+        <translation>文件夹 %1 是只读的。</translation>
     </message>
 </context>
 <context>

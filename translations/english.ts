@@ -363,20 +363,6 @@
 <context>
     <name>ConnectionTexts</name>
     <message>
-        <source>找不到这个串口: 请检查端口名和数据线。</source>
-        <translation>The port does not exist: check the port name and the cable.</translation>
-    </message>
-    <message>
-        <source>这个串口正被另一个程序使用: 请先关闭那个程序。</source>
-        <translation>Another program is using the port: close that program first.</translation>
-    </message>
-    <message>
-        <source>没有打开这个串口的权限: 请把当前用户加入 %1 组, 然后重新登录:
-%2</source>
-        <translation>You have no permission to open the port: add your user to the %1 group, then log in again:
-%2</translation>
-    </message>
-    <message>
         <source>正在连接 %1 ...</source>
         <translation>Trying %1 ...</translation>
     </message>
@@ -399,6 +385,10 @@
     <message>
         <source>画面停在最后收到的数据上, 页面上的数据都保留着。数据重新到来时会自动恢复。</source>
         <translation>The picture shows the last data received; the data on the pages are kept. It goes on by itself when data comes again.</translation>
+    </message>
+    <message>
+        <source>未连接遥控器</source>
+        <translation>No handset connected</translation>
     </message>
 </context>
 <context>
@@ -569,6 +559,101 @@
     <message>
         <source>输出值</source>
         <translation>Output value</translation>
+    </message>
+</context>
+<context>
+    <name>Diagnostics</name>
+    <message>
+        <source>未打开串口</source>
+        <translation>no port open</translation>
+    </message>
+    <message>
+        <source>正在识别遥控器</source>
+        <translation>identifying the handset</translation>
+    </message>
+    <message>
+        <source>遥控器无应答</source>
+        <translation>the handset does not answer</translation>
+    </message>
+    <message>
+        <source>已连接</source>
+        <translation>connected</translation>
+    </message>
+    <message>
+        <source>遥控器已断开</source>
+        <translation>handset disconnected</translation>
+    </message>
+    <message>
+        <source>无</source>
+        <translation>none</translation>
+    </message>
+    <message>
+        <source>图传模块</source>
+        <translation>video link module</translation>
+    </message>
+    <message>
+        <source>扩展输出模块</source>
+        <translation>accessory output module</translation>
+    </message>
+    <message>
+        <source>无模块</source>
+        <translation>no module</translation>
+    </message>
+    <message>
+        <source>版本: %1</source>
+        <translation>Version: %1</translation>
+    </message>
+    <message>
+        <source>Qt 版本: %1</source>
+        <translation>Qt version: %1</translation>
+    </message>
+    <message>
+        <source>平台: %1</source>
+        <translation>Platform: %1</translation>
+    </message>
+    <message>
+        <source>串口: %1</source>
+        <translation>Port: %1</translation>
+    </message>
+    <message>
+        <source>型号: %1</source>
+        <translation>Model: %1</translation>
+    </message>
+    <message>
+        <source>未识别</source>
+        <translation>not identified</translation>
+    </message>
+    <message>
+        <source>模块: %1</source>
+        <translation>Module: %1</translation>
+    </message>
+    <message>
+        <source>固件: %1</source>
+        <translation>Firmware: %1</translation>
+    </message>
+    <message>
+        <source>未读取 (打开综合设置页即可读取)</source>
+        <translation>not read yet (open the Comprehensive Setting page to read it)</translation>
+    </message>
+    <message>
+        <source>日志文件: %1</source>
+        <translation>Log file: %1</translation>
+    </message>
+    <message>
+        <source> (编译时 %1)</source>
+        <translation> (built with %1)</translation>
+    </message>
+    <message>
+        <source>关于 / 诊断信息</source>
+        <translation>About / diagnostics</translation>
+    </message>
+    <message>
+        <source>复制</source>
+        <translation>Copy</translation>
+    </message>
+    <message>
+        <source>关闭</source>
+        <translation>Close</translation>
     </message>
 </context>
 <context>
@@ -754,6 +839,37 @@
         <source>隐藏差异</source>
         <translation>Hide changes</translation>
     </message>
+    <message>
+        <source>差异</source>
+        <translation>Changes</translation>
+    </message>
+</context>
+<context>
+    <name>MCalculator</name>
+    <message>
+        <source>输入值</source>
+        <translation>Value</translation>
+    </message>
+    <message>
+        <source>数字键盘</source>
+        <translation>Keypad</translation>
+    </message>
+    <message>
+        <source>正负号</source>
+        <translation>Sign</translation>
+    </message>
+    <message>
+        <source>清除</source>
+        <translation>Clear</translation>
+    </message>
+    <message>
+        <source>确认</source>
+        <translation>Enter</translation>
+    </message>
+    <message>
+        <source>小数点</source>
+        <translation>Decimal point</translation>
+    </message>
 </context>
 <context>
     <name>MDlg</name>
@@ -931,6 +1047,10 @@
         <source>参数文件未载入：%1</source>
         <translation>Parameter file not loaded: %1</translation>
     </message>
+    <message>
+        <source>%1 已存在，要替换它吗？</source>
+        <translation>%1 already exists. Replace it?</translation>
+    </message>
 </context>
 <context>
     <name>ModelView</name>
@@ -948,10 +1068,123 @@
     </message>
 </context>
 <context>
+    <name>ModelViewAccessible</name>
+    <message>
+        <source>T%1 T%2 摇杆</source>
+        <translation>T%1 T%2 stick</translation>
+    </message>
+    <message>
+        <source>上</source>
+        <translation>up</translation>
+    </message>
+    <message>
+        <source>中</source>
+        <translation>middle</translation>
+    </message>
+    <message>
+        <source>下</source>
+        <translation>down</translation>
+    </message>
+    <message>
+        <source>左</source>
+        <translation>left</translation>
+    </message>
+    <message>
+        <source>右</source>
+        <translation>right</translation>
+    </message>
+    <message>
+        <source>横向</source>
+        <translation>horizontal</translation>
+    </message>
+    <message>
+        <source>纵向</source>
+        <translation>vertical</translation>
+    </message>
+    <message>
+        <source>旋转</source>
+        <translation>twist</translation>
+    </message>
+    <message>
+        <source>%1 旋钮</source>
+        <translation>%1 knob</translation>
+    </message>
+    <message>
+        <source>左拨轮</source>
+        <translation>left wheel</translation>
+    </message>
+    <message>
+        <source>右拨轮</source>
+        <translation>right wheel</translation>
+    </message>
+    <message>
+        <source>%1 开关</source>
+        <translation>%1 switch</translation>
+    </message>
+    <message>
+        <source>%1 按键</source>
+        <translation>%1 button</translation>
+    </message>
+    <message>
+        <source>帽子开关 %1</source>
+        <translation>hat %1</translation>
+    </message>
+    <message>
+        <source>亮</source>
+        <translation>on</translation>
+    </message>
+    <message>
+        <source>灭</source>
+        <translation>off</translation>
+    </message>
+    <message>
+        <source>停止灯</source>
+        <translation>stop light</translation>
+    </message>
+</context>
+<context>
+    <name>ModelViewAccessible::PartInterface</name>
+    <message>
+        <source>%1 至 %2</source>
+        <translation>%1 to %2</translation>
+    </message>
+</context>
+<context>
     <name>NotLiveVeil</name>
     <message>
         <source>未连接: 画面不是实时的</source>
         <translation>Disconnected: the picture is not live</translation>
+    </message>
+</context>
+<context>
+    <name>ParameterCompare</name>
+    <message>
+        <source>档位</source>
+        <translation>position</translation>
+    </message>
+    <message>
+        <source>优先级</source>
+        <translation>priority</translation>
+    </message>
+    <message>
+        <source>协议</source>
+        <translation>protocol</translation>
+    </message>
+    <message>
+        <source>数据配置</source>
+        <translation>data settings</translation>
+    </message>
+    <message>
+        <source>位映射</source>
+        <translation>bit sources</translation>
+    </message>
+    <message>
+        <source>字节映射</source>
+        <translation>byte sources</translation>
+    </message>
+    <message>
+        <source>固定值</source>
+        <translation>fixed values</translation>
     </message>
 </context>
 <context>
@@ -1006,6 +1239,39 @@
     <message>
         <source>连接</source>
         <translation>Connect</translation>
+    </message>
+</context>
+<context>
+    <name>PortMessages</name>
+    <message>
+        <source>找不到这个串口: 请检查端口名和数据线。</source>
+        <translation>The port does not exist: check the port name and the cable.</translation>
+    </message>
+    <message>
+        <source>这个串口正被另一个程序使用: 请先关闭那个程序。</source>
+        <translation>Another program is using the port: close that program first.</translation>
+    </message>
+    <message>
+        <source>没有打开这个串口的权限: 请把当前用户加入 %1 组, 然后重新登录:
+%2</source>
+        <translation>You have no permission to open the port: add your user to the %1 group, then log in again:
+%2</translation>
+    </message>
+    <message>
+        <source>这不是串口: 请选择遥控器所在的串口。</source>
+        <translation>This is not a serial port: choose the port the handset is on.</translation>
+    </message>
+    <message>
+        <source>端口名太长, 没有这样的串口: 请检查端口名。</source>
+        <translation>The port name is too long; no such port exists: check the port name.</translation>
+    </message>
+    <message>
+        <source>端口名中含有换行等控制字符, 没有这样的串口: 请重新输入端口名。</source>
+        <translation>The port name holds a line break or another control character; no such port exists: type the name again.</translation>
+    </message>
+    <message>
+        <source>文件夹 %1 是只读的。</source>
+        <translation>The folder %1 is read-only.</translation>
     </message>
 </context>
 <context>

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "application.h"
 
+#include "app/cli.h"
 #include "app/commandline.h"
+#include "app/logfile.h"
 #include "app/logging.h"
 #include "app/mainwindow.h"
 #include "app/runguard.h"
@@ -9,6 +11,7 @@
 #include "data/appfolder.h"
 #include "dialogs/prompts.h"
 #include "widgets/inputguard.h"
+#include "widgets/returnkey.h"
 #include "widgets/widgetaccessibility.h"
 
 #include <QApplication>
@@ -65,6 +68,8 @@ bool installTranslations(QTranslator &own, QTranslator &qt, const QString &local
 
 int runSelvane(int argc, char *argv[])
 {
+    // A command (selvane backup …) runs without a window and without the guard.
+    if (Cli::isCommand(CommandLine::fromArgv(argc, argv))) return Cli::run(argc, argv);
     // Before any application object: --help and --version need no display
     // and do not take the single-instance guard.
     const CommandLine options = CommandLine::parse(CommandLine::fromArgv(argc, argv));
@@ -85,6 +90,7 @@ int runSelvane(int argc, char *argv[])
     // whatever the executable is called.
     QCoreApplication::setApplicationName(QStringLiteral("selvane"));
     QCoreApplication::setApplicationVersion(QStringLiteral(SELVANE_VERSION));
+    LogFile::install(LogFile::defaultPath(), options.verbose);
 
     RunGuard guard(applicationName() + QStringLiteral("RunGuardKey"));
     if (!guard.tryToRun()) {
@@ -103,6 +109,7 @@ int runSelvane(int argc, char *argv[])
     // Wayland and the desktops match the window to the installed desktop file by this.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.selvane.Selvane"));
     InputGuard::install();
+    ReturnKey::install();
     WidgetAccessibility::install();
 #if QT_VERSION < QT_VERSION_CHECK(6, 0, 0)
     // Qt 6 always takes the locale's 8-bit text as UTF-8; Qt 5 has to be told.

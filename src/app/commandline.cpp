@@ -46,7 +46,10 @@ QString CommandLine::usage()
         "  --verbose         Print debug output (Qt's logging rules, QT_LOGGING_RULES\n"
         "                    and qtlogging.ini, still apply).\n"
         "\n"
-        "Qt's own options (-platform, -style, ...) are passed on to Qt.\n");
+        "Qt's own options (-platform, -style, ...) are passed on to Qt.\n"
+        "\n"
+        "Commands (no window, no display; `selvane COMMAND --help` for each):\n"
+        "  selvane info|backup|restore|verify|diff ...\n");
 }
 
 CommandLine CommandLine::parse(const QStringList &arguments)

@@ -17,6 +17,9 @@ public:
                           const QString &group);
     /// The command that adds the user to group.
     static QString groupCommand(const QString &group);
+    /// The start screen's heading for the link's state; it agrees with the
+    /// status line (connecting, or no handset connected, or disconnected).
+    static QString heading(HandsetLink::State state);
     /// "Trying port X…" and "No handset answered on X."
     static QString trying(const QString &port);
     static QString noAnswer(const QString &port);

@@ -34,6 +34,7 @@ LoadConfirmDialog::LoadConfirmDialog(QWidget *parent) : QDialog(parent)
     m_list->setHeaderLabels({tr("页面"), tr("项目"), tr("页面中的值"), tr("文件中的值")});
     m_list->header()->setStretchLastSection(true);
     m_list->setMinimumHeight(220);
+    m_list->setAccessibleName(tr("差异"));
     m_list->hide();
 
     auto *yes = new QPushButton(tr("是"), this);

@@ -9,7 +9,8 @@
 QString Logging::rules(bool verbose, const QStringList &iniContents)
 {
     QString text = verbose ? QStringLiteral("[Rules]\nselvane.*.debug=true\ndefault.debug=true\n")
-                           : QStringLiteral("[Rules]\n*.debug=false\n");
+                           // The link's events go to the log file (not the terminal).
+                           : QStringLiteral("[Rules]\n*.debug=false\nselvane.link.debug=true\n");
     // Each file may have sections of its own; its rules are only those of
     // its [Rules] section, which its text opens or names itself.
     for (const QString &ini : iniContents)

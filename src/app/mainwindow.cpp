@@ -3,6 +3,7 @@
 
 #include "accessory/canreceive.h"
 #include "app/applog.h"
+#include "app/diagnostics.h"
 #include "app/windowmemory.h"
 #include "data/accessorycodec.h"
 #include "app/statusline.h"
@@ -23,6 +24,7 @@
 #include "ui_mainwindow.h"
 #include "views/modelview.h"
 #include "views/modelviewfactory.h"
+#include "widgets/focusorder.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -44,6 +46,11 @@
 Q_LOGGING_CATEGORY(lcApp, "selvane.app")
 
 namespace {
+// The hub's page buttons by page index.
+const char *const pageButtons[7] = {"sbus1Config",  "sbus2Config",         "holdConfig",
+                                    "buttonConfig", "comprehensiveConfig", "rfradioConfig",
+                                    "customConfig"};
+
 const char *const modelDebugNames[7] = {"Alder", "Birch", "Cedar", "Maple",
                                         "Hazel", "Rowan", "LARCH"};
 } // namespace
@@ -71,6 +78,7 @@ MainWindow::MainWindow(QWidget *parent, const QString &portOverride)
     });
     connect(m_link, &HandsetLink::stateChanged, this, &MainWindow::onLinkState);
     buildConnectionWidgets();
+    Diagnostics::install(this); // F12: what a bug report needs
 
     // 2.-3. Title and the start of the parameter file dialogs.
     m_title = QStringLiteral("Orvane-remote controller 1.5.0");
@@ -161,17 +169,31 @@ void MainWindow::placeWindow()
     const int index = screenFor(areas, QCursor::pos());
     // A window the user placed before comes back there, within today's screens.
     const WindowMemory::State kept = WindowMemory::load();
-    const QRect geometry = WindowMemory::fit(kept.geometry, areas, index, minimumSize());
+    const QSize wanted(MinimumWidth, MinimumHeight);
+    const QRect geometry = WindowMemory::fit(kept.geometry, areas, index, wanted);
+    // A screen smaller than the pages would like (a small one, or a large
+    // scale factor) still holds the whole window: its minimum gives way, and
+    // the pages lay out in the room there is.
+    QRect area = index >= 0 ? areas.at(index) : QRect();
+    for (const QRect &a : areas)
+        if (geometry.isValid() && a.contains(geometry.center())) area = a;
+    setMinimumSize(area.isValid() ? wanted.boundedTo(area.size()) : wanted);
     if (geometry.isValid())
         placeAt(geometry, kept.maximised);
     else
-        placeOn(index >= 0 ? areas.at(index) : QRect());
+        placeOn(area);
 }
 
 void MainWindow::placeOn(const QRect &available)
 {
-    const QRect geometry = placementFor(available);
-    placeAt(geometry, !geometry.isValid());
+    QRect geometry = placementFor(available);
+    const bool maximised = !geometry.isValid();
+    // Maximised, its normal place fits the area too: the window is back
+    // there when it is restored, and where nothing maximises it (no window
+    // manager yet) it still fits the screen.
+    if (maximised && available.isValid())
+        geometry = QRect(available.topLeft(), size().boundedTo(available.size()));
+    placeAt(geometry, maximised);
 }
 
 void MainWindow::placeAt(const QRect &geometry, bool maximised)
@@ -250,6 +272,7 @@ void MainWindow::setUpModel()
     view->setHubReady(false);
     connect(m_link, &HandsetLink::signal_information, view, &ModelView::slot_information);
     setCentralWidget(view);
+    FocusOrder::focusFirst(view); // the start screen's control had it
 
     // Closing ends the set-up here; a handset lost meanwhile does not: the hub
     // is there when it comes back.
@@ -347,6 +370,12 @@ void MainWindow::showHubPage()
     parkCentralWidget(m_hub);
     setCentralWidget(m_hub);
     m_hub->show();
+    // The model view's control had the focus: the current page's button takes
+    // it (the hub places its buttons when it paints, so reading order waits).
+    if (QPushButton *current = m_hub->button(QLatin1String(pageButtons[m_hub->pageIndex()])))
+        current->setFocus(Qt::OtherFocusReason);
+    else
+        FocusOrder::focusFirst(m_hub);
     run(Sequences::hubOpening());
 }
 
@@ -358,6 +387,7 @@ void MainWindow::showModelView()
     parkCentralWidget(view);
     setCentralWidget(view);
     view->show();
+    FocusOrder::focusFirst(view);
     run(Sequences::modelViewReturn());
 }
 
@@ -634,7 +664,12 @@ void MainWindow::shutDown()
     // Whatever sequence is waiting stops after these two frames.
     m_closing = true;
     m_link->stopSequences();
-    WindowMemory::save({normalGeometry(), isMaximized()});
+    // Maximised because the screen had no room for the usual window is no
+    // choice of the user's: the next start, maybe on a larger screen or at
+    // another scale, places the window afresh.
+    const QScreen *on = screen();
+    const bool forced = isMaximized() && on && !placementFor(on->availableGeometry()).isValid();
+    WindowMemory::save({forced ? QRect() : normalGeometry(), isMaximized() && !forced});
     m_link->send(MessageTable::Code::StopChannelData);
     waitWithEvents(Sequences::Wait);
     m_link->send(MessageTable::Code::BatteryReports, QByteArray(1, '\0'));

@@ -4,6 +4,7 @@
 #include "mainwindow.h"
 
 #include "app/applog.h"
+#include "app/connectiontexts.h"
 #include "data/accessorycodec.h"
 #include "dialogs/prompts.h"
 #include "dialogs/mdlg.h"
@@ -15,6 +16,7 @@
 #include "pages/edittracker.h"
 #include "pages/parameterpage.h"
 
+#include <QLabel>
 #include <QPushButton>
 #include <QSet>
 
@@ -138,6 +140,9 @@ void MainWindow::showConnection()
     // The model counts once its view stands; an unknown answer is no model.
     const QString model = m_hub && m_modelList.contains(m_modelId) ? m_modelId : QString();
     m_statusLine->setConnection(m_link->state(), m_link->portName(), model, m_data.m_module);
+    // The start screen's heading says what the status line says.
+    if (auto *heading = findChild<QLabel *>(QStringLiteral("label_state")))
+        heading->setText(ConnectionTexts::heading(m_link->state()));
 }
 
 ParameterSet MainWindow::shownParameters()

@@ -22,8 +22,14 @@
 void MainWindow::slot_saveConfigFile()
 {
     LastPathFile::refresh(m_lastPath);
-    const QString name =
+    const QString typed =
         Prompts::saveFileName(this, tr("SaveFile"), m_lastPath, tr("Config File(*.cfg)"));
+    // A name typed without a suffix gets the one the open dialog looks for;
+    // a file of that name the dialog did not ask about is not replaced unasked.
+    const QString name = ParameterFile::withSuffix(typed);
+    if (name != typed && QFileInfo::exists(name) &&
+        !confirm(tr("SaveFile"), tr("%1 已存在，要替换它吗？").arg(QFileInfo(name).fileName())))
+        return;
     if (!name.isEmpty()) m_lastPath = name;
     LastPathFile::store(m_lastPath);
     if (name.isEmpty()) return;

@@ -8,10 +8,12 @@
 #include "app/linkbanner.h"
 #include "app/notliveveil.h"
 #include "app/portchooser.h"
+#include "app/startport.h"
 #include "app/writereport.h"
 #include "data/appfolder.h"
 #include "dialogs/prompts.h"
 #include "link/portfile.h"
+#include "link/portmessages.h"
 #include "link/streamwatchdog.h"
 #include "pages/channellisteninterface.h"
 #include "pages/edittracker.h"
@@ -78,7 +80,7 @@ void MainWindow::openLink()
             offerPorts(QString());
             return;
         }
-        names = PortFile::read(&file);
+        names = StartPort::toOpen(PortFile::read(&file), StartPort::isUsersOwn(file.fileName()));
         file.close();
     }
     int failed = 0;
@@ -107,7 +109,7 @@ void MainWindow::warnOpenFailed(const QString &name)
     // The box of old, its reason in the user's words below.
     const QString reason =
         ConnectionTexts::reason(m_link->failure(), m_link->failureText(), m_link->failureGroup());
-    QString text = QStringLiteral("%1 open failed!").arg(PortFile::shown(name));
+    QString text = QStringLiteral("%1 open failed!").arg(PortMessages::shown(name));
     if (!reason.isEmpty()) text += QStringLiteral("\n") + reason;
     Prompts::warning(this, QStringLiteral("Open serial"), text);
 }
@@ -151,8 +153,9 @@ void MainWindow::onLinkState(HandsetLink::State state, const QString &portName)
         if (setUp) m_resumePending = true;
         break;
     case HandsetLink::State::NoAnswer:
+        // Said once: on the start screen by the line above the chooser.
         if (m_connectionLabel) m_connectionLabel->setText(ConnectionTexts::noAnswer(portName));
-        offerPorts(ConnectionTexts::noAnswer(portName));
+        offerPorts(m_connectionLabel ? QString() : ConnectionTexts::noAnswer(portName));
         break;
     case HandsetLink::State::Connected:
         if (m_connectionLabel) m_connectionLabel->clear();
@@ -177,9 +180,10 @@ void MainWindow::showDisconnected(const QString &portName)
     m_banner->setDetail(ConnectionTexts::waitingFor(portName));
     ModelView *view = modelView(m_data.modelIndex);
     if (!view && m_connectionLabel) {
-        // Not set up yet: the start screen says it and offers the ports.
-        m_connectionLabel->setText(ConnectionTexts::disconnected());
-        offerPorts(ConnectionTexts::waitingFor(portName));
+        // Not set up yet: the start screen's heading says it, the line below
+        // what happens next, and the ports are offered.
+        m_connectionLabel->setText(ConnectionTexts::waitingFor(portName));
+        offerPorts(QString());
         return;
     }
     m_banner->chooseButton()->setChecked(false);
@@ -232,14 +236,18 @@ void MainWindow::savePortChoice()
         return;
     }
     qCWarning(lcApp).noquote() << error;
-    // Told from the event loop: this runs inside the frame handling.
+    // A read-only folder on the way is named; the system would only say
+    // that the file is not there. Told from the event loop: this runs inside
+    // the frame handling.
+    const QString why = PortMessages::notWritten(path, error);
     QPointer<MainWindow> self(this);
-    QTimer::singleShot(0, this, [self, path] {
+    QTimer::singleShot(0, this, [self, path, why] {
         if (self)
             Prompts::warning(
                 self, QStringLiteral("port.xml"),
                 tr("save file failed!") + QStringLiteral("\n") +
-                    tr("%1 不能写入: 这次的连接照常工作, 下次启动还要再选择串口。").arg(path));
+                    tr("%1 不能写入: 这次的连接照常工作, 下次启动还要再选择串口。").arg(path) +
+                    QStringLiteral("\n") + why);
     });
 }
 

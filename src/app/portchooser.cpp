@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "portchooser.h"
 
+#include "link/devicewatcher.h"
 #include "widgets/accessiblename.h"
 
 #include <QEvent>
@@ -53,8 +54,11 @@ PortChooser::PortChooser(QWidget *parent) : QWidget(parent)
     layout->addLayout(row);
     layout->addWidget(m_status);
 
-    connect(m_list, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem *item) {
-        if (item) m_name->setText(item->text(0));
+    // A row the user selects names the port. Tabbing into the list only makes
+    // its first row current, unselected: what was typed stays.
+    connect(m_list, &QTreeWidget::itemSelectionChanged, this, [this] {
+        const QList<QTreeWidgetItem *> selected = m_list->selectedItems();
+        if (!selected.isEmpty()) m_name->setText(selected.first()->text(0));
     });
     connect(m_list, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem *item) {
         m_name->setText(item->text(0));
@@ -64,6 +68,11 @@ PortChooser::PortChooser(QWidget *parent) : QWidget(parent)
     connect(m_connect, &QPushButton::clicked, this, &PortChooser::request);
     m_refresh.setInterval(RefreshMs);
     connect(&m_refresh, &QTimer::timeout, this, &PortChooser::refresh);
+    m_settle.setSingleShot(true);
+    m_settle.setInterval(SettleMs);
+    connect(&m_settle, &QTimer::timeout, this, &PortChooser::refresh);
+    m_devices = new DeviceWatcher(this);
+    connect(m_devices, &DeviceWatcher::changed, &m_settle, qOverload<>(&QTimer::start));
     retranslate();
 }
 
@@ -84,10 +93,31 @@ QList<PortChooser::Port> PortChooser::systemPorts()
     return ports;
 }
 
-void PortChooser::setPortSource(std::function<QList<Port>()> source)
+QStringList PortChooser::systemFolders()
+{
+#ifdef Q_OS_UNIX
+    return {QStringLiteral("/dev")};
+#else
+    return {};
+#endif
+}
+
+void PortChooser::setPortSource(std::function<QList<Port>()> source, const QStringList &folders)
 {
     m_source = std::move(source);
+    m_folders = folders;
     refresh();
+    if (isVisible()) follow(true);
+}
+
+void PortChooser::follow(bool shown)
+{
+    m_settle.stop();
+    m_devices->setFolders(shown ? m_folders : QStringList());
+    if (shown && !m_devices->isWatching())
+        m_refresh.start();
+    else
+        m_refresh.stop();
 }
 
 QString PortChooser::portName() const
@@ -136,13 +166,13 @@ void PortChooser::request()
 void PortChooser::showEvent(QShowEvent *event)
 {
     refresh();
-    m_refresh.start();
+    follow(true);
     QWidget::showEvent(event);
 }
 
 void PortChooser::hideEvent(QHideEvent *event)
 {
-    m_refresh.stop();
+    follow(false);
     QWidget::hideEvent(event);
 }
 

@@ -8,14 +8,16 @@
 
 #include <functional>
 
+class DeviceWatcher;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTreeWidget;
 
 /// The serial ports there are, a field for a name the list does not show, and
-/// a connect button. The list follows ports as they come and go while it is
-/// shown.
+/// a connect button. While it is shown the list follows ports as they come
+/// and go: it is read again when a device node appears in or leaves the
+/// device folder, never on a timer where the system tells of such changes.
 class PortChooser : public QWidget
 {
     Q_OBJECT
@@ -36,15 +38,26 @@ public:
                    vendorId == o.vendorId && productId == o.productId;
         }
     };
-    /// How often the list is read again while shown.
+    /// Where the system tells nothing of devices coming and going (no device
+    /// folder, as on Windows), how often the list is read again while shown.
     static constexpr int RefreshMs = 1000;
+    /// One device brings several notices (its node, its permissions, its
+    /// links): the list is read once they have settled.
+    static constexpr int SettleMs = 150;
 
     explicit PortChooser(QWidget *parent = nullptr);
 
     /// The ports the system offers now.
     static QList<Port> systemPorts();
-    /// Tests: where the list comes from (nullptr: the system).
-    void setPortSource(std::function<QList<Port>()> source);
+    /// The folders whose changes mean ports came or went (/dev; none where
+    /// ports are not files).
+    static QStringList systemFolders();
+    /// Tests: where the list comes from (nullptr: the system) and the folders
+    /// that tell of its changes.
+    void setPortSource(std::function<QList<Port>()> source,
+                       const QStringList &folders = systemFolders());
+    /// True while the list is read again on a timer, for want of notices.
+    bool isPolling() const { return m_refresh.isActive(); }
 
     /// The name in the field.
     QString portName() const;
@@ -71,6 +84,7 @@ protected:
 private:
     void retranslate();
     void request();
+    void follow(bool shown);
 
     QLabel *m_title = nullptr;
     QTreeWidget *m_list = nullptr;
@@ -79,6 +93,9 @@ private:
     QPushButton *m_connect = nullptr;
     QLabel *m_status = nullptr;
     QTimer m_refresh;
+    QTimer m_settle;
+    DeviceWatcher *m_devices = nullptr;
+    QStringList m_folders = systemFolders();
     QList<Port> m_shown;
     std::function<QList<Port>()> m_source;
 };

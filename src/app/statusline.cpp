@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "statusline.h"
 
+#include "link/portmessages.h"
+
 #include <QEvent>
 #include <QFont>
 #include <QHBoxLayout>
@@ -28,7 +30,7 @@ void StatusLine::setConnection(HandsetLink::State state, const QString &port,
                                const QString &model, int module)
 {
     m_state = state;
-    m_port = port;
+    m_port = PortMessages::shown(port); // one line, whatever the name holds
     m_model = model;
     m_module = module;
     showConnection();

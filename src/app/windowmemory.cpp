@@ -1,18 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "windowmemory.h"
 
+#include "data/usersettings.h"
+
 #include <QSettings>
 
 namespace {
-enum class Store
-{
-    Off,
-    User,
-    File
-};
-Store g_store = Store::Off;
-QString g_file;
-
 const char *const geometryKey = "window/geometry";
 const char *const maximisedKey = "window/maximised";
 // Kept by earlier versions: the hub always starts on its first page now.
@@ -32,26 +25,17 @@ QRect reasonable(const QRect &r)
 
 void WindowMemory::useUserSettings()
 {
-    g_store = Store::User;
+    UserSettings::useUserSettings();
 }
 
 void WindowMemory::useFile(const QString &path)
 {
-    g_store = path.isEmpty() ? Store::Off : Store::File;
-    g_file = path;
+    UserSettings::useFile(path);
 }
 
 std::unique_ptr<QSettings> WindowMemory::settings()
 {
-    switch (g_store) {
-    case Store::User:
-        return std::make_unique<QSettings>(QStringLiteral("selvane"), QStringLiteral("selvane"));
-    case Store::File:
-        return std::make_unique<QSettings>(g_file, QSettings::IniFormat);
-    case Store::Off:
-        break;
-    }
-    return nullptr;
+    return UserSettings::open();
 }
 
 WindowMemory::State WindowMemory::load()
@@ -68,7 +52,10 @@ void WindowMemory::save(const State &state)
 {
     const std::unique_ptr<QSettings> s = settings();
     if (!s) return;
-    if (state.geometry.isValid()) s->setValue(QLatin1String(geometryKey), state.geometry);
+    if (state.geometry.isValid())
+        s->setValue(QLatin1String(geometryKey), state.geometry);
+    else
+        s->remove(QLatin1String(geometryKey)); // none to keep: the next start places it afresh
     s->setValue(QLatin1String(maximisedKey), state.maximised);
     s->remove(QLatin1String(oldPageKey));
 }

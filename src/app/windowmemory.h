@@ -10,13 +10,12 @@
 
 class QSettings;
 
-/// The main window's place and size, kept between runs in Qt's
-/// settings. Off until the program (or a test, with a file of its own) turns
-/// it on, so that nothing else reads or writes the user's settings.
+/// The main window's place and size, kept between runs in the user's
+/// settings (UserSettings; off until the program or a test turns them on).
 namespace WindowMemory {
 struct State
 {
-    QRect geometry; ///< the window's normal (not maximised) geometry; null: none kept
+    QRect geometry; ///< the normal (not maximised) geometry; null: none (saving null forgets it)
     bool maximised = false;
 };
 

@@ -18,6 +18,7 @@ WriteProgress::WriteProgress(int total, QWidget *parent) : QDialog(parent), m_to
     m_bar = new QProgressBar(this);
     m_bar->setRange(0, qMax(1, total));
     m_bar->setValue(0);
+    m_bar->setAccessibleName(windowTitle());
     m_count = new QLabel(this);
     m_count->setObjectName(QStringLiteral("writeProgressCount"));
     m_cancel = new QPushButton(tr("取消"), this);

@@ -6,6 +6,7 @@
 #include "data/comprehensivecodec.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QLoggingCategory>
 #include <QStringList>
 #include <QXmlStreamReader>
@@ -14,6 +15,7 @@
 #include <cmath>
 #include <cstring>
 #include <iterator>
+#include <limits>
 
 Q_LOGGING_CATEGORY(lcFile, "selvane.data")
 
@@ -145,7 +147,9 @@ Choices fixedList(qint64 first, qint64 last, qint64 extra = -1)
 class Reader
 {
 public:
-    Reader(const QByteArray &text, ParameterSet &data) : m_xml(text), m_d(data) {}
+    Reader(const QByteArray &text, ParameterSet &data, bool exact = false)
+        : m_xml(text), m_d(data), m_exact(exact)
+    {}
 
     /// Values of the file that their fields could not take as they were.
     int fitted() const { return m_fitted; }
@@ -156,6 +160,7 @@ public:
             m_xml.readNext();
             if (!m_xml.isStartElement()) continue;
             const QString name = m_xml.name().toString();
+            m_element = name;
             const int before = m_fitted;
             handle(name);
             if (m_fitted != before)
@@ -170,6 +175,11 @@ public:
         return true;
     }
 
+    ParameterFile::ReadError error() const
+    {
+        return {m_xml.lineNumber(), m_element, m_xml.errorString()};
+    }
+
 private:
     QString text() { return m_xml.readElementText(QXmlStreamReader::IncludeChildElements); }
 
@@ -182,8 +192,10 @@ private:
     // field's range, a selection outside its list becomes the list's NONE
     // entry or, without one, leaves the field as it was (what the page
     // shows), so that no value a page cannot show reaches the handset.
+    // Read exactly, a value is only limited to what its field's type holds.
     template <typename T> void number(qint64 v, qint64 lo, qint64 hi, T &field)
     {
+        if (m_exact) return asTyped(v, field);
         if (v < lo || v > hi) ++m_fitted;
         field = T(qBound(lo, v, hi));
     }
@@ -193,11 +205,22 @@ private:
             ++m_fitted;
             return;
         }
+        if (m_exact) {
+            field = v;
+            return;
+        }
         if (v < lo || v > hi) ++m_fitted;
         field = qBound(lo, v, hi);
     }
+    template <typename T> void asTyped(qint64 v, T &field)
+    {
+        const qint64 lo = qint64(std::numeric_limits<T>::min());
+        const qint64 hi = qint64(std::numeric_limits<T>::max());
+        field = T(qBound(lo, v, hi));
+    }
     template <typename T> void choice(qint64 v, const Choices &c, T &field)
     {
+        if (m_exact) return asTyped(v, field);
         if (c.offers(v)) {
             field = T(v);
             return;
@@ -212,6 +235,8 @@ private:
 
     QXmlStreamReader m_xml;
     ParameterSet &m_d;
+    const bool m_exact;
+    QString m_element;
     int m_fitted = 0;
 };
 
@@ -288,7 +313,7 @@ void Reader::handle(const QString &name)
         real(ok ? v : 0, known ? d.minVolt : 4.2, known ? d.maxVolt : 16.8, d.lowVoltage);
     } else if (name == QLatin1String("baud")) {
         const int baud = wholeInt(text());
-        if (baud >= 0 && ComprehensiveCodec::baudRates().contains(quint32(baud)))
+        if (baud >= 0 && (m_exact || ComprehensiveCodec::baudRates().contains(quint32(baud))))
             d.baud = baud;
         else
             ++m_fitted;
@@ -347,6 +372,7 @@ void Reader::handle(const QString &name)
 // An output without exactly one keeps the version shown.
 void Reader::sbusVersion(qint64 v)
 {
+    if (m_exact) return asTyped(v, m_d.sbusVersion);
     if (v < 0 || v > 255 || (v & 0x0F) != 0) {
         ++m_fitted;
         return;
@@ -633,8 +659,125 @@ QString ParameterFile::moduleSection(const ParameterSet &data)
 
 QString ParameterFile::document(const ParameterSet &data)
 {
-    return header() + sbusSection(data) + holdSection(data) + buttonSection(data) +
+    return document(data, QString());
+}
+
+QString ParameterFile::document(const ParameterSet &data, const BackupInfo &info)
+{
+    return document(data, backupElement(info));
+}
+
+QString ParameterFile::document(const ParameterSet &data, const QString &afterHeader)
+{
+    return header() + afterHeader + sbusSection(data) + holdSection(data) + buttonSection(data) +
            comprehensiveSection(data) + moduleSection(data) + footer();
+}
+
+// --- The backup element -------------------------------------------------------
+
+namespace {
+
+const char *const pageKeys[7] = {"sbus1",         "sbus2", "hold",     "buttons",
+                                 "comprehensive", "radio", "accessory"};
+
+// An attribute value: markup escaped, line ends kept as character
+// references, and characters XML cannot carry at all replaced.
+QString attribute(const QString &text)
+{
+    QString out;
+    for (const QChar c : text) {
+        switch (c.unicode()) {
+        case '&':
+            out += QLatin1String("&amp;");
+            break;
+        case '<':
+            out += QLatin1String("&lt;");
+            break;
+        case '>':
+            out += QLatin1String("&gt;");
+            break;
+        case '"':
+            out += QLatin1String("&quot;");
+            break;
+        case '\r':
+            out += QLatin1String("&#13;");
+            break;
+        case '\n':
+            out += QLatin1String("&#10;");
+            break;
+        case '\t':
+            out += QLatin1String("&#9;");
+            break;
+        default:
+            out += c.unicode() < 0x20 ? QChar(QChar::ReplacementCharacter) : c;
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+bool ParameterFile::BackupInfo::operator==(const BackupInfo &o) const
+{
+    return model == o.model && module == o.module && firmware == o.firmware && time == o.time &&
+           notRead == o.notRead;
+}
+
+QString ParameterFile::pageKey(PageId page)
+{
+    return QLatin1String(pageKeys[pageNumber(page)]);
+}
+
+QString ParameterFile::backupElement(const BackupInfo &info)
+{
+    QStringList notRead;
+    for (const PageId page : info.notRead)
+        notRead << pageKey(page);
+    return QStringLiteral("<backup model=\"%1\" module=\"%2\" firmware=\"%3\" time=\"%4\" "
+                          "notRead=\"%5\"/>")
+               .arg(attribute(info.model))
+               .arg(variantNumber(info.module))
+               .arg(attribute(info.firmware),
+                    info.time.toUTC().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ssZ")),
+                    notRead.join(QLatin1Char(' '))) +
+           crlf;
+}
+
+ParameterFile::BackupStatus ParameterFile::readBackup(const QByteArray &text, BackupInfo &info)
+{
+    QXmlStreamReader xml(text);
+    std::optional<BackupInfo> found;
+    bool malformed = false;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (found || malformed || !xml.isStartElement() || xml.name() != QLatin1String("backup"))
+            continue;
+        const QXmlStreamAttributes a = xml.attributes();
+        BackupInfo b;
+        b.model = a.value(QLatin1String("model")).toString();
+        bool ok = false;
+        const int module = a.value(QLatin1String("module")).toString().toInt(&ok);
+        const std::optional<ModuleVariant> variant = variantFromNumber(module);
+        if (!ok || !variant || b.model.isEmpty()) {
+            malformed = true;
+            continue;
+        }
+        b.module = *variant;
+        b.firmware = a.value(QLatin1String("firmware")).toString();
+        b.time = QDateTime::fromString(a.value(QLatin1String("time")).toString(), Qt::ISODate);
+        const QStringList keys = a.value(QLatin1String("notRead"))
+                                     .toString()
+                                     .split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        for (const QString &key : keys)
+            for (const PageId page : allPages)
+                if (key == pageKey(page)) b.notRead.append(page);
+        found = b;
+    }
+    if (xml.hasError()) return BackupStatus::FormatError;
+    if (malformed) return BackupStatus::Malformed;
+    if (!found) return BackupStatus::Missing;
+    info = *found;
+    return BackupStatus::Found;
 }
 
 // --- Reading ------------------------------------------------------------------
@@ -650,6 +793,55 @@ ParameterFile::ReadStatus ParameterFile::read(const QByteArray &text, ParameterS
     if (fitted) *fitted = reader.fitted();
     if (reader.fitted() > 0)
         qCInfo(lcFile) << "parameter file:" << reader.fitted() << "values out of range";
+    return ReadStatus::Ok;
+}
+
+QStringList ParameterFile::missingElements(const QByteArray &text, ModuleVariant module)
+{
+    QStringList expected = {QStringLiteral("sbus1Default"), QStringLiteral("sbus2Default"),
+                            QStringLiteral("sbusHoldSwitch")};
+    for (int g = 0; g < 3; ++g)
+        for (int k = 0; k < 2; ++k)
+            expected << QStringLiteral("sbus%1-%2").arg(k + 1).arg(g);
+    expected << QStringLiteral("ckeyMap") << QStringLiteral("sckeyMap") << QStringLiteral("keyGear")
+             << QStringLiteral("hidMap") << QStringLiteral("hidOutput")
+             << QStringLiteral("throttleHoldSwitch") << QStringLiteral("throttleData")
+             << QStringLiteral("freeWarning") << QStringLiteral("lowVoltage")
+             << QStringLiteral("baud") << QStringLiteral("externalInput")
+             << QStringLiteral("sbusOutput") << QStringLiteral("sbusPriority")
+             << QStringLiteral("sbusVersion") << QStringLiteral("sbusControlSwitch");
+    for (int g = 0; g < 3; ++g)
+        expected << QStringLiteral("sbusControl-%1").arg(g);
+    if (module == ModuleVariant::RadioModule)
+        expected << QStringLiteral("modulePowerState") << QStringLiteral("modulePhysicalCtl");
+    if (module == ModuleVariant::AccessoryOutput)
+        expected << QStringLiteral("TernGOutputMode") << QStringLiteral("TTLEnable")
+                 << QStringLiteral("CANEnable") << QStringLiteral("CANFrequency")
+                 << QStringLiteral("CANBaud") << QStringLiteral("CANFrameCnt")
+                 << QStringLiteral("TTLStream");
+    QXmlStreamReader xml(text);
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (!xml.isStartElement()) continue;
+        // A baud the module does not know is not taken either.
+        if (xml.name() == QLatin1String("CANBaud") &&
+            AccessoryCodec::baudIndex(xml.readElementText().trimmed()) < 0)
+            continue;
+        expected.removeAll(xml.name().toString());
+    }
+    return expected;
+}
+
+ParameterFile::ReadStatus ParameterFile::readExact(const QByteArray &text, ParameterSet &data,
+                                                   ReadError *error)
+{
+    ParameterSet copy = data;
+    Reader reader(text, copy, true);
+    if (!reader.run()) {
+        if (error) *error = reader.error();
+        return ReadStatus::FormatError;
+    }
+    data = copy;
     return ReadStatus::Ok;
 }
 
@@ -728,4 +920,13 @@ int ParameterFile::scanFields(const QString &text, const char *pattern, double *
         }
     }
     return got;
+}
+
+QString ParameterFile::withSuffix(const QString &typed)
+{
+    // A folder is no name to complete: saving there fails as it is.
+    const QFileInfo info(typed);
+    if (typed.isEmpty() || !info.suffix().isEmpty() || info.isDir()) return typed;
+    return typed.endsWith(QLatin1Char('.')) ? typed + QStringLiteral("cfg")
+                                            : typed + QStringLiteral(".cfg");
 }

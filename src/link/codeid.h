@@ -5,7 +5,8 @@
 
 /// Identifiers of the replies delivered to views and pages through
 /// HandsetLink::signal_information. The numbers are fixed; gaps are unused.
-enum CodeID {
+enum CodeID
+{
     DeviceInfo = 0,
     TuningData = 1,
     ChannelData = 3,

@@ -38,16 +38,14 @@ void Dispatcher::dispatch(quint8 code, const QByteArray &payload)
         emit information(ChannelData, payload.mid(1));
         return;
     case Kind::CalibrationStart:
-        if (payload.isEmpty())
-            return;
+        if (payload.isEmpty()) return;
         if (payload.at(0) == 0)
             emit information(CalibrationStart, QByteArray());
         else if (payload.at(0) == ErrorByte)
             logError(code);
         return;
     case Kind::CalibrationFinish:
-        if (payload.isEmpty())
-            return;
+        if (payload.isEmpty()) return;
         if (payload.at(0) == 0) {
             emit information(CalibrationFinish, payload);
         } else if (payload.at(0) == ErrorByte) {
@@ -56,12 +54,10 @@ void Dispatcher::dispatch(quint8 code, const QByteArray &payload)
         }
         return;
     case Kind::ModuleReset:
-        if (payload.size() == 1)
-            emit information(e.id, payload);
+        if (payload.size() == 1) emit information(e.id, payload);
         return;
     case Kind::Acknowledged:
-        if (isError(payload))
-            logError(code);
+        if (isError(payload)) logError(code);
         return;
     case Kind::ModuleVariant:
         emit moduleVariantReply(payload);

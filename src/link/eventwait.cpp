@@ -6,8 +6,7 @@
 
 void waitWithEvents(int ms)
 {
-    if (ms <= 0)
-        return;
+    if (ms <= 0) return;
     // A nested loop that a precise single-shot timer ends. QCoreApplication::exit()
     // also ends every nested loop, so quitting during a wait returns at once.
     QEventLoop loop;

@@ -31,21 +31,10 @@ void FrameQueue::push(const Frame &frame)
                 << "frames arrive faster than they are handled; the oldest are dropped";
         m_overflowLogged = true;
     }
-    schedule();
-}
-
-void FrameQueue::schedule()
-{
-    // A running pass picks the frame up itself; otherwise one posted call
-    // serves however many frames arrive before it runs.
-    if (m_handling || m_scheduled) return;
-    m_scheduled = true;
-    QMetaObject::invokeMethod(this, &FrameQueue::handlePending, Qt::QueuedConnection);
 }
 
 void FrameQueue::handlePending()
 {
-    m_scheduled = false;
     if (m_handling) return;
     m_handling = true;
     QPointer<FrameQueue> self(this);

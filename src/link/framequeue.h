@@ -8,11 +8,12 @@
 
 /// Received frames waiting to be handled, in arrival order.
 ///
-/// The port's read handler only cuts bytes into frames and pushes them here;
-/// the frames are handed on from the event loop, one at a time. A handler that
-/// waits while processing events (or opens a modal box) lets further reads push
-/// meanwhile, but the next frame is handed on only once the handler before it
-/// has returned, and then at once, without waiting for more bytes.
+/// The port's read handler cuts bytes into frames, pushes them here and asks
+/// for them to be handed on at once, one at a time. A handler that waits while
+/// processing events lets further reads push meanwhile, but is never entered
+/// again: the next frame is handed on only once the handler before it has
+/// returned, and then by the pass that is running, without waiting for more
+/// bytes.
 ///
 /// What is held stays bounded: of the channel stream (0xA5) only the newest
 /// frame is kept, and beyond MaxFrames frames or MaxBytes payload bytes the
@@ -26,7 +27,7 @@ public:
 
     using QObject::QObject;
 
-    /// Queues a frame and makes sure a handling pass is scheduled.
+    /// Queues a frame; handlePending() hands it on.
     void push(const Frame &frame);
     /// Hands on every queued frame, in order. Calls made while a frame is being
     /// handled return at once: the running pass goes on with the new frames.
@@ -45,12 +46,9 @@ signals:
     void frameReady(const Frame &frame);
 
 private:
-    void schedule();
-
     QList<Frame> m_frames;
     int m_bytes = 0;
     int m_dropped = 0;
     bool m_handling = false;
-    bool m_scheduled = false;
     bool m_overflowLogged = false;
 };

@@ -5,7 +5,9 @@
 #include "linklog.h"
 #include "modelidentity.h"
 #include "portfile.h"
+#include "portmessages.h"
 
+#include <QAbstractEventDispatcher>
 #include <QFile>
 #include <QFileInfo>
 #include <QPointer>
@@ -13,21 +15,14 @@
 #ifdef Q_OS_UNIX
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
 namespace {
-// Where the port lives in the file system ("ttyUSB0" is /dev/ttyUSB0); empty
-// where ports are not files.
 QString deviceNode(const QString &name)
 {
-#ifdef Q_OS_UNIX
-    if (name.isEmpty()) return QString();
-    return name.startsWith(QLatin1Char('/')) ? name : QStringLiteral("/dev/") + name;
-#else
-    Q_UNUSED(name)
-    return QString();
-#endif
+    return DeviceWatcher::nodeOf(name);
 }
 } // namespace
 
@@ -57,12 +52,24 @@ HandsetLink::HandsetLink(QObject *parent) : QObject(parent)
 
     m_watch.setInterval(WatchMs);
     connect(&m_watch, &QTimer::timeout, this, &HandsetLink::watch);
+    connect(&m_devices, &DeviceWatcher::changed, this, &HandsetLink::devicesChanged);
+    m_retry.setSingleShot(true);
+    connect(&m_retry, &QTimer::timeout, this, [this] {
+        if (m_state == State::Lost && !reopen() && --m_retriesLeft > 0) m_retry.start(RetryMs);
+    });
     m_answer.setSingleShot(true);
     connect(&m_answer, &QTimer::timeout, this, [this] {
         if (m_state == State::Connecting) setState(State::NoAnswer);
     });
     m_settle.setSingleShot(true);
     connect(&m_settle, &QTimer::timeout, this, &HandsetLink::handshake);
+    // The port raises no ready-read while its own is still running: while a
+    // handler called from the read handler waits, the port is drained each
+    // time the event loop is about to sleep, so it never fills behind a box.
+    if (QAbstractEventDispatcher *events = QAbstractEventDispatcher::instance(thread()))
+        connect(events, &QAbstractEventDispatcher::aboutToBlock, this, [this] {
+            if (m_handlingInRead) takeBytes();
+        });
 }
 
 HandsetLink::~HandsetLink() = default;
@@ -79,8 +86,10 @@ bool HandsetLink::open(const QString &name)
     m_lostName.clear();
     m_answer.stop();
     m_settle.stop();
+    m_retry.stop();
     m_rx = FrameParser();
     m_loggedPortError = false;
+    m_name = name;
     m_port = new QSerialPort(this);
     m_port->setPortName(name);
     m_port->setBaudRate(QSerialPort::Baud115200, QSerialPort::AllDirections);
@@ -90,19 +99,32 @@ bool HandsetLink::open(const QString &name)
     m_port->setFlowControl(QSerialPort::NoFlowControl);
     connect(m_port, &QSerialPort::readyRead, this, &HandsetLink::slot_readyRead);
     connect(m_port, &QSerialPort::errorOccurred, this, &HandsetLink::onPortError);
+    // A name no port can have is not tried: the port would only report the
+    // lock it could not take, or a device it could not find under a name
+    // shown on several lines.
+    if (const Failure bad = PortMessages::checkName(name); bad != Failure::None) {
+        m_failure = bad;
+        m_failureText = PortMessages::reason(bad, QString(), QString());
+        m_failureGroup.clear();
+        qCWarning(lcLink).noquote() << PortMessages::shown(name) << "-" << m_failureText;
+        m_watch.stop();
+        setState(State::NoPort);
+        return false;
+    }
     if (m_port->open(QIODevice::ReadWrite)) {
         m_failure = Failure::None;
         m_failureText.clear();
         m_failureGroup.clear();
         setState(State::Connecting);
-        if (!m_stopped) m_watch.start();
+        watchNode(name);
         return true;
     }
     classifyFailure();
-    qCWarning(lcLink).noquote() << PortFile::shown(name) << "-" << m_port->errorString()
+    qCWarning(lcLink).noquote() << PortMessages::shown(name) << "-" << m_port->errorString()
                                 << "(on Linux the user must be in the dialout group to open "
                                    "serial ports)";
     m_watch.stop();
+    m_devices.setFolders({});
     setState(State::NoPort);
     return false;
 }
@@ -116,9 +138,10 @@ bool HandsetLink::connectTo(const QString &name)
             // The port that went away is still looked for: the failure stays
             // to be read, and the lost port comes back by itself.
             m_port->setPortName(lost);
+            m_name = lost;
             m_lostName = lost;
             setState(State::Lost);
-            m_watch.start();
+            watchNode(lost);
         }
         return false;
     }
@@ -131,6 +154,28 @@ void HandsetLink::classifyFailure()
 {
     m_failureText = m_port->errorString();
     m_failureGroup.clear();
+#ifdef Q_OS_UNIX
+    // A regular file or a device that is no terminal (/dev/null) opens, and
+    // then refuses the terminal settings: the port calls that an
+    // inappropriate ioctl. Say what it is instead.
+    const QString path = deviceNode(m_name);
+    struct stat st;
+    if (::stat(QFile::encodeName(path).constData(), &st) == 0) {
+        bool serial = S_ISCHR(st.st_mode);
+        if (serial) {
+            const int fd =
+                ::open(QFile::encodeName(path).constData(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+            if (fd >= 0) {
+                serial = ::isatty(fd) == 1;
+                ::close(fd);
+            }
+        }
+        if (!serial) {
+            m_failure = Failure::NotSerial;
+            return;
+        }
+    }
+#endif
     switch (m_port->error()) {
     case QSerialPort::DeviceNotFoundError:
         m_failure = Failure::NotFound;
@@ -144,7 +189,7 @@ void HandsetLink::classifyFailure()
 #ifdef Q_OS_UNIX
     // The port says "permission" both for a device the user may not open and
     // for one another program holds (busy, or its lock file): ask the device.
-    const QString node = deviceNode(m_port->portName());
+    const QString node = deviceNode(m_name);
     const int fd = ::open(QFile::encodeName(node).constData(), O_RDWR | O_NOCTTY | O_NONBLOCK);
     const int error = errno;
     if (fd >= 0) {
@@ -173,7 +218,7 @@ bool HandsetLink::isOpen() const
 
 QString HandsetLink::portName() const
 {
-    return m_port ? m_port->portName() : QString();
+    return m_port ? m_name : QString();
 }
 
 bool HandsetLink::send(quint8 code, const QByteArray &payload)
@@ -234,6 +279,8 @@ void HandsetLink::stopSequences()
     m_stopped = true;
     m_handshakeOnly = false; // the closing frames go out whatever the state
     m_watch.stop();
+    m_retry.stop();
+    m_devices.setFolders({});
     m_settle.stop();
     m_answer.stop();
 }
@@ -249,45 +296,86 @@ void HandsetLink::setState(State state)
 void HandsetLink::lose()
 {
     if (!m_port || m_state == State::Lost || m_state == State::NoPort) return;
-    m_lostName = m_port->portName();
+    m_lostName = m_name;
     if (m_port->isOpen()) m_port->close();
     ++m_session;
     m_answer.stop();
     m_settle.stop();
     m_rx = FrameParser();
     setState(State::Lost);
+    watchNode(m_lostName);
 }
 
-void HandsetLink::watch()
+void HandsetLink::watchNode(const QString &name)
+{
+    if (m_stopped) return;
+    m_devices.setFolders(DeviceWatcher::foldersOf(name));
+    // Where nothing tells of the node (ports that are not files, or no notices
+    // to be had), a lost port is looked for on a timer, and an open one that
+    // is a file is checked the same way.
+    const bool poll =
+        !m_devices.isWatching() && (m_state == State::Lost || !deviceNode(name).isEmpty());
+    if (poll)
+        m_watch.start();
+    else
+        m_watch.stop();
+}
+
+void HandsetLink::devicesChanged()
 {
     if (!m_port || m_stopped) return;
-    const QString node = deviceNode(m_port->portName());
+    const QString node = deviceNode(m_name);
     if (m_state != State::Lost) {
         // A device that went away without an error on the port (its node
         // removed) is lost too.
         if (m_port->isOpen() && !node.isEmpty() && !QFileInfo::exists(node)) lose();
         return;
     }
-    if (!node.isEmpty() && !QFileInfo::exists(node)) return; // not back yet
-    // Back, but maybe not ready (its permissions still being set): next time.
-    if (!m_port->open(QIODevice::ReadWrite)) return;
+    if (reopen()) return;
+    // The node is there but not ready (its permissions still being set): a
+    // few more tries, then the next notice.
+    if (!node.isEmpty() && QFileInfo::exists(node) && !m_retry.isActive()) {
+        m_retriesLeft = Retries;
+        m_retry.start(RetryMs);
+    }
+}
+
+void HandsetLink::watch()
+{
+    if (!m_port || m_stopped) return;
+    if (m_state != State::Lost) {
+        const QString node = deviceNode(m_port->portName());
+        if (m_port->isOpen() && !node.isEmpty() && !QFileInfo::exists(node)) lose();
+        return;
+    }
+    reopen();
+}
+
+bool HandsetLink::reopen()
+{
+    if (!m_port || m_stopped || m_state != State::Lost) return false;
+    const QString node = deviceNode(m_port->portName());
+    if (!node.isEmpty() && !QFileInfo::exists(node)) return false; // not back yet
+    // Back, but maybe not ready (its permissions still being set).
+    if (!m_port->open(QIODevice::ReadWrite)) return false;
     qCInfo(lcLink).noquote() << "port" << m_lostName << "is back";
     ++m_session; // a sequence begun while it was away does not go on here
     m_handshakeOnly = true;
     m_lostName.clear();
     m_loggedPortError = false;
+    m_retry.stop();
+    m_watch.stop();
     setState(State::Connecting);
+    watchNode(m_port->portName());
     m_settle.start(SettleMs);
+    return true;
 }
 
-void HandsetLink::slot_readyRead()
+bool HandsetLink::takeBytes()
 {
-    if (!m_port) return;
+    if (!m_port) return false;
     const QByteArray bytes = m_port->readAll();
-    if (bytes.isEmpty()) return;
-    // Only cut and queue here: a handler that waits or opens a box must not
-    // keep the port from being read, and the port raises no new ready-read
-    // while this slot is still running.
+    if (bytes.isEmpty()) return false;
     m_rx.append(bytes);
     Frame frame;
     bool any = false;
@@ -296,6 +384,23 @@ void HandsetLink::slot_readyRead()
         any = true;
     }
     if (any) emit framesReceived();
+    return true;
+}
+
+void HandsetLink::slot_readyRead()
+{
+    // Handled here and now, without another turn of the event loop, unless a
+    // handler is running already (one that waits let this read in): then that
+    // pass takes the new frames once it returns, in order.
+    if (!takeBytes() || m_rxFrames.isHandling()) return;
+    QPointer<HandsetLink> self(this);
+    m_handlingInRead = true;
+    m_rxFrames.handlePending();
+    if (!self) return;
+    m_handlingInRead = false;
+    // What came in during the last turn of a handler that waited.
+    if (m_port && m_port->bytesAvailable() > 0)
+        QMetaObject::invokeMethod(this, &HandsetLink::slot_readyRead, Qt::QueuedConnection);
 }
 
 void HandsetLink::onPortError(QSerialPort::SerialPortError error)

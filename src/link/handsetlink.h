@@ -2,6 +2,7 @@
 #pragma once
 
 #include "codeid.h"
+#include "devicewatcher.h"
 #include "dispatcher.h"
 #include "frame.h"
 #include "framequeue.h"
@@ -40,17 +41,27 @@ public:
     enum class Failure
     {
         None,
-        NotFound,         ///< no such port
-        InUse,            ///< another program holds it
-        PermissionDenied, ///< the user may not open it
-        Other,            ///< see failureText()
+        NotFound,          ///< no such port
+        InUse,             ///< another program holds it
+        PermissionDenied,  ///< the user may not open it
+        NotSerial,         ///< it exists, but is no serial port (a file, /dev/null)
+        NameTooLong,       ///< no port can have a name this long
+        ControlCharacters, ///< the name holds line breaks or other control characters
+        Other,             ///< see failureText()
     };
     Q_ENUM(Failure)
 
     /// How long the handset has to answer the handshake.
     static constexpr int AnswerMs = 3000;
-    /// How often a lost port is looked for, and an open one checked.
+    /// A lost port is noticed from the port itself (an error, a hang-up) and
+    /// from its device node leaving its folder, and looked for again when a
+    /// node appears there. Where ports are not files (Windows) a lost port is
+    /// looked for this often instead.
     static constexpr int WatchMs = 250;
+    /// How often a node that appeared but cannot be opened yet (its
+    /// permissions still being set) is tried again, and how many times.
+    static constexpr int RetryMs = 250;
+    static constexpr int Retries = 8;
     /// The pause between opening a port and the handshake (the handset's USB
     /// side settles), as at start-up.
     static constexpr int SettleMs = 1000;
@@ -78,6 +89,7 @@ public:
     /// The port of the last open(); nullptr before the first.
     QSerialPort *serialPort() const { return m_port; }
     bool isOpen() const;
+    /// The port's name as it was given to open() ("/dev/null" stays whole).
     QString portName() const;
 
     /// Sends one request, built as its code requires; false when it did not
@@ -112,6 +124,11 @@ public:
 
     /// The frames waiting to be dispatched.
     const FrameQueue &queue() const { return m_rxFrames; }
+    /// True while the link looks for a lost port on a timer, because the
+    /// system tells nothing about its device node.
+    bool isPolling() const { return m_watch.isActive(); }
+    /// The folders whose changes the link is told of (empty where none).
+    QStringList watchedFolders() const { return m_devices.folders(); }
 
 signals:
     /// The connection changed; portName is the port it is about.
@@ -142,23 +159,32 @@ private:
     void setState(State state);
     void lose();
     void watch();
+    void watchNode(const QString &name);
+    void devicesChanged();
+    bool reopen();
     void classifyFailure();
     bool write(quint8 code, const QByteArray &payload);
+    bool takeBytes();
 
     QSerialPort *m_port = nullptr;
+    QString m_name; // as given to open(); the port itself drops a /dev/ in front
     State m_state = State::NoPort;
     Failure m_failure = Failure::None;
     QString m_failureText;
     QString m_failureGroup;
     QString m_lostName; // the port to reopen while Lost
     int m_session = 0;  // a new one for every port opened or lost: sequences of an older one stop
-    QTimer m_watch;     // checks the open port, or looks for the lost one
-    QTimer m_answer;    // the handshake's time to answer
-    QTimer m_settle;    // between a reopen and its handshake
+    DeviceWatcher m_devices{this}; // the port's device folder: nodes leaving and coming back
+    QTimer m_watch{this};          // looks for a lost port where nothing tells of it
+    QTimer m_retry{this};          // a node that came back but did not open yet
+    int m_retriesLeft = 0;
+    QTimer m_answer{this}; // the handshake's time to answer
+    QTimer m_settle{this}; // between a reopen and its handshake
     FrameParser m_rx;
     FrameQueue m_rxFrames; // handed to m_dispatcher from the event loop
     Dispatcher m_dispatcher;
     bool m_stopped = false;
+    bool m_handlingInRead = false; // frames are being handled inside the read handler
     bool m_loggedPortError = false;
     // After a loss, until the handset has answered again, only the handshake
     // goes out: a handset that comes back gets what a start sends first.

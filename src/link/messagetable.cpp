@@ -43,22 +43,22 @@ Table buildTable()
     delivered(0x16, AccessoryModeAck);
     delivered(0x17, HidOutputState, "读取HID输出状态错误");
     delivered(0x19, ExternalSbusInput, "读取外部sbus输入状态错误");
-    const CodeID accessory[] = {AccessoryOutputs,   AccessoryOutputsAck, CanFrequency,
-                                CanFrequencyAck,    CanFrameHeader,      CanFrameHeaderAck,
-                                TtlStream,          TtlStreamAck,        TtlChannels,
-                                TtlChannelsAck,     CanFrameData,        CanFrameDataAck,
-                                CanFrameMapping,    CanFrameMappingAck};
+    const CodeID accessory[] = {
+        AccessoryOutputs,  AccessoryOutputsAck, CanFrequency,    CanFrequencyAck,   CanFrameHeader,
+        CanFrameHeaderAck, TtlStream,           TtlStreamAck,    TtlChannels,       TtlChannelsAck,
+        CanFrameData,      CanFrameDataAck,     CanFrameMapping, CanFrameMappingAck};
     for (int i = 0; i < 14; ++i)
         delivered(quint8(0xD1 + i), accessory[i]);
-    const CodeID canValues[] = {CanFrameValuesA, CanFrameValuesAAck, CanFrameValuesB,
-                                CanFrameValuesBAck, CanBaud, CanBaudAck};
+    const CodeID canValues[] = {CanFrameValuesA, CanFrameValuesAAck,
+                                CanFrameValuesB, CanFrameValuesBAck,
+                                CanBaud,         CanBaudAck};
     for (int i = 0; i < 6; ++i)
         delivered(quint8(0x20 + i), canValues[i]);
     delivered(0x27, Code27);
-    const CodeID sbusAndModule[] = {SbusPriority,        SbusPriorityAck,     SbusVersion,
-                                    SbusVersionAck,      SbusControl,         SbusControlAck,
-                                    ModulePowerState,    ModulePowerStateAck, ModulePhysicalControl,
-                                    ModulePhysicalControlAck};
+    const CodeID sbusAndModule[] = {
+        SbusPriority,          SbusPriorityAck,         SbusVersion,      SbusVersionAck,
+        SbusControl,           SbusControlAck,          ModulePowerState, ModulePowerStateAck,
+        ModulePhysicalControl, ModulePhysicalControlAck};
     for (int i = 0; i < 10; ++i)
         delivered(quint8(0x30 + i), sbusAndModule[i]);
 
@@ -116,29 +116,67 @@ bool isKnown(quint8 code)
 QString errorText(quint8 code)
 {
     const Row &r = table()[code];
-    if (r.entry.kind == Kind::Unknown)
-        return QString();
-    if (r.error)
-        return QString::fromUtf8(r.error);
+    if (r.entry.kind == Kind::Unknown) return QString();
+    if (r.error) return QString::fromUtf8(r.error);
     if (r.entry.kind == Kind::Delivered)
-        return QStringLiteral("code_") + QString::number(code, 16).toUpper().rightJustified(2, QLatin1Char('0'))
-               + QStringLiteral("错误");
+        return QStringLiteral("code_") +
+               QString::number(code, 16).toUpper().rightJustified(2, QLatin1Char('0')) +
+               QStringLiteral("错误");
     return QString();
 }
 
 Builder requestBuilder(quint8 code)
 {
     switch (code) {
-    case 0x11: case 0x12: case 0x13: case 0x15: case 0x17: case 0x19: case 0x24:
-    case 0x30: case 0x32: case 0x34: case 0x36: case 0x38:
-    case 0xC0: case 0xC2: case 0xC4: case 0xC6: case 0xCA:
-    case 0xD1: case 0xD3: case 0xD7: case 0xD9: case 0xDF:
-    case 0xE4: case 0xE6: case 0xE7: case 0xE9: case 0xEA: case 0xEB:
-    case 0xFE: case 0xFF:
+    case 0x11:
+    case 0x12:
+    case 0x13:
+    case 0x15:
+    case 0x17:
+    case 0x19:
+    case 0x24:
+    case 0x30:
+    case 0x32:
+    case 0x34:
+    case 0x36:
+    case 0x38:
+    case 0xC0:
+    case 0xC2:
+    case 0xC4:
+    case 0xC6:
+    case 0xCA:
+    case 0xD1:
+    case 0xD3:
+    case 0xD7:
+    case 0xD9:
+    case 0xDF:
+    case 0xE4:
+    case 0xE6:
+    case 0xE7:
+    case 0xE9:
+    case 0xEA:
+    case 0xEB:
+    case 0xFE:
+    case 0xFF:
         return Builder::Empty;
-    case 0x16: case 0x18: case 0x20: case 0x22: case 0x25: case 0x31: case 0x33:
-    case 0xA3: case 0xA7: case 0xAD: case 0xB4: case 0xB6: case 0xC5:
-    case 0xD2: case 0xD4: case 0xD5: case 0xDB: case 0xDD:
+    case 0x16:
+    case 0x18:
+    case 0x20:
+    case 0x22:
+    case 0x25:
+    case 0x31:
+    case 0x33:
+    case 0xA3:
+    case 0xA7:
+    case 0xAD:
+    case 0xB4:
+    case 0xB6:
+    case 0xC5:
+    case 0xD2:
+    case 0xD4:
+    case 0xD5:
+    case 0xDB:
+    case 0xDD:
         return Builder::OneByte;
     case 0xE5:
         return Builder::TwoBytes;

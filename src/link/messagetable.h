@@ -9,10 +9,11 @@
 /// dispatched, and the text logged when the handset reports a failure.
 namespace MessageTable {
 
-enum class Kind {
-    Unknown,       ///< not a message of the table: the parser skips it
-    Delivered,     ///< emitted with its CodeID unless the payload starts with EE
-    ChannelData,   ///< 0xA5: delivered without its first byte, no error test
+enum class Kind
+{
+    Unknown,     ///< not a message of the table: the parser skips it
+    Delivered,   ///< emitted with its CodeID unless the payload starts with EE
+    ChannelData, ///< 0xA5: delivered without its first byte, no error test
     CalibrationStart,
     CalibrationFinish,
     ModuleReset,   ///< 0x11, 0x12: delivered only as a single byte
@@ -37,14 +38,22 @@ bool isKnown(quint8 code);
 QString errorText(quint8 code);
 
 /// How a request's frame is built (see FrameBuilder).
-enum class Builder { Empty, OneByte, TwoBytes, Variable, FixedSeven };
+enum class Builder
+{
+    Empty,
+    OneByte,
+    TwoBytes,
+    Variable,
+    FixedSeven
+};
 
 /// The builder of a request code; Variable for codes the tool never sends.
 Builder requestBuilder(quint8 code);
 
 /// Codes of the requests the tool sends.
 namespace Code {
-enum : quint8 {
+enum : quint8
+{
     GroundModuleReset = 0x11,
     AirModuleReset = 0x12,
     ReadBaud = 0x13,

@@ -121,11 +121,3 @@ bool PortFile::save(const QString &path, const QByteArray &existing, const QStri
 {
     return SafeFile::write(path, withPort(existing, port), error);
 }
-
-QString PortFile::shown(const QString &name, int maxLength)
-{
-    if (name.size() <= maxLength) return name;
-    const int head = (maxLength - 1) / 2;
-    const int tail = maxLength - 1 - head;
-    return name.left(head) + QChar(0x2026) + name.right(tail);
-}

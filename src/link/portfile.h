@@ -13,8 +13,6 @@ namespace PortFile {
 
 /// Failed ports that get a box of their own; the rest share one.
 constexpr int WarnedFailures = 3;
-/// Longest port name shown in full in a box or the log.
-constexpr int ShownLength = 80;
 
 /// The text of every `port` element, at any depth and in document order,
 /// without surrounding blanks. Reading stops at the first XML error; the
@@ -35,8 +33,5 @@ QByteArray withPort(const QByteArray &existing, const QString &port);
 /// with the reason in error.
 bool save(const QString &path, const QByteArray &existing, const QString &port,
           QString *error = nullptr);
-
-/// A name fit for a box: past maxLength characters its middle gives way to "…".
-QString shown(const QString &name, int maxLength = ShownLength);
 
 } // namespace PortFile

@@ -26,8 +26,7 @@ QByteArray bytes(quint8 a, quint8 b)
 /// The last step of a table has no wait of its own unless the table says so.
 Sequence lastWithoutWait(Sequence s)
 {
-    if (!s.isEmpty())
-        s.last().wait = 0;
+    if (!s.isEmpty()) s.last().wait = 0;
     return s;
 }
 const QByteArray streamToView = bytes(0x02, 0x32);
@@ -164,8 +163,7 @@ Sequence writeAllPages()
 
 Sequence writeAllModule(int moduleVariant, int canFrames)
 {
-    if (moduleVariant == 2)
-        return accessoryWrite(canFrames);
+    if (moduleVariant == 2) return accessoryWrite(canFrames);
     return {item(0x37, 0), item(0x39, 1)};
 }
 
@@ -196,8 +194,7 @@ Sequence flushFrames(int canFrames)
 
 QByteArray payloadOf(const Step &step, const QList<QByteArray> &items)
 {
-    if (step.item < 0)
-        return step.payload;
+    if (step.item < 0) return step.payload;
     return step.item < items.size() ? items.at(step.item) : QByteArray();
 }
 

@@ -452,9 +452,10 @@ void ComprehensiveConfig::slot_information(CodeID code, QByteArray data)
     case BatteryLevel: {
         const QString battery = Codec::batteryText(data);
         if (battery.isNull()) return dropped();
-        m_batteryText = battery;
-        if (data.size() == 6) m_signalText = Codec::signalText(data);
-        break;
+        // Twice a second: only the two texts are painted again, not the page.
+        showText(m_batteryText, battery, m_batteryTextArea);
+        if (data.size() == 6) showText(m_signalText, Codec::signalText(data), m_signalTextArea);
+        return;
     }
     case DeviceInfo:
         showDeviceInfo(data);
@@ -501,6 +502,13 @@ void ComprehensiveConfig::slot_information(CodeID code, QByteArray data)
         return;
     }
     update();
+}
+
+void ComprehensiveConfig::showText(QString &shown, const QString &text, const QRect &area)
+{
+    if (text == shown) return;
+    shown = text;
+    if (!area.isEmpty()) update(area.translated(0, -scrollOffset()));
 }
 
 void ComprehensiveConfig::showDeviceInfo(const QByteArray &data)

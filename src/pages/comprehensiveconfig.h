@@ -100,8 +100,11 @@ private:
     /// The gear the first ticked of boxes 0 and 1 names, else 2.
     static int tickedGear(MCheckBox *const (&boxes)[3]);
     void showDeviceInfo(const QByteArray &data);
+    void showText(QString &shown, const QString &text, const QRect &area);
 
     /// Lays out an open section below y; returns where it ends.
+    // Draws a field label or readout and tells the page it is there.
+    void label(QPainter &p, const QRect &r, const QString &text, int align = Qt::AlignLeft);
     int layoutSection(int section, QPainter &p, int y);
     int layoutHid(QPainter &p, int y);
     int layoutThrottle(QPainter &p, int y);
@@ -138,6 +141,10 @@ private:
 
     QString m_batteryText;
     QString m_signalText;
+    // Where the two texts were last painted (content coordinates; empty while
+    // their sections are closed): a battery report repaints only these.
+    QRect m_batteryTextArea;
+    QRect m_signalTextArea;
     QStringList m_bootTexts;
     QStringList m_appTexts;
 };

@@ -115,12 +115,6 @@ struct Placer
     }
 };
 
-void label(QPainter &p, const QRect &r, const QString &text, int align = Qt::AlignLeft)
-{
-    p.setPen(Qt::white);
-    p.drawText(r, align | Qt::AlignVCenter, text);
-}
-
 QRect cell(int x, int y, int width, int dx, int dy)
 {
     return QRect(x + dx, y + dy, width - 2 * dx, RowHeight - 2 * dy);
@@ -131,6 +125,13 @@ int textWidth(const QPainter &p, const QString &text)
     return QFontMetrics(p.font()).horizontalAdvance(text);
 }
 } // namespace
+
+void ComprehensiveConfig::label(QPainter &p, const QRect &r, const QString &text, int align)
+{
+    p.setPen(Qt::white);
+    p.drawText(r, align | Qt::AlignVCenter, text);
+    notePaintedText(r, text);
+}
 
 void ComprehensiveConfig::nameControls()
 {
@@ -175,6 +176,7 @@ int ComprehensiveConfig::layoutContent(QPainter &painter)
     f.setBold(false);
     painter.setFont(f);
 
+    m_batteryTextArea = m_signalTextArea = QRect();
     int y = 10;
     for (int s = 0; s < 6; ++s) {
         placeHeader(s, y);
@@ -269,7 +271,8 @@ int ComprehensiveConfig::layoutBuzzer(QPainter &p, int y)
     const QString battery = tr("电池电压 : ");
     const int w = int(1.2 * textWidth(p, battery));
     label(p, QRect(630, y, w, RowHeight), battery);
-    label(p, QRect(630 + w, y, 400, RowHeight), m_batteryText);
+    m_batteryTextArea = QRect(630 + w, y, 400, RowHeight);
+    label(p, m_batteryTextArea, m_batteryText);
     return y + RowHeight;
 }
 
@@ -281,7 +284,8 @@ int ComprehensiveConfig::layoutBaud(QPainter &p, int y)
     const QString signal = tr("信号强度 : ");
     const int w = int(1.2 * textWidth(p, signal));
     label(p, QRect(630, y, w, RowHeight), signal);
-    label(p, QRect(630 + w, y, 400, RowHeight), m_signalText);
+    m_signalTextArea = QRect(630 + w, y, 400, RowHeight);
+    label(p, m_signalTextArea, m_signalText);
     return y + RowHeight;
 }
 

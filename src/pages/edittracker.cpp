@@ -3,6 +3,7 @@
 
 #include "data/parameterset.h"
 #include "parameterpage.h"
+#include "widgets/widgetaccessibility.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -206,7 +207,9 @@ bool EditTracker::eventFilter(QObject *watched, QEvent *event)
         break;
     }
     default:
-        return false;
+        // A change made through the accessibility layer counts like a click.
+        if (event->type() != WidgetAccessibility::editEventType()) return false;
+        break;
     }
     if (watched->isWidgetType() && belongsToPage(watched)) scheduleRefresh();
     return false;

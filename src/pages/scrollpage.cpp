@@ -1,6 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "scrollpage.h"
 
+#include "scrollpageaccessible.h"
+#include "widgets/accessiblename.h"
+#include "widgets/widgetaccessibility.h"
+
 #include <QApplication>
 #include <QIcon>
 #include <QImage>
@@ -18,6 +22,8 @@ const char *const openIcon = ":/button/image/takeBack.png";
 
 ScrollPage::ScrollPage(ParameterSet &data, QWidget *parent) : ParameterPage(parent), m_data(data)
 {
+    ScrollPageAccessible::install();
+    WidgetAccessibility::renew(this);
     // A control reached with the keyboard comes into view.
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
         if (now && isAncestorOf(now)) scrollToWidget(now);
@@ -57,6 +63,7 @@ QPushButton *ScrollPage::addSection(const QString &objectName, const QString &te
     header->setIcon(QIcon(QLatin1String(closedIcon)));
     header->setIconSize(QSize(30, 30));
     header->setProperty("urgent", false);
+    WidgetAccessibility::markSectionHeader(header);
     m_sections.append(header);
     return header;
 }
@@ -74,6 +81,7 @@ void ScrollPage::toggleSection(int index)
     // The style sheet picks its look by the property: polish again.
     header->style()->unpolish(header);
     header->style()->polish(header);
+    WidgetAccessibility::noteExpandedChange(header);
     update();
 }
 
@@ -98,6 +106,21 @@ void ScrollPage::clampOffset()
     m_scrollOffset = qBound(0, m_scrollOffset, limit);
 }
 
+void ScrollPage::notePaintedText(const QRect &r, const QString &text)
+{
+    const QString t = AccessibleName::fromLabel(text);
+    if (!t.isEmpty()) m_paintedTexts.append({r.translated(0, -m_scrollOffset), t});
+}
+
+int ScrollPage::layOut(QPainter &painter)
+{
+    m_previousTexts.swap(m_paintedTexts);
+    m_paintedTexts.clear();
+    const int height = layoutContent(painter);
+    ScrollPageAccessible::noteTexts(this, m_previousTexts, m_paintedTexts);
+    return height;
+}
+
 void ScrollPage::relayout()
 {
     // Widgets are placed during the layout, the drawing goes nowhere. When the
@@ -107,7 +130,7 @@ void ScrollPage::relayout()
         QPainter painter(&scratch);
         painter.translate(0, -m_scrollOffset);
         const int before = m_scrollOffset;
-        setContentHeight(layoutContent(painter));
+        setContentHeight(layOut(painter));
         if (m_scrollOffset == before) return;
         update();
     }
@@ -123,7 +146,7 @@ void ScrollPage::paintEvent(QPaintEvent *)
 
     painter.translate(0, -m_scrollOffset);
     const int before = m_scrollOffset;
-    setContentHeight(layoutContent(painter));
+    setContentHeight(layOut(painter));
     if (m_scrollOffset != before) {
         // The content shrank under the offset: place the widgets for the new
         // offset now and draw again.

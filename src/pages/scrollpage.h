@@ -3,6 +3,8 @@
 
 #include "pages/parameterpage.h"
 
+#include <QRect>
+#include <QString>
 #include <QVector>
 
 class QPainter;
@@ -29,6 +31,15 @@ public:
     int scrollOffset() const { return m_scrollOffset; }
     int contentHeight() const { return m_contentHeight; }
     bool isDragging() const { return m_dragging; }
+
+    /// A text the page paints itself (a field label, a readout), where it was last
+    /// painted, in the page's coordinates; for the accessibility layer.
+    struct PaintedText
+    {
+        QRect rect;
+        QString text;
+    };
+    const QVector<PaintedText> &paintedTexts() const { return m_paintedTexts; }
 
     int sectionCount() const { return m_sections.size(); }
     QPushButton *sectionHeader(int index) const;
@@ -57,6 +68,9 @@ protected:
     /// -scrollOffset(); widget geometries must subtract scrollOffset() themselves.
     virtual int layoutContent(QPainter &painter) = 0;
 
+    /// Tells that the layout painted text within r (content coordinates, as painted).
+    void notePaintedText(const QRect &r, const QString &text);
+
     /// Lays out now (as a paint would) without showing anything; for tests and
     /// for callers that need the geometry before the next paint.
     void relayout();
@@ -73,10 +87,14 @@ protected:
     ParameterSet &m_data;
 
 private:
+    /// layoutContent() with the painted texts taken afresh.
+    int layOut(QPainter &painter);
     void setContentHeight(int height);
     void clampOffset();
 
     QVector<QPushButton *> m_sections;
+    QVector<PaintedText> m_paintedTexts;
+    QVector<PaintedText> m_previousTexts;
     int m_contentHeight = 0;
     int m_scrollOffset = 0;
     bool m_dragging = false;

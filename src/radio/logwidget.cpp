@@ -38,6 +38,8 @@ logWidget::logWidget(QWidget *parent) : QWidget(parent), ui(new Ui::logWidget)
     ui->link->setToolTip(tr("连接或断开模块"));
     ui->link->setAccessibleName(ui->link->toolTip());
     ui->scrollArea->setAccessibleName(windowTitle());
+    const QString last = ModuleAddress::remembered();
+    if (!last.isEmpty()) ui->lineEdit_ip->setText(last);
 
     m_socket = new QTcpSocket(this);
     connect(m_socket, &QTcpSocket::readyRead, this, &logWidget::ReadData);
@@ -222,6 +224,7 @@ void logWidget::on_timeout()
 void logWidget::onConnected()
 {
     m_connectTimer->stop();
+    ModuleAddress::remember(ui->lineEdit_ip->text());
     if (!m_pending.isEmpty()) sendPoll(m_pending);
     m_pending.clear();
 }

@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "moduleaddress.h"
 
+#include "data/usersettings.h"
+
 #include <QHostAddress>
 #include <QRegularExpression>
+#include <QSettings>
 
 namespace {
 // RFC 1123 host names: dot-separated labels of letters, digits and inner
@@ -142,4 +145,27 @@ QString ModuleAddress::fileName() const
     }
     name.replace(QLatin1String(".."), QLatin1String("__"));
     return name;
+}
+
+namespace {
+const char *const rememberedKey = "radio/address";
+} // namespace
+
+QString ModuleAddress::remembered()
+{
+    const std::unique_ptr<QSettings> s = UserSettings::open();
+    if (!s) return QString();
+    // Read back from a file anyone may edit: only an address passes.
+    const QString text = s->value(QLatin1String(rememberedKey)).toString().trimmed();
+    return parse(text).isValid() ? text : QString();
+}
+
+void ModuleAddress::remember(const QString &text)
+{
+    const QString trimmed = text.trimmed();
+    if (!parse(trimmed).isValid()) return;
+    // Every reconnect of a log window lands here: written only when it changes.
+    const std::unique_ptr<QSettings> s = UserSettings::open();
+    if (s && s->value(QLatin1String(rememberedKey)).toString() != trimmed)
+        s->setValue(QLatin1String(rememberedKey), trimmed);
 }

@@ -36,6 +36,13 @@ public:
     /// '-' and '_', and never "..".
     QString fileName() const;
 
+    /// The address the user last connected to in either radio window, as
+    /// typed; empty when none is kept (or what is kept is no address). New
+    /// windows start with it; without one they keep their first-run address.
+    static QString remembered();
+    /// Keeps text as the last address, for this user, when it is a valid one.
+    static void remember(const QString &text);
+
 private:
     QString m_host;
     quint16 m_port = DefaultPort;

@@ -70,6 +70,8 @@ RFParaConfig::RFParaConfig(QWidget *parent)
     });
     setLinkImage();
     nameControls();
+    const QString last = ModuleAddress::remembered();
+    if (!last.isEmpty()) ui->lineEdit_ip->setText(last);
 }
 
 void RFParaConfig::nameControls()
@@ -220,6 +222,7 @@ void RFParaConfig::probeFinished(bool connected)
         return;
     }
     ui->lineEdit_ip->setEnabled(false);
+    ModuleAddress::remember(ui->lineEdit_ip->text());
     setConnected(true);
     applyControlSet(true);
     startReadAll();

@@ -57,6 +57,7 @@ MapleInterface::MapleInterface(QWidget *parent)
     m_hat->setObjectName(QStringLiteral("hat"));
     m_hat->setBackdrop(this);
     takeReducedFont(m_hat);
+    hostPart(m_hat);
 }
 
 void MapleInterface::applyIndicators(const QVector<bool> &lit)
@@ -69,7 +70,7 @@ void MapleInterface::applyIndicators(const QVector<bool> &lit)
         }
     }
     // The hat leaves repainting to its owner after a batch of flags.
-    if (hatChanged) m_hat->update();
+    if (hatChanged) m_hat->showFlags();
     if (m_stopLight != lit.value(5)) {
         m_stopLight = lit.value(5);
         invalidatePicture(m_stopLightRect);

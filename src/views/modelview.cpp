@@ -3,6 +3,7 @@
 // navigation they ask for. Its picture is painted in modelviewpaint.cpp.
 #include "modelview.h"
 
+#include "modelviewaccessible.h"
 #include "viewslog.h"
 #include "widgets/ctlbutton.h"
 #include "widgets/dial.h"
@@ -10,6 +11,7 @@
 #include "widgets/rotaryknob.h"
 #include "widgets/sbuschannel.h"
 #include "widgets/switch.h"
+#include "widgets/widgetaccessibility.h"
 
 #include <QCloseEvent>
 #include <QMouseEvent>
@@ -20,6 +22,7 @@ Q_LOGGING_CATEGORY(lcViews, "selvane.views")
 ModelView::ModelView(const HeaderLayout &layout, const QString &calibrationMessage, QWidget *parent)
     : QWidget(parent), m_layout(layout), m_calibrationMessage(calibrationMessage)
 {
+    ModelViewAccessible::install();
     for (int output = 0; output < 2; ++output)
         for (int k = 0; k < 16; ++k) {
             auto *b = new SbusChannel(this);
@@ -41,6 +44,7 @@ ModelView::ModelView(const HeaderLayout &layout, const QString &calibrationMessa
     connect(m_configButton, &QPushButton::clicked, this, &ModelView::on_channelConfig_clicked);
     setUpPicture();
     setCalibrating(false);
+    WidgetAccessibility::renew(this);
 }
 
 SbusChannel *ModelView::bar(int output, int channel) const
@@ -53,6 +57,7 @@ Rocker *ModelView::addStick(const QString &name, bool twist)
 {
     auto *w = new Rocker(this);
     w->setBackdrop(this);
+    hostPart(w);
     w->setObjectName(name);
     w->setRadius(10);
     w->setIsZAxis(twist);
@@ -64,6 +69,7 @@ RotaryKnob *ModelView::addKnob(const QString &name)
 {
     auto *w = new RotaryKnob(this);
     w->setBackdrop(this);
+    hostPart(w);
     w->setObjectName(name);
     m_knobs.append(w);
     return w;
@@ -73,6 +79,7 @@ Dial *ModelView::addWheel(const QString &name, int direction)
 {
     auto *w = new Dial(this);
     w->setBackdrop(this);
+    hostPart(w);
     w->setObjectName(name);
     w->setDirection(direction);
     m_wheels.append(w);
@@ -83,6 +90,7 @@ Switch *ModelView::addSwitch(const QString &name, bool vertical)
 {
     auto *w = new Switch(this);
     w->setBackdrop(this);
+    hostPart(w);
     w->setObjectName(name);
     w->setDirection(vertical);
     m_switches.append(w);
@@ -93,6 +101,7 @@ CtlButton *ModelView::addButton(const QString &name)
 {
     auto *w = new CtlButton(this);
     w->setBackdrop(this);
+    hostPart(w);
     w->setObjectName(name);
     w->setText(name);
     m_buttons.append(w);
@@ -125,14 +134,13 @@ void ModelView::slot_information(CodeID code, QByteArray data)
 
 void ModelView::applyFrame(const ChannelFrame &f)
 {
-    // The bars' changes of a frame go to Qt as one region: one by one, every
-    // rectangle would be merged into the dirty region again.
+    // A frame's changes (the bars', the controls') go to Qt as one region: one by
+    // one, every rectangle would be merged into the dirty region again.
     m_hosted.beginChanges();
     for (int k = 0; k < 16; ++k) {
         m_bars[0][k]->setVal(f.sbus1[k]);
         m_bars[1][k]->setVal(f.sbus2[k]);
     }
-    m_hosted.endChanges();
     for (int i = 0; i < m_sticks.size() && i < f.sticks.size(); ++i)
         m_sticks[i]->setPosition(f.sticks.at(i));
     for (int i = 0; i < m_sticks.size() && i < f.twists.size(); ++i)
@@ -146,9 +154,33 @@ void ModelView::applyFrame(const ChannelFrame &f)
     for (int i = 0; i < m_buttons.size() && i < f.buttons.size(); ++i)
         m_buttons[i]->setState(f.buttons.at(i) ? 1 : 0);
     if (!f.indicators.isEmpty()) applyIndicators(f.indicators);
+    m_hosted.endChanges();
+    ModelViewAccessible::noteChanged(this);
 }
 
 void ModelView::applyIndicators(const QVector<bool> &) {}
+
+void ModelView::hostPart(HostedPart *part)
+{
+    m_parts.append(part);
+    if (m_partsHosted) part->setPartHost(this);
+}
+
+void ModelView::partChanged(HostedPart *part, const QRegion &area)
+{
+    // Straight to Qt, as a child widget's change would go: the bars' collected
+    // rectangles lie in rows that merge at once, the controls' would not.
+    const QWidget *w = part->partWidget();
+    update(area.translated(w->pos()) & w->geometry());
+}
+
+void ModelView::setPartsHosted(bool hosted)
+{
+    m_partsHosted = hosted;
+    for (HostedPart *part : qAsConst(m_parts))
+        part->setPartHost(hosted ? this : nullptr);
+    update();
+}
 
 void ModelView::setCalibrating(bool on)
 {

@@ -4,6 +4,7 @@
 #include "channeldecoder.h"
 #include "link/codeid.h"
 #include "widgets/hostedbars.h"
+#include "widgets/hostedpart.h"
 #include "widgets/sbuschannel.h"
 #include "widgets/staticlayer.h"
 
@@ -11,6 +12,7 @@
 #include <QFont>
 #include <QImage>
 #include <QRect>
+#include <QRegion>
 #include <QVector>
 #include <QWidget>
 
@@ -26,7 +28,7 @@ class Switch;
 // frame every model shares (top strip, calibration and channel-configuration buttons, two
 // columns of 16 channel bars), the calibration state and the stream decoding; a model adds
 // its controls, its header layout and the middle of the picture.
-class ModelView : public QWidget, public Backdrop, public BarHost
+class ModelView : public QWidget, public Backdrop, public BarHost, public PartHost
 {
     Q_OBJECT
 public:
@@ -70,6 +72,11 @@ public:
     // The 32 bars are drawn by the view, in its own paint.
     void barChanged(SbusChannel *bar, const QRect &area) override;
     void barRestyled(SbusChannel *bar) override;
+    // PartHost: the sticks, knobs, wheels, switches and buttons are painted in the
+    // view's own paint, one paint per frame for the whole picture.
+    void partChanged(HostedPart *part, const QRegion &area) override;
+    // Tests: false hands the controls back to Qt (each paints itself again).
+    void setPartsHosted(bool hosted);
 
 signals:
     void signal_startupCalibration();
@@ -102,6 +109,8 @@ protected:
     QFont reducedFont(int points = 2) const;
     // Reduced fonts also go to widgets a model adds beyond the common kinds.
     void takeReducedFont(QWidget *w) { m_reducedFontWidgets.append(w); }
+    // Paints part in the view's own paint from now on.
+    void hostPart(HostedPart *part);
 
     static void caption(QPainter &p, const QRect &r, const QString &text, int align);
     // The stop light picture, lit or grey, scaled into r.
@@ -158,9 +167,12 @@ private:
     QVector<Switch *> m_switches;
     QVector<CtlButton *> m_buttons;
     QVector<QWidget *> m_reducedFontWidgets;
+    QVector<HostedPart *> m_parts; // drawn over the bars, in this order
+    bool m_partsHosted = true;
+    QRegion m_partsArea; // what the hosted controls cover, as last laid out
     StaticLayer m_picture;
     HostedBars m_hosted{this, m_picture}; // the 32 bars, over m_picture
-    ChannelFrame m_frame; // decoded into again for every stream frame
+    ChannelFrame m_frame;                 // decoded into again for every stream frame
     // Which parts of the picture changed when it was last rebuilt, in tiles, so a
     // light that comes on does not rebuild every control's layer.
     void noteChangedTiles();

@@ -134,7 +134,32 @@ void ModelView::paintEvent(QPaintEvent *event)
 {
     QPainter p(this);
     preparePicture();
-    m_hosted.paint(p, event->region());
+    const QRegion &region = event->region();
+    if (!m_partsHosted) {
+        m_hosted.paint(p, region);
+        return;
+    }
+    // The controls paint all of their rectangles (their pictures have the view's
+    // beneath them): what lies within them is left to them, as Qt leaves an opaque
+    // child's part of its parent unpainted.
+    m_hosted.paint(p, region - m_partsArea);
+    const QRegion inParts = region & m_partsArea;
+    if (inParts.isEmpty()) return;
+    // Each control's share, in its own coordinates, in one pass over the rectangles.
+    QVector<QVector<QRect>> shares(m_parts.size());
+    for (const QRect &r : inParts)
+        for (int i = 0; i < m_parts.size(); ++i) {
+            const QRect g = m_parts.at(i)->partWidget()->geometry();
+            if (!g.intersects(r)) continue;
+            shares[i].append((r & g).translated(-g.topLeft()));
+            if (g.contains(r)) break; // controls do not overlap
+        }
+    for (int i = 0; i < m_parts.size(); ++i) {
+        if (shares.at(i).isEmpty()) continue;
+        QRegion local;
+        local.setRects(shares.at(i).constData(), shares.at(i).size());
+        m_parts.at(i)->paintHosted(p, local);
+    }
 }
 
 void ModelView::preparePicture()
@@ -144,6 +169,10 @@ void ModelView::preparePicture()
     const quint64 before = m_picture.generation();
     m_picture.prepare(this, [this](QPainter &q) { paintPicture(q); });
     if (m_picture.generation() != before) {
+        // The picture lays the controls out: where they lie now.
+        m_partsArea = QRegion();
+        for (HostedPart *part : qAsConst(m_parts))
+            m_partsArea += part->partWidget()->geometry();
         noteChangedTiles();
         m_hosted.noteTextGrounds(m_picture.image(), m_picture.lastRebuilt());
     }
@@ -304,6 +333,9 @@ void ModelView::paintFrame(QPainter &p, const Units &un)
 void ModelView::hideEvent(QHideEvent *event)
 {
     m_picture.release();
+    if (m_partsHosted)
+        for (HostedPart *part : qAsConst(m_parts))
+            part->releasePictures();
     QWidget::hideEvent(event);
 }
 

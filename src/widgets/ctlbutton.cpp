@@ -8,7 +8,7 @@
 #include <QPainter>
 
 CtlButton::CtlButton(QWidget *parent)
-    : QWidget(parent), m_penColor(Qt::white), m_text(QStringLiteral("Fx"))
+    : QWidget(parent), HostedPart(this), m_penColor(Qt::white), m_text(QStringLiteral("Fx"))
 {}
 
 void CtlButton::setPenColor(const QColor &color)
@@ -16,6 +16,7 @@ void CtlButton::setPenColor(const QColor &color)
     if (m_penColor == color) return;
     m_penColor = color;
     m_looks.restyle();
+    repaintPart();
 }
 
 void CtlButton::setText(const QString &text)
@@ -23,27 +24,36 @@ void CtlButton::setText(const QString &text)
     if (m_text == text) return;
     m_text = text;
     m_looks.restyle();
+    repaintPart();
 }
 
 void CtlButton::setState(int state)
 {
     if (m_state == state) return;
     m_state = state;
-    update();
+    repaintPart();
 }
 
 void CtlButton::changeEvent(QEvent *event)
 {
-    if (event->type() == QEvent::FontChange) m_looks.restyle();
+    if (event->type() == QEvent::FontChange) {
+        m_looks.restyle();
+        repaintPart();
+    }
     QWidget::changeEvent(event);
 }
 
 void CtlButton::paintEvent(QPaintEvent *event)
 {
     QPainter p(this);
+    paintPart(p, event->region());
+}
+
+void CtlButton::paintPart(QPainter &p, const QRegion &region)
+{
     // States other than 1 and 2 look like 0.
     StaticLayer &look = m_looks[m_state == 1 || m_state == 2 ? m_state : 0];
-    look.draw(p, this, event->region(), [this](QPainter &q) { paintLook(q); });
+    look.draw(p, this, region, [this](QPainter &q) { paintLook(q); });
 }
 
 void CtlButton::paintLook(QPainter &p) const
@@ -64,8 +74,13 @@ void CtlButton::paintLook(QPainter &p) const
     p.drawText(inner, Qt::AlignCenter, m_text);
 }
 
-void CtlButton::hideEvent(QHideEvent *event)
+void CtlButton::releasePictures()
 {
     m_looks.release();
+}
+
+void CtlButton::hideEvent(QHideEvent *event)
+{
+    releasePictures();
     QWidget::hideEvent(event);
 }

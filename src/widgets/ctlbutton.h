@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "hostedpart.h"
 #include <QColor>
 #include <QString>
 #include <QWidget>
@@ -8,7 +9,7 @@
 #include "staticlayer.h"
 
 // A push button display: framed caption, inner frame blue (state 1), green (2) or empty.
-class CtlButton : public QWidget
+class CtlButton : public QWidget, public HostedPart
 {
     Q_OBJECT
     Q_PROPERTY(QColor PenColor READ penColor WRITE setPenColor)
@@ -27,6 +28,9 @@ public:
 
     // Paints opaque over the parent's picture, which it bakes into its pictures.
     void setBackdrop(const Backdrop *backdrop) { m_looks.setBackdrop(backdrop); }
+
+    void paintPart(QPainter &painter, const QRegion &region) override;
+    void releasePictures() override;
 
 protected:
     void paintEvent(QPaintEvent *event) override;

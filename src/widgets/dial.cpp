@@ -10,7 +10,8 @@
 
 #include <cmath>
 
-Dial::Dial(QWidget *parent) : QWidget(parent), m_penColor(Palette::Scale), m_brush(Palette::Accent)
+Dial::Dial(QWidget *parent)
+    : QWidget(parent), HostedPart(this), m_penColor(Palette::Scale), m_brush(Palette::Accent)
 {}
 
 void Dial::setPenColor(const QColor &color)
@@ -19,7 +20,7 @@ void Dial::setPenColor(const QColor &color)
     m_penColor = color;
     m_layer.invalidate();
     m_pointers.invalidate();
-    update();
+    repaintPart();
 }
 
 void Dial::setBrush(const QBrush &brush)
@@ -27,7 +28,7 @@ void Dial::setBrush(const QBrush &brush)
     if (m_brush == brush) return;
     m_brush = brush;
     m_pointers.invalidate();
-    update();
+    repaintPart();
 }
 
 void Dial::setPosition(int position)
@@ -37,7 +38,7 @@ void Dial::setPosition(int position)
     // Only the pointer and its arc move: repaint where they were and where they go.
     const QRect before = movingRect();
     m_position = clamped;
-    update(before.united(movingRect()));
+    repaintPart(before.united(movingRect()));
 }
 
 QRect Dial::movingRect() const
@@ -69,7 +70,7 @@ void Dial::setDirection(int direction)
     m_direction = direction;
     m_layer.invalidate();
     m_pointers.invalidate();
-    update();
+    repaintPart();
 }
 
 void Dial::setBackdrop(const Backdrop *backdrop)
@@ -87,8 +88,13 @@ void Dial::resizeEvent(QResizeEvent *event)
 void Dial::paintEvent(QPaintEvent *event)
 {
     QPainter p(this);
+    paintPart(p, event->region());
+}
+
+void Dial::paintPart(QPainter &p, const QRegion &region)
+{
     p.setRenderHint(QPainter::Antialiasing, true);
-    m_layer.draw(p, this, event->region(), [this](QPainter &q) { paintStatic(q); });
+    m_layer.draw(p, this, region, [this](QPainter &q) { paintStatic(q); });
     m_pointers.draw(p, this, m_position, movingRect(), [this](QPainter &q) { paintMoving(q); });
 }
 
@@ -124,9 +130,14 @@ void Dial::paintStatic(QPainter &p) const
     p.drawArc(D, (m_direction == 0 ? 45 : -45) * 16, 180 * 16);
 }
 
-void Dial::hideEvent(QHideEvent *event)
+void Dial::releasePictures()
 {
     m_layer.release();
     m_pointers.invalidate();
+}
+
+void Dial::hideEvent(QHideEvent *event)
+{
+    releasePictures();
     QWidget::hideEvent(event);
 }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "hostedpart.h"
 #include "staticlayer.h"
 
 #include <QBrush>
@@ -11,7 +12,7 @@ class QPainter;
 
 // A slider wheel: a half-circle scale with a pointer; direction 0 is the upper-left half,
 // direction 1 the upper-right half.
-class Dial : public QWidget
+class Dial : public QWidget, public HostedPart
 {
     Q_OBJECT
     Q_PROPERTY(QColor penColor READ penColor WRITE setPenColor)
@@ -35,6 +36,10 @@ public:
 
     // Paints opaque over the parent's picture, which it bakes into its static layer.
     void setBackdrop(const Backdrop *backdrop);
+
+    void paintPart(QPainter &painter, const QRegion &region) override;
+    void releasePictures() override;
+    QRect overdraw() const override { return movingRect(); }
 
 protected:
     void paintEvent(QPaintEvent *event) override;

@@ -98,3 +98,11 @@ bool FocusOrder::moveFocus(QWidget *root, bool next, bool wrap)
     order.at(to)->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
     return true;
 }
+
+void FocusOrder::focusFirst(QWidget *root)
+{
+    if (!root) return;
+    const QList<QWidget *> order = readingOrder(root);
+    QWidget *first = order.isEmpty() ? root : order.first();
+    first->setFocus(Qt::OtherFocusReason);
+}

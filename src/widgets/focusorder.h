@@ -16,4 +16,7 @@ QList<QWidget *> readingOrder(const QWidget *root);
 // root's reading order. At the end it wraps when wrap is set, else returns false so that
 // the caller passes the move on to root's parent.
 bool moveFocus(QWidget *root, bool next, bool wrap);
+// Puts the focus on the first control of root's reading order (on root itself when it
+// has none), so that a screen that replaced another is not left without focus.
+void focusFirst(QWidget *root);
 } // namespace FocusOrder

@@ -69,6 +69,17 @@ void HostedBars::changed(SbusChannel *bar, const QRect &area)
         m_owner->update(changed);
 }
 
+void HostedBars::changed(const QRegion &area)
+{
+    if (area.isEmpty()) return;
+    if (!m_collecting) {
+        m_owner->update(area);
+        return;
+    }
+    for (const QRect &r : area)
+        m_changed.append(r);
+}
+
 void HostedBars::drawStatic(QPainter &p, bool blended) const
 {
     for (SbusChannel *bar : m_bars) {

@@ -31,6 +31,8 @@ public:
     void endChanges();
     // For BarHost::barChanged().
     void changed(SbusChannel *bar, const QRect &area);
+    // Some other part of the owner (area in its coordinates) changed.
+    void changed(const QRegion &area);
 
     // What stays of the bars, each within its own rectangle, as a widget would clip it;
     // for the owner's picture. blended: each laid over the picture as a picture of its

@@ -2,6 +2,7 @@
 #include "mcalculator.h"
 
 #include "palette.h"
+#include "widgetaccessibility.h"
 #include "widgetpicture.h"
 
 #include <QEvent>
@@ -20,6 +21,10 @@ MCalculator::MCalculator(QWidget *parent) : QDialog(parent, Qt::Dialog | Qt::Fra
     m_display->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_display->setStyleSheet(QStringLiteral("QLineEdit {color:rgb(255,255,255);}"));
     m_display->setFont(font());
+    m_display->setAccessibleName(tr("输入值"));
+    setAccessibleName(tr("数字键盘"));
+    WidgetAccessibility::install();
+    WidgetAccessibility::renew(this);
     layoutKeys();
 }
 
@@ -82,6 +87,30 @@ bool MCalculator::keyEnabled(int key) const
     if (key == Sign) return m_allowNegative;
     if (key == Point) return m_allowPoint;
     return key >= 0 && key < KeyCount;
+}
+
+bool MCalculator::pressKey(int key)
+{
+    if (!keyEnabled(key)) return false;
+    act(key);
+    return true;
+}
+
+QString MCalculator::keyName(int key)
+{
+    if (key >= 0 && key <= 9) return QString::number(key);
+    switch (key) {
+    case Sign:
+        return tr("正负号");
+    case Clear:
+        return tr("清除");
+    case Enter:
+        return tr("确认");
+    case Point:
+        return tr("小数点");
+    default:
+        return {};
+    }
 }
 
 void MCalculator::resizeEvent(QResizeEvent *event)

@@ -43,6 +43,11 @@ public:
     // nothing); Backspace takes the last character back, Escape closes without the value.
     // Returns whether the key was one of the keypad's.
     bool takeKey(const QKeyEvent *event);
+    // Acts as a click on keypad key `key` does; a dimmed key does nothing (returns false).
+    bool pressKey(int key);
+    // What key `key` says, for a screen reader.
+    static QString keyName(int key);
+    bool isKeyEnabled(int key) const { return keyEnabled(key); }
 
 signals:
     void signal_calculatorMsg(double value);

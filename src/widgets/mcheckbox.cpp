@@ -106,12 +106,7 @@ void MCheckBox::toggle()
         m_checked = true;
         emit checkedChange(objectName());
     }
-    if (m_checked != before && QAccessible::isActive()) {
-        QAccessible::State changed;
-        changed.checked = true;
-        QAccessibleStateChangeEvent e(this, changed);
-        QAccessible::updateAccessibility(&e);
-    }
+    if (m_checked != before) WidgetAccessibility::noteCheckedChange(this);
     update();
 }
 

@@ -377,6 +377,11 @@ void MSpinBox::stepHeld()
         setCurrentValue(m_currentValue - step());
 }
 
+void MSpinBox::openKeypad()
+{
+    if (!locked()) openCalculator();
+}
+
 void MSpinBox::openCalculator()
 {
     if (m_calculator) m_calculator->deleteLater();

@@ -71,6 +71,8 @@ public:
     QRect valueRect() const;
     QRect plusRect() const;
 
+    // Opens the keypad as a press on the value field does (not on a locked box).
+    void openKeypad();
     // The open keypad, or null.
     MCalculator *calculator() const;
 

@@ -27,6 +27,7 @@ void PhaseSwitch::setIndex(int index)
 {
     if (index > 1 || index == m_index) return;
     m_index = index;
+    WidgetAccessibility::noteCheckedChange(this);
     update();
 }
 
@@ -84,16 +85,16 @@ void PhaseSwitch::paintEvent(QPaintEvent *)
 void PhaseSwitch::mousePressEvent(QMouseEvent *event)
 {
     if (leftHalf().contains(event->pos()))
-        m_index = 1;
+        setIndex(1);
     else if (rightHalf().contains(event->pos()))
-        m_index = 0;
+        setIndex(0);
     update();
     QWidget::mousePressEvent(event);
 }
 
 void PhaseSwitch::toggle()
 {
-    m_index = m_index == 0 ? 1 : 0;
+    setIndex(m_index == 0 ? 1 : 0);
     update();
 }
 

@@ -16,7 +16,7 @@ constexpr double kPi = 3.1416;
 } // namespace
 
 Rocker::Rocker(QWidget *parent)
-    : QWidget(parent), m_framePen(Palette::Scale, 2, Qt::DashLine),
+    : QWidget(parent), HostedPart(this), m_framePen(Palette::Scale, 2, Qt::DashLine),
       m_ballPen(Palette::Scale, 1, Qt::SolidLine), m_brush(Qt::NoBrush),
       m_ballBrush(Palette::Accent)
 {}
@@ -28,7 +28,7 @@ void Rocker::setRadius(int radius)
     m_layer.invalidate();
     m_lit.invalidate();
     m_ball = QPixmap();
-    update();
+    repaintPart();
 }
 
 void Rocker::setIsZAxis(bool on)
@@ -48,7 +48,7 @@ void Rocker::setPenColor(const QColor &color)
     m_layer.invalidate();
     m_lit.invalidate();
     m_ball = QPixmap();
-    update();
+    repaintPart();
 }
 
 void Rocker::setBrush(const QBrush &brush)
@@ -57,7 +57,7 @@ void Rocker::setBrush(const QBrush &brush)
     m_brush = brush;
     m_layer.invalidate();
     m_lit.invalidate();
-    update();
+    repaintPart();
 }
 
 void Rocker::setPosition(const QPoint &position)
@@ -67,7 +67,7 @@ void Rocker::setPosition(const QPoint &position)
     // Only the ball moves: repaint where it was and where it goes.
     const QRect before = ballRect();
     m_position = clamped;
-    update(before.united(ballRect()));
+    repaintPart(before.united(ballRect()));
 }
 
 QRect Rocker::ballRect() const
@@ -87,7 +87,7 @@ void Rocker::setZAxisPer(double per)
     if (m_z_axis_per == per) return;
     const double before = m_z_axis_per;
     m_z_axis_per = per;
-    update(sectorChange(before, per));
+    repaintPart(sectorChange(before, per));
 }
 
 QRegion Rocker::sectorChange(double before, double after) const
@@ -149,6 +149,13 @@ QRect Rocker::sectorRect() const
     return QRect(r - half - 2, r - R - 2, 2 * half + 5, R + 5);
 }
 
+QRect Rocker::overdraw() const
+{
+    // The twist's wedge reaches past the frame circle, and past the widget.
+    if (m_is_z_axis && sectorSpan(m_z_axis_per) != 0) return rect().adjusted(-1, -1, 1, 1);
+    return ballRect();
+}
+
 void Rocker::resizeEvent(QResizeEvent *event)
 {
     m_layer.invalidate();
@@ -159,22 +166,27 @@ void Rocker::resizeEvent(QResizeEvent *event)
 void Rocker::paintEvent(QPaintEvent *event)
 {
     QPainter p(this);
+    paintPart(p, event->region());
+}
+
+void Rocker::paintPart(QPainter &p, const QRegion &region)
+{
     p.setRenderHint(QPainter::Antialiasing, true);
     const auto frame = [this](QPainter &q) { paintStatic(q); };
 
     if (!m_is_z_axis) {
-        m_layer.draw(p, this, event->region(), frame);
+        m_layer.draw(p, this, region, frame);
     } else if (!m_backdrop) {
         // Over whatever the parent painted: the sector, then the frame blended on top.
         paintSector(p, sectorSpan(m_z_axis_per));
-        m_layer.draw(p, this, event->region(), frame);
+        m_layer.draw(p, this, region, frame);
     } else {
         // The twist sector over the picture: the part of the fully lit picture within
         // the pie of the twist. Only the pie's moving edge is drawn anew; the ring's
         // own edges, and the frame over it, come from the lit picture.
-        m_layer.draw(p, this, event->region(), frame);
+        m_layer.draw(p, this, region, frame);
         const int span = sectorSpan(m_z_axis_per);
-        if (span != 0 && event->region().intersects(sectorRect())) {
+        if (span != 0 && region.intersects(sectorRect())) {
             m_lit.prepare(this, [this, &frame](QPainter &q) {
                 // A little past both ends: the pie's cut at the end of the scale is the
                 // only edge there, and what the inner pie leaves along an edge of its
@@ -191,8 +203,9 @@ void Rocker::paintEvent(QPaintEvent *event)
             const int r = qMin(width(), height()) / 2;
             const double reach = (r - m_radius + 4) / std::cos(qDegreesToRadians(22.5));
             const double end = qDegreesToRadians(90.0 + span / 16.0);
-            const QPointF wedge[3] = {QPointF(r, r), QPointF(r, r - reach),
-                                      QPointF(r + reach * std::cos(end), r - reach * std::sin(end))};
+            const QPointF wedge[3] = {
+                QPointF(r, r), QPointF(r, r - reach),
+                QPointF(r + reach * std::cos(end), r - reach * std::sin(end))};
             // A texture brush takes the pixmap's device pixel ratio into account.
             p.setPen(Qt::NoPen);
             p.setBrush(QBrush(m_lit.pixmap()));
@@ -253,7 +266,7 @@ void Rocker::noteRingOnly()
     }
     m_ringOnly = same;
     // A wider change than the last repaints covered: show all of it once.
-    if (was && !m_ringOnly) update();
+    if (was && !m_ringOnly) repaintPart();
 }
 
 void Rocker::paintSector(QPainter &p, int span) const
@@ -317,9 +330,14 @@ void Rocker::paintStatic(QPainter &p) const
     p.drawEllipse(QPoint(0, 0), m, m);
 }
 
-void Rocker::hideEvent(QHideEvent *event)
+void Rocker::releasePictures()
 {
     m_layer.release();
     m_lit.release();
+}
+
+void Rocker::hideEvent(QHideEvent *event)
+{
+    releasePictures();
     QWidget::hideEvent(event);
 }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "hostedpart.h"
 #include "staticlayer.h"
 
 #include <QBrush>
@@ -14,7 +15,7 @@
 class QPainter;
 
 // A stick: a ball inside a dashed travel square, with an optional twist scale.
-class Rocker : public QWidget
+class Rocker : public QWidget, public HostedPart
 {
     Q_OBJECT
     Q_PROPERTY(int m_radius READ radius WRITE setRadius)
@@ -44,6 +45,10 @@ public:
 
     // Paints opaque over the parent's picture, which it bakes into its static layer.
     void setBackdrop(const Backdrop *backdrop);
+
+    void paintPart(QPainter &painter, const QRegion &region) override;
+    void releasePictures() override;
+    QRect overdraw() const override;
 
 protected:
     void paintEvent(QPaintEvent *event) override;

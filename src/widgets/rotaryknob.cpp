@@ -20,7 +20,8 @@ QPointF polar(double degrees, double rho)
 } // namespace
 
 RotaryKnob::RotaryKnob(QWidget *parent)
-    : QWidget(parent), m_penColor(Palette::Scale), m_pointerBrush(Palette::Accent)
+    : QWidget(parent), HostedPart(this), m_penColor(Palette::Scale),
+      m_pointerBrush(Palette::Accent)
 {}
 
 void RotaryKnob::setPenColor(const QColor &color)
@@ -29,7 +30,7 @@ void RotaryKnob::setPenColor(const QColor &color)
     m_penColor = color;
     m_layer.invalidate();
     m_pointers.invalidate();
-    update();
+    repaintPart();
 }
 
 void RotaryKnob::setPointerBrush(const QBrush &brush)
@@ -38,7 +39,7 @@ void RotaryKnob::setPointerBrush(const QBrush &brush)
     m_pointerBrush = brush;
     m_layer.invalidate();
     m_pointers.invalidate();
-    update();
+    repaintPart();
 }
 
 void RotaryKnob::setPosition(int position)
@@ -48,7 +49,7 @@ void RotaryKnob::setPosition(int position)
     // Only the pointer turns: repaint where it was and where it goes.
     const QRect before = pointerRect();
     m_position = clamped;
-    update(before.united(pointerRect()));
+    repaintPart(before.united(pointerRect()));
 }
 
 void RotaryKnob::setBackdrop(const Backdrop *backdrop)
@@ -66,8 +67,13 @@ void RotaryKnob::resizeEvent(QResizeEvent *event)
 void RotaryKnob::paintEvent(QPaintEvent *event)
 {
     QPainter p(this);
+    paintPart(p, event->region());
+}
+
+void RotaryKnob::paintPart(QPainter &p, const QRegion &region)
+{
     p.setRenderHint(QPainter::Antialiasing, true);
-    m_layer.draw(p, this, event->region(), [this](QPainter &q) { paintStatic(q); });
+    m_layer.draw(p, this, region, [this](QPainter &q) { paintStatic(q); });
     m_pointers.draw(p, this, m_position, pointerRect(), [this](QPainter &q) {
         const int r = qMin(width(), height()) / 2;
         q.translate(r, r);
@@ -115,9 +121,14 @@ void RotaryKnob::paintStatic(QPainter &p) const
     p.drawEllipse(QPointF(0, 0), 5, 5);
 }
 
-void RotaryKnob::hideEvent(QHideEvent *event)
+void RotaryKnob::releasePictures()
 {
     m_layer.release();
     m_pointers.invalidate();
+}
+
+void RotaryKnob::hideEvent(QHideEvent *event)
+{
+    releasePictures();
     QWidget::hideEvent(event);
 }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "hostedpart.h"
 #include "staticlayer.h"
 
 #include <QBrush>
@@ -11,7 +12,7 @@
 class QPainter;
 
 // A knob: a 270-degree scale open at the bottom and a triangular pointer, 0..100.
-class RotaryKnob : public QWidget
+class RotaryKnob : public QWidget, public HostedPart
 {
     Q_OBJECT
     Q_PROPERTY(QColor penColor READ penColor WRITE setPenColor)
@@ -31,6 +32,10 @@ public:
 
     // Paints opaque over the parent's picture, which it bakes into its static layer.
     void setBackdrop(const Backdrop *backdrop);
+
+    void paintPart(QPainter &painter, const QRegion &region) override;
+    void releasePictures() override;
+    QRect overdraw() const override { return pointerRect(); }
 
 protected:
     void paintEvent(QPaintEvent *event) override;

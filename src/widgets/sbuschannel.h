@@ -62,6 +62,8 @@ public:
     // hidden, and tells host what to repaint. host draws drawStatic() into its own
     // picture and drawMoving() over it, on a painter translated to the bar.
     void setHost(BarHost *host);
+    // Drawn by a host: hidden as a widget, shown in the host's paint.
+    bool isHosted() const { return m_host != nullptr; }
     void drawStatic(QPainter &p) const;
     // What moves within area (in the bar's coordinates; the host clips to it). Expects
     // antialiasing on, as the bar's own paint has it.

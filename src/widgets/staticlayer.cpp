@@ -29,18 +29,28 @@ struct DirectPixels
     int ratio = 1;
 };
 
-// Whether one rectangle of region holds all of rect. A region's rectangles lie in
-// bands from top to bottom, each band's from left to right; only the band holding
-// rect's top row can hold it.
-bool strictlyWithin(const QRegion &region, const QRect &rect)
+// Whether region covers all of rect. A region's rectangles lie in bands from top to
+// bottom, each band's from left to right; the bands that rect's rows reach must follow
+// each other without a gap and each cover rect's columns. The region of a paint is
+// cut into bands wherever anything in it starts or ends, so a rectangle is often
+// covered by several.
+bool coveredBy(const QRegion &region, const QRect &rect)
 {
     if (!region.boundingRect().contains(rect)) return false;
     if (region.rectCount() == 1) return true;
-    const QRect *band = std::partition_point(
-        region.begin(), region.end(), [&](const QRect &r) { return r.bottom() < rect.top(); });
-    for (const QRect *r = band; r != region.end() && r->top() <= rect.top(); ++r)
-        if (r->contains(rect)) return true;
-    return false;
+    const QRect *it = std::partition_point(region.begin(), region.end(),
+                                           [&](const QRect &r) { return r.bottom() < rect.top(); });
+    int y = rect.top(); // the first row not yet covered
+    while (it != region.end() && y <= rect.bottom() && it->top() <= y) {
+        const int top = it->top();
+        const int bottom = it->bottom();
+        int x = rect.left(); // the first column not yet covered in this band
+        for (; it != region.end() && it->top() == top; ++it)
+            if (it->left() <= x && it->right() >= x) x = it->right() + 1;
+        if (x <= rect.right()) return false;
+        y = bottom + 1;
+    }
+    return y > rect.bottom();
 }
 
 bool directPixels(QPainter &painter, const QRect &area, DirectPixels &out)
@@ -68,7 +78,7 @@ bool directPixels(QPainter &painter, const QRect &area, DirectPixels &out)
     const QRect target = devicePixels(area, ratio).translated(dx, dy);
     if (!image->rect().contains(target)) return false;
     const QRegion clip = engine->systemClip();
-    if (!clip.isEmpty() && !strictlyWithin(clip, target)) return false;
+    if (!clip.isEmpty() && !coveredBy(clip, target)) return false;
     out.stride = image->bytesPerLine();
     out.bits = const_cast<uchar *>(image->constBits()) + target.y() * out.stride + target.x() * 4;
     out.device = target;
@@ -268,8 +278,7 @@ QRect devicePixels(const QRect &area, qreal ratio)
                         int(std::ceil((area.bottom() + 1) * ratio)) - 1));
 }
 
-void drawImagePart(QPainter &painter, const QImage &image, const QPoint &origin,
-                   const QRect &area)
+void drawImagePart(QPainter &painter, const QImage &image, const QPoint &origin, const QRect &area)
 {
     const QRect source = area.translated(-origin);
     const qreal ratio = image.devicePixelRatio();

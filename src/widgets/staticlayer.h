@@ -163,8 +163,7 @@ void markOpaque(QWidget *widget, bool opaque);
 
 // A widget's whole look in each of a few states, a layer each, built the first time
 // the widget shows that state: a change of state then only copies a picture.
-template <int States>
-class StateLooks
+template <int States> class StateLooks
 {
 public:
     explicit StateLooks(QWidget *owner) : m_owner(owner) {}
@@ -176,12 +175,12 @@ public:
             look.setBackdrop(backdrop);
         markOpaque(m_owner, backdrop != nullptr);
     }
-    // Something every look shows has changed: each is drawn again when it shows.
+    // Something every look shows has changed: each is drawn again when it shows
+    // (the owner repaints).
     void restyle()
     {
         for (StaticLayer &look : m_looks)
             look.invalidate();
-        m_owner->update();
     }
     StaticLayer &operator[](int state) { return m_looks[state]; }
     // Gives every look's pixels back: each is drawn again when it shows.
@@ -233,8 +232,7 @@ QRect devicePixels(const QRect &area, qreal ratio);
 // the painter's coordinates); the image's own device pixel ratio is taken into account.
 // An opaque image over a raster image is copied row by row where nothing but area
 // limits the painter (see fillPart()).
-void drawImagePart(QPainter &painter, const QImage &image, const QPoint &origin,
-                   const QRect &area);
+void drawImagePart(QPainter &painter, const QImage &image, const QPoint &origin, const QRect &area);
 
 // Fills area (the painter's coordinates) with color. An opaque colour on a raster image
 // is written directly where the painter has no clip of its own and area lies within
@@ -249,4 +247,3 @@ void fillPart(QPainter &painter, const QRect &area, const QColor &color);
 // times slower.
 void paintEachRect(QPainter &painter, const QRegion &region,
                    const std::function<void(const QRect &)> &paint);
-

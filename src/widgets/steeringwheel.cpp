@@ -9,7 +9,7 @@
 #include <QPainter>
 
 SteeringWheel::SteeringWheel(QWidget *parent, int state)
-    : QWidget(parent), m_penColor(Qt::white), m_state(state)
+    : QWidget(parent), HostedPart(this), m_penColor(Qt::white), m_state(state)
 {}
 
 void SteeringWheel::setPenColor(const QColor &color)
@@ -17,6 +17,7 @@ void SteeringWheel::setPenColor(const QColor &color)
     if (m_penColor == color) return;
     m_penColor = color;
     m_looks.restyle();
+    repaintPart();
 }
 
 void SteeringWheel::setState(int state)
@@ -24,14 +25,16 @@ void SteeringWheel::setState(int state)
     if (m_state == state) return;
     m_state = state;
     // With or without its centre button the hat keeps a look of its own per lit set.
-    update();
+    repaintPart();
 }
 
 void SteeringWheel::changeEvent(QEvent *event)
 {
     // The letters are translated and drawn in the widget's font.
-    if (event->type() == QEvent::FontChange || event->type() == QEvent::LanguageChange)
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::LanguageChange) {
         m_looks.restyle();
+        repaintPart();
+    }
     QWidget::changeEvent(event);
 }
 
@@ -49,11 +52,16 @@ bool SteeringWheel::directionFlag(int index) const
 void SteeringWheel::paintEvent(QPaintEvent *event)
 {
     QPainter p(this);
+    paintPart(p, event->region());
+}
+
+void SteeringWheel::paintPart(QPainter &p, const QRegion &region)
+{
     int lit = 0;
     for (int i = 0; i < 5; ++i)
         if (m_flags[i] && (i != Centre || m_state != 0)) lit |= 1 << i;
     if (m_state != 0) lit |= 1 << 5;
-    m_looks[lit].draw(p, this, event->region(), [this](QPainter &q) { paintLook(q); });
+    m_looks[lit].draw(p, this, region, [this](QPainter &q) { paintLook(q); });
 }
 
 void SteeringWheel::paintLook(QPainter &p) const
@@ -91,8 +99,13 @@ void SteeringWheel::paintLook(QPainter &p) const
     p.drawText(centre, Qt::AlignCenter, tr("O"));
 }
 
-void SteeringWheel::hideEvent(QHideEvent *event)
+void SteeringWheel::releasePictures()
 {
     m_looks.release();
+}
+
+void SteeringWheel::hideEvent(QHideEvent *event)
+{
+    releasePictures();
     QWidget::hideEvent(event);
 }

@@ -1,13 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "hostedpart.h"
 #include <QColor>
 #include <QWidget>
 
 #include "staticlayer.h"
 
 // A five-way hat: four quarter pies (up, left, down, right) and an optional centre button.
-class SteeringWheel : public QWidget
+class SteeringWheel : public QWidget, public HostedPart
 {
     Q_OBJECT
     Q_PROPERTY(QColor PenColor READ penColor WRITE setPenColor)
@@ -32,12 +33,16 @@ public:
     void setState(int state);
 
     // Index 0 up, 1 left, 2 down, 3 right, 4 centre. Does not repaint: the owner
-    // calls update() once after a batch of changes. Other indexes are ignored.
+    // calls showFlags() once after a batch of changes. Other indexes are ignored.
     void setDirectionFlag(int index, bool on);
+    void showFlags() { repaintPart(); }
     bool directionFlag(int index) const;
 
     // Paints opaque over the parent's picture, which it bakes into its pictures.
     void setBackdrop(const Backdrop *backdrop) { m_looks.setBackdrop(backdrop); }
+
+    void paintPart(QPainter &painter, const QRegion &region) override;
+    void releasePictures() override;
 
 protected:
     void paintEvent(QPaintEvent *event) override;

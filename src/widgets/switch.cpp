@@ -7,20 +7,21 @@
 #include <QPaintEvent>
 #include <QPainter>
 
-Switch::Switch(QWidget *parent) : QWidget(parent), m_penColor(Palette::Scale) {}
+Switch::Switch(QWidget *parent) : QWidget(parent), HostedPart(this), m_penColor(Palette::Scale) {}
 
 void Switch::setPenColor(const QColor &color)
 {
     if (m_penColor == color) return;
     m_penColor = color;
     m_looks.restyle();
+    repaintPart();
 }
 
 void Switch::setIndex(int index)
 {
     if (index < 0 || index > 2 || index == m_index) return;
     m_index = index;
-    update();
+    repaintPart();
 }
 
 void Switch::setDirection(bool vertical)
@@ -28,12 +29,18 @@ void Switch::setDirection(bool vertical)
     if (m_direction == vertical) return;
     m_direction = vertical;
     m_looks.restyle();
+    repaintPart();
 }
 
 void Switch::paintEvent(QPaintEvent *event)
 {
     QPainter p(this);
-    m_looks[m_index].draw(p, this, event->region(), [this](QPainter &q) { paintLook(q); });
+    paintPart(p, event->region());
+}
+
+void Switch::paintPart(QPainter &p, const QRegion &region)
+{
+    m_looks[m_index].draw(p, this, region, [this](QPainter &q) { paintLook(q); });
 }
 
 void Switch::paintLook(QPainter &p) const
@@ -70,8 +77,13 @@ void Switch::paintLook(QPainter &p) const
     p.drawRect(out(K.adjusted(w / 5 + 1, 1, -(w / 5 + 1), -1)));
 }
 
-void Switch::hideEvent(QHideEvent *event)
+void Switch::releasePictures()
 {
     m_looks.release();
+}
+
+void Switch::hideEvent(QHideEvent *event)
+{
+    releasePictures();
     QWidget::hideEvent(event);
 }

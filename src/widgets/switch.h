@@ -1,13 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "hostedpart.h"
 #include <QColor>
 #include <QWidget>
 
 #include "staticlayer.h"
 
 // A three-position switch; vertical puts position 0 at the top, horizontal at the left.
-class Switch : public QWidget
+class Switch : public QWidget, public HostedPart
 {
     Q_OBJECT
     Q_PROPERTY(QColor penColor READ penColor WRITE setPenColor)
@@ -28,6 +29,9 @@ public:
 
     // Paints opaque over the parent's picture, which it bakes into its pictures.
     void setBackdrop(const Backdrop *backdrop) { m_looks.setBackdrop(backdrop); }
+
+    void paintPart(QPainter &painter, const QRegion &region) override;
+    void releasePictures() override;
 
 protected:
     void paintEvent(QPaintEvent *event) override;

@@ -37,6 +37,11 @@ private slots:
     void scanFields();
     void valuesFitTheirFields_data();
     void valuesFitTheirFields();
+    void backupElementMatchesFixture();
+    void backupElement_data();
+    void backupElement();
+    void exactReadingKeepsEveryValue();
+    void exactReadingNamesWhereItBroke();
 };
 
 Q_DECLARE_METATYPE(ReadStatus)
@@ -1001,6 +1006,128 @@ void tst_ParameterFile::valuesFitTheirFields()
     QCOMPARE(ParameterFile::read(body(elements), d, &counted), ReadStatus::Ok);
     QCOMPARE(field(d), expected);
     QCOMPARE(counted, fitted);
+}
+
+namespace {
+ParameterFile::BackupInfo fixtureBackup()
+{
+    ParameterFile::BackupInfo info;
+    info.model = QStringLiteral("CEDAR");
+    info.module = ModuleVariant::AccessoryOutput;
+    info.firmware = QStringLiteral("Boot V1.2\r\nApp \"V2.0\" & more");
+    info.time = QDateTime(QDate(2027, 1, 2), QTime(23, 5, 9), Qt::UTC);
+    info.notRead = {PageId::Sbus2, PageId::Accessory};
+    return info;
+}
+} // namespace
+
+void tst_ParameterFile::backupElementMatchesFixture()
+{
+    const QByteArray expected = fixture("backup.cfg");
+    QCOMPARE(ParameterFile::document(knownSet(), fixtureBackup()).toUtf8(), expected);
+    // Readers that only want the values skip the element.
+    for (const bool exact : {false, true}) {
+        ParameterSet withElement, without;
+        if (exact) {
+            QCOMPARE(ParameterFile::readExact(expected, withElement), ReadStatus::Ok);
+            QCOMPARE(ParameterFile::readExact(fixture("known.cfg"), without), ReadStatus::Ok);
+        } else {
+            QCOMPARE(ParameterFile::read(expected, withElement), ReadStatus::Ok);
+            QCOMPARE(ParameterFile::read(fixture("known.cfg"), without), ReadStatus::Ok);
+        }
+        QCOMPARE(difference(withElement, without), QString());
+    }
+    ParameterFile::BackupInfo info;
+    QCOMPARE(ParameterFile::readBackup(expected, info), ParameterFile::BackupStatus::Found);
+    QVERIFY(info == fixtureBackup());
+}
+
+void tst_ParameterFile::backupElement_data()
+{
+    QTest::addColumn<QByteArray>("element");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("model");
+    using S = ParameterFile::BackupStatus;
+    QTest::newRow("none") << QByteArray() << int(S::Missing) << QString();
+    QTest::newRow("all pages read")
+        << QByteArray("<backup model=\"ALDER\" module=\"0\" firmware=\"\" "
+                      "time=\"2027-01-01T00:00:00Z\" notRead=\"\"/>")
+        << int(S::Found) << QStringLiteral("ALDER");
+    QTest::newRow("nested, other attributes later")
+        << QByteArray("<x><backup module=\"1\" model=\"LARCH\" extra=\"y\"></backup></x>")
+        << int(S::Found) << QStringLiteral("LARCH");
+    QTest::newRow("no model") << QByteArray("<backup module=\"1\"/>") << int(S::Malformed)
+                              << QString();
+    QTest::newRow("module out of range")
+        << QByteArray("<backup model=\"ALDER\" module=\"3\"/>") << int(S::Malformed) << QString();
+    QTest::newRow("not well-formed")
+        << QByteArray("<backup model=\"ALDER\" module=\"1\">") << int(S::FormatError) << QString();
+}
+
+void tst_ParameterFile::backupElement()
+{
+    QFETCH(QByteArray, element);
+    QFETCH(int, status);
+    QFETCH(QString, model);
+    const QByteArray text =
+        "<?xml version=\"1.0\"?>\r\n<body>\r\n" + element + "<baud>9600</baud>\r\n</body>\r\n";
+    ParameterFile::BackupInfo info;
+    QCOMPARE(int(ParameterFile::readBackup(text, info)), status);
+    QCOMPARE(info.model, model);
+}
+
+void tst_ParameterFile::exactReadingKeepsEveryValue()
+{
+    // Values a handset may hold that no page offers.
+    ParameterSet x = knownSet();
+    x.baud = 12345;
+    x.sbusVersion = 0x57;
+    x.fineTuning[0][3] = 127;
+    x.leftTrip[1][0] = 200;
+    x.safeProtectionValue[0][1] = 180;
+    x.channelMap[1][5] = 99;
+    x.noneValue[0][0] = -127;
+    x.keyGear[4] = 7;
+    x.hidOutput = 9;
+    x.throttleGear = 5;
+    x.throttleData[0] = -200;
+    x.freeWarning = 250;
+    x.lowVoltage = 25.5;
+    x.CANFrequency = 3;
+    x.canFrames[0].idType = 1;
+    x.canFrames[0].byteValue[2] = -128;
+    x.ttlCheckMode = 9;
+    x.ttlSlotChannel[39] = 200;
+    const QByteArray text = ParameterFile::document(x).toUtf8();
+
+    ParameterSet exact;
+    exact.m_module = x.m_module;
+    exact.canBaudText = x.canBaudText;
+    QCOMPARE(ParameterFile::readExact(text, exact), ReadStatus::Ok);
+    QCOMPARE(difference(exact, x), QString());
+    const QList<QByteArray> lines = ParameterFile::document(exact).toUtf8().split('\n');
+    QCOMPARE(lines, text.split('\n'));
+
+    // The window's reader fits them to the pages.
+    ParameterSet fitted;
+    int count = 0;
+    QCOMPARE(ParameterFile::read(text, fitted, &count), ReadStatus::Ok);
+    QVERIFY(count > 0);
+    QVERIFY(fitted.baud != x.baud);
+}
+
+void tst_ParameterFile::exactReadingNamesWhereItBroke()
+{
+    ParameterSet d;
+    d.baud = 9600;
+    ParameterFile::ReadError error;
+    const QByteArray text = "<?xml version=\"1.0\"?>\r\n<body>\r\n<baud>19200</baud>\r\n"
+                            "<hidMap>1,2,3</hidMaps>\r\n</body>\r\n";
+    QCOMPARE(ParameterFile::readExact(text, d, &error), ReadStatus::FormatError);
+    QCOMPARE(error.line, 4);
+    QCOMPARE(error.element, QStringLiteral("hidMap"));
+    QVERIFY(!error.message.isEmpty());
+    QCOMPARE(d.baud, 9600); // nothing of a broken file is taken
 }
 
 QTEST_GUILESS_MAIN(tst_ParameterFile)

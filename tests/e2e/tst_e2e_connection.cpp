@@ -215,12 +215,16 @@ void tst_E2eConnection::portThatNeverAnswers()
     MainWindow *w = f.createMainWindow();
     const QString port = f.handset().portName();
     QCOMPARE(w->connectionLabel()->text(), ConnectionTexts::trying(port));
+    auto *heading = w->findChild<QLabel *>(QStringLiteral("label_state"));
+    QVERIFY(heading);
+    QCOMPARE(heading->text(), QStringLiteral("Remote control unit is connecting..."));
     QVERIFY(!w->startChooser()->isVisible());
-    // About three seconds after the handshake the start screen says so.
+    // About three seconds after the handshake the start screen says so, once.
     QTRY_COMPARE_WITH_TIMEOUT(w->link()->state(), State::NoAnswer, 4000);
+    QCOMPARE(heading->text(), ConnectionTexts::heading(State::NoAnswer));
     QCOMPARE(w->connectionLabel()->text(), ConnectionTexts::noAnswer(port));
     QVERIFY(w->startChooser()->isVisible());
-    QCOMPARE(w->startChooser()->status(), ConnectionTexts::noAnswer(port));
+    QCOMPARE(w->startChooser()->status(), QString());
     QCOMPARE(w->startChooser()->portName(), port);
     QVERIFY(f.dialogs().isEmpty());
     QCOMPARE(codesOf(f.frames()), QStringLiteral("DF, FF"));

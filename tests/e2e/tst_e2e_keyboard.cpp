@@ -5,9 +5,11 @@
 #include "handsetfixture.h"
 #include "pages/channellisteninterface.h"
 #include "pages/sbusconfig.h"
+#include "views/modelview.h"
 #include "widgets/mcalculator.h"
 #include "widgets/mspinbox.h"
 #include "widgets/phaseswitch.h"
+#include "widgets/returnkey.h"
 
 #include <QPushButton>
 #include <QtTest>
@@ -31,6 +33,7 @@ class tst_E2eKeyboard : public QObject
     Q_OBJECT
 private slots:
     void keyboardWriteSendsTheMouseFrames();
+    void focusFollowsTheScreensAndReturnPresses();
 
 private:
     // The SBUS1 write after the edits, made with the mouse or with the keys.
@@ -105,6 +108,45 @@ void tst_E2eKeyboard::keyboardWriteSendsTheMouseFrames()
     const QByteArray keys = writeAfterEdits(true);
     QVERIFY2(mouse.size() > 100, mouse.constData()); // 85 bytes as hex
     QCOMPARE(keys, mouse);
+}
+
+void tst_E2eKeyboard::focusFollowsTheScreensAndReturnPresses()
+{
+    ReturnKey::install();
+    HandsetFixture f;
+    QVERIFY2(f.start(QStringLiteral("BIRCH"), 1), qPrintable(f.error()));
+    MainWindow *w = f.createIdentifiedWindow();
+    QVERIFY(w && w->hub());
+    w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    // Connected: a control of the model view has the focus, not a leftover
+    // of the start screen.
+    ModelView *view = w->modelView(1);
+    QVERIFY(view);
+    QTRY_VERIFY(QApplication::focusWidget() && view->isAncestorOf(QApplication::focusWidget()));
+
+    // Return on the view's focused button opens the hub; the current page's
+    // button takes the focus there.
+    auto *focused = qobject_cast<QPushButton *>(QApplication::focusWidget());
+    QVERIFY(focused);
+    for (int i = 0; i < 4 && focused->text() != ModelView::tr("通道配置"); ++i) {
+        QTest::keyClick(focused, Qt::Key_Tab);
+        focused = qobject_cast<QPushButton *>(QApplication::focusWidget());
+        QVERIFY(focused);
+    }
+    f.clearFrames();
+    QTest::keyClick(focused, Qt::Key_Return);
+    QTRY_COMPARE(w->centralWidget(), static_cast<QWidget *>(w->hub()));
+    QTRY_COMPARE(QApplication::focusWidget(),
+                 static_cast<QWidget *>(w->hub()->button(QStringLiteral("sbus1Config"))));
+    QVERIFY(f.waitForFrame(0xA7));
+
+    // Return on a focused hub button presses it: Read Data reads the page.
+    QPushButton *read = w->hub()->button(QStringLiteral("readData"));
+    read->setFocus(Qt::TabFocusReason);
+    f.clearFrames();
+    QTest::keyClick(read, Qt::Key_Return);
+    QVERIFY2(f.waitForFrame(0xA3, QByteArray(1, '\0')), qPrintable(f.dump()));
 }
 
 QTEST_MAIN(tst_E2eKeyboard)

@@ -411,6 +411,9 @@ void tst_E2eSbus::usableAtTheSmallestWindow()
     QVERIFY2(page, qPrintable(f.error()));
     MainWindow *w = f.window();
     w->setWindowState(Qt::WindowNoState);
+    // The offscreen screen (800 x 600) is smaller than the window's minimum,
+    // which gives way to it there; a screen that holds it keeps it.
+    w->setMinimumSize(MainWindow::MinimumWidth, MainWindow::MinimumHeight);
     w->resize(1, 1);
     QCOMPARE(w->size(), QSize(MainWindow::MinimumWidth, MainWindow::MinimumHeight));
     QVERIFY(QTest::qWaitForWindowExposed(w));

@@ -9,11 +9,13 @@
 #include "pages/parameterpage.h"
 #include "wirechecks.h"
 
+#include <QDir>
 #include <QFile>
 #include <QLoggingCategory>
 #include <QPushButton>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
 #include <utility>
@@ -22,9 +24,12 @@ class tst_E2eStartOptions : public QObject
 {
     Q_OBJECT
 private slots:
+    void cleanup();
     void portOption();
     void restartOpensTheHubOnItsFirstPage();
     void saveKeepsTheFileToItself();
+    void saveAddsTheSuffix_data();
+    void saveAddsTheSuffix();
 };
 
 namespace {
@@ -34,6 +39,14 @@ void collect(QtMsgType, const QMessageLogContext &, const QString &text)
     g_messages << text;
 }
 } // namespace
+
+void tst_E2eStartOptions::cleanup()
+{
+    // A closed window asked the application to quit; let that pass, or the
+    // next test's question would end before it is asked.
+    QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+    qApp->exec();
+}
 
 void tst_E2eStartOptions::portOption()
 {
@@ -126,6 +139,66 @@ void tst_E2eStartOptions::saveKeepsTheFileToItself()
     for (const QString &m : std::as_const(g_messages))
         QVERIFY2(!m.contains(QLatin1String("<?xml")) && !m.contains(QLatin1String("</")),
                  qPrintable(m.left(200)));
+}
+
+void tst_E2eStartOptions::saveAddsTheSuffix_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("saved");
+    QTest::addColumn<int>("existing"); // -1 none; 0 or 1: a file there, the answer no or yes
+    QTest::newRow("no suffix") << "set"
+                               << "set.cfg" << -1;
+    QTest::newRow("a trailing dot") << "set."
+                                    << "set.cfg" << -1;
+    QTest::newRow("a suffix of its own") << "set.xml"
+                                         << "set.xml" << -1;
+    QTest::newRow("in a folder with a dot") << "sets.v2/set"
+                                            << "sets.v2/set.cfg" << -1;
+    QTest::newRow("set.cfg there, kept") << "set"
+                                         << "set.cfg" << 0;
+    QTest::newRow("set.cfg there, replaced") << "set"
+                                             << "set.cfg" << 1;
+}
+
+void tst_E2eStartOptions::saveAddsTheSuffix()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, saved);
+    QFETCH(int, existing);
+    HandsetFixture f;
+    QVERIFY2(f.start("BIRCH", 1), qPrintable(f.error()));
+    MainWindow *w = f.createIdentifiedWindow();
+    QVERIFY(w);
+    const QString folder = f.appFolder() + QStringLiteral("/files/");
+    QVERIFY(QDir().mkpath(folder + QStringLiteral("sets.v2")));
+    const QString path = folder + saved;
+    if (existing >= 0) {
+        QFile old(path);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("the user's other file");
+        old.close();
+        f.setAnswer(existing == 1);
+    }
+    Prompts::setFileHook(
+        [&](bool, const QString &, const QString &, const QString &) { return folder + typed; });
+    const QString lastPath = w->m_lastPath;
+    w->slot_saveConfigFile();
+    Prompts::setFileHook(nullptr);
+    QVERIFY(!QFile::exists(folder + typed) || typed == saved);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    if (existing == 0) {
+        QCOMPARE(bytes, QByteArray("the user's other file"));
+        QCOMPARE(w->m_lastPath, lastPath);
+        return;
+    }
+    QVERIFY(bytes.startsWith("<?xml"));
+    // The name saved is the one the next dialog starts from.
+    QCOMPARE(w->m_lastPath, path);
+    QFile last(f.appFolder() + QStringLiteral("/config/lastAddr.tmp"));
+    QVERIFY(last.open(QIODevice::ReadOnly));
+    QCOMPARE(QString::fromLocal8Bit(last.readAll()), path);
 }
 
 QTEST_MAIN(tst_E2eStartOptions)

@@ -51,7 +51,7 @@ for f in bin/selvane share/selvane/config/StyleSheets.qss share/selvane/config/A
          share/selvane/translations/chinese.qm share/selvane/image/yes.png share/selvane/copyright.ini \
          share/applications/org.selvane.Selvane.desktop share/metainfo/org.selvane.Selvane.metainfo.xml \
          share/icons/hicolor/48x48/apps/org.selvane.Selvane.png \
-         share/icons/hicolor/scalable/apps/org.selvane.Selvane.svg share/man/man1/selvane.1; do
+         share/icons/hicolor/scalable/apps/org.selvane.Selvane.svg share/man/man1/selvane.1.gz share/doc/selvane/copyright; do
     [ -e "$prefix/$f" ] || fail "the install lacks $f"
 done
 for f in config log temp selvane bin/config; do

@@ -9,6 +9,9 @@ build=$1 version=$2
 work=$(mktemp -d "${TMPDIR:-/tmp}/selvane-deb.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
+for tool in lintian hardening-check; do
+    command -v "$tool" >/dev/null || fail "$tool is missing (./dev installs it)"
+done
 
 cpack -G DEB -B "$work/out" --config "$build/CPackConfig.cmake" >"$work/cpack.log" 2>&1 ||
     { cat "$work/cpack.log"; fail "cpack -G DEB"; }
@@ -23,12 +26,24 @@ dpkg-deb -c "$deb" >"$work/contents"
 for f in ./usr/bin/selvane ./usr/share/selvane/config/StyleSheets.qss \
          ./usr/share/applications/org.selvane.Selvane.desktop \
          ./usr/share/metainfo/org.selvane.Selvane.metainfo.xml \
-         ./usr/share/icons/hicolor/256x256/apps/org.selvane.Selvane.png ./usr/share/man/man1/selvane.1; do
+         ./usr/share/icons/hicolor/256x256/apps/org.selvane.Selvane.png \
+         ./usr/share/man/man1/selvane.1.gz ./usr/share/doc/selvane/copyright \
+         ./usr/share/doc/selvane/changelog.gz; do
     grep -q " $f\$" "$work/contents" || fail "the package lacks $f"
 done
 ! grep -Eq ' ./usr/(config|log|temp)/' "$work/contents" || fail "portable folders in the package"
 
 dpkg -x "$deb" "$work/root"
+# Debian's own checks: lintian finds no error in the package, and the program
+# carries the hardening of dpkg-buildflags (PIE, stack protector, fortify,
+# full RELRO; control-flow protection is not among Debian 12's defaults).
+lintian --fail-on error --tag-display-limit 0 "$deb" >"$work/lintian.log" 2>&1 ||
+    { cat "$work/lintian.log"; fail "lintian"; }
+grep -v '^running with root privileges' "$work/lintian.log" || true
+hardening-check --nocfprotection "$work/root/usr/bin/selvane" ||
+    fail "hardening-check: the program lacks the distribution's hardening"
+# The description is one paragraph: no line of its own made of a full stop.
+! dpkg-deb -f "$deb" Description | grep -qx ' \.' || fail "the description is split into paragraphs"
 out=$(env -u DISPLAY -u WAYLAND_DISPLAY TMPDIR="$work" "$work/root/usr/bin/selvane" --version)
 [ "$out" = "selvane $version" ] || fail "selvane --version printed '$out'"
 echo "$out"

@@ -7,6 +7,7 @@
 #include "app/logging.h"
 #include "app/mainwindow.h"
 #include "app/portchooser.h"
+#include "app/statusline.h"
 #include "link/handsetlink.h"
 #include "dialogs/prompts.h"
 #include "app/windowmemory.h"
@@ -19,6 +20,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -70,6 +72,22 @@ void tst_Installed::initTestCase()
 
 void tst_Installed::session()
 {
+    // The first start in an empty home: the shipped port.xml names COM3, a
+    // name no port here has. No open is tried and no box comes before the
+    // start screen, which offers the ports; its heading says what the status
+    // line says.
+    {
+        MainWindow first;
+        QVERIFY2(m_boxes.isEmpty(), qPrintable(m_boxes.join('\n')));
+        QCOMPARE(first.link()->state(), HandsetLink::State::NoPort);
+        QVERIFY(!first.link()->serialPort());
+        QVERIFY(first.startChooser() && first.startChooser()->isVisible());
+        auto *heading = first.findChild<QLabel *>(QStringLiteral("label_state"));
+        QVERIFY(heading);
+        QCOMPARE(heading->text(), first.statusLine()->connectionText());
+        QVERIFY(!QFile::exists(m_data + QStringLiteral("/config/port.xml")));
+    }
+
     ModuleServer module;
     QVERIFY(module.listen());
     HandsetEmulator handset;
@@ -128,14 +146,14 @@ void tst_Installed::session()
              QStandardPaths::writableLocation(QStandardPaths::CacheLocation) +
                  QStringLiteral("/temp"));
 
-    // Without --port the shipped COM3 fails; the port chosen on the start
-    // screen goes into the user's port.xml, which the next start uses.
+    // Without --port the shipped COM3 is passed over; the port chosen on the
+    // start screen goes into the user's port.xml, which the next start uses.
     w = new MainWindow;
     // (No box is seen from here on: the first window's close asked the
     // application to quit, so a modal box ends at once. The boxes are the
     // start-up tests' business.)
     QTRY_VERIFY_WITH_TIMEOUT(w->startChooser() && w->startChooser()->isVisible(), 5000);
-    QCOMPARE(w->link()->portName(), QStringLiteral("COM3"));
+    QVERIFY(w->link()->portName().isEmpty());
     w->startChooser()->nameField()->setText(handset.portName());
     QTest::mouseClick(w->startChooser()->connectButton(), Qt::LeftButton);
     QTRY_VERIFY_WITH_TIMEOUT(w->hub(), 5000);

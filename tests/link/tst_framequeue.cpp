@@ -51,7 +51,8 @@ void tst_FrameQueue::orderAndNewestStreamFrame()
     q.push(frame(0xC2));
     QVERIFY(handled.isEmpty()); // nothing is handled inside push
     QCOMPARE(q.size(), 4);
-    QTRY_COMPARE(handled.size(), 4);
+    q.handlePending();
+    QCOMPARE(handled.size(), 4);
     QCOMPARE(describe(handled), QStringLiteral("c0:0a fe:0b a5:03 c2:"));
     QCOMPARE(q.size(), 0);
     QCOMPARE(q.bytes(), 0);
@@ -84,7 +85,8 @@ void tst_FrameQueue::heldFramesStayBounded()
         QVERIFY(q.bytes() <= FrameQueue::MaxBytes);
     }
     QVERIFY(q.dropped() > 0);
-    QTRY_COMPARE(q.size(), 0);
+    q.handlePending();
+    QCOMPARE(q.size(), 0);
     // The newest frames survive, in order, and the stream's last frame is there.
     const Frame &last26 = handled.at(handled.size() - 2);
     QCOMPARE(last26.code, quint8(0x26));
@@ -96,8 +98,8 @@ void tst_FrameQueue::heldFramesStayBounded()
 void tst_FrameQueue::waitingHandlerKeepsOrder()
 {
     // The first handler waits while processing events; a frame pushed meanwhile
-    // is not handled inside it, but right after it returns, with nothing more
-    // arriving.
+    // is not handled inside it, but right after it returns by the same pass,
+    // with nothing more arriving.
     FrameQueue q;
     QStringList log;
     bool inside = false;
@@ -114,7 +116,8 @@ void tst_FrameQueue::waitingHandlerKeepsOrder()
         inside = false;
     });
     q.push(frame(0xFF, "ALDER"));
-    QTRY_COMPARE(log.size(), 4);
+    q.handlePending();
+    QCOMPARE(log.size(), 4);
     QCOMPARE(log, QStringList({"begin ff", "end ff", "begin e5", "end e5"}));
 }
 
@@ -128,7 +131,8 @@ void tst_FrameQueue::ownerGoneDuringHandler()
     });
     q->push(frame(0xDF, "\x01"));
     q->push(frame(0xFF, "ALDER"));
-    QTRY_COMPARE(handled, 1);
+    q->handlePending();
+    QCOMPARE(handled, 1);
     waitWithEvents(20);
     QCOMPARE(handled, 1);
 }

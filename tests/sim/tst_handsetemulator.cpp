@@ -16,6 +16,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <csignal>
+#include <sys/types.h>
+
 namespace {
 QByteArray hex(const char *text)
 {
@@ -111,6 +114,7 @@ private slots:
     void reportsAndFactoryReset();
     void scriptedFaults();
     void roughLine();
+    void lostRequestsAndSilence();
     void backlogKeepsWholeFrames();
     void commandLine();
 };
@@ -570,6 +574,53 @@ void tst_HandsetEmulator::scriptedFaults()
     QCOMPARE(handset.refusedWrites()[0].payload, hex("2A 00"));
 }
 
+void tst_HandsetEmulator::lostRequestsAndSilence()
+{
+    HandsetEmulator handset;
+    QVERIFY(handset.open());
+    Client tool;
+    QVERIFY(tool.open(handset.portName()));
+
+    // The second write of E8 is lost: not carried out, not answered; the
+    // first and third are.
+    handset.loseRequest(0xE8, 2);
+    tool.send(0xE8, hex("0A"));
+    tool.send(0xE8, hex("0B"));
+    QVERIFY(tool.waitFor(0xE8));
+    tool.take(0xE8);
+    QTest::qWait(100);
+    QCOMPARE(tool.indexOf(0xE8), -1);
+    QCOMPARE(handset.state().stored(0xE9), hex("0A"));
+    tool.send(0xE8, hex("0C"));
+    QVERIFY(tool.waitFor(0xE8));
+    QCOMPARE(handset.state().stored(0xE9), hex("0C"));
+    QCOMPARE(handset.received().size(), 3); // all three came off the line
+
+    // Silent after two more frames: the second is still answered, the stream
+    // stops, and later requests are recorded but neither answered nor done.
+    tool.send(0xE5, hex("02 32"));
+    QVERIFY(tool.waitFor(0xA5));
+    handset.goSilentAfter(2);
+    tool.frames.clear();
+    tool.send(0xDF);
+    tool.send(0xFF);
+    QVERIFY(tool.waitFor(0xFF));
+    QTRY_VERIFY(handset.isSilent());
+    QVERIFY(!handset.isStreaming());
+    tool.send(0xE8, hex("0D"));
+    tool.send(0xFF);
+    QTest::qWait(150);
+    tool.frames.clear();
+    QTest::qWait(100);
+    tool.poll();
+    QVERIFY(tool.frames.isEmpty());
+    QCOMPARE(handset.state().stored(0xE9), hex("0C"));
+    QCOMPARE(handset.received().last().code, quint8(0xFF));
+    handset.clearScript();
+    tool.send(0xFF);
+    QVERIFY(tool.waitFor(0xFF));
+}
+
 void tst_HandsetEmulator::roughLine()
 {
     HandsetEmulator handset;
@@ -649,6 +700,17 @@ void tst_HandsetEmulator::commandLine()
     QCOMPARE(tool.take(0xC6).payload.size(), 8);
     QTRY_VERIFY(tool.indexOf(0x26) >= 0);
     QCOMPARE(tool.take(0x26).payload, HandsetEmulator::canFramePayload(0));
+
+    // SIGUSR2 silences it.
+    ::kill(pid_t(sim.processId()), SIGUSR2);
+    QTRY_VERIFY(sim.canReadLine());
+    QCOMPARE(QString::fromUtf8(sim.readLine()).trimmed(), QStringLiteral("silent"));
+    tool.frames.clear();
+    tool.send(0xDF);
+    QTest::qWait(200);
+    tool.poll();
+    for (const Frame &f : tool.frames)
+        QVERIFY2(f.code != 0xDF, "a silent handset answered");
 
     // Stopped as ./dev run stops it: the link goes with it.
     sim.terminate();

@@ -2,6 +2,7 @@
 // The program's command line: what each option asks for, and the real
 // program's answers to --help, --version and a bad option without a display.
 #include "app/application.h"
+#include "app/clioptions.h"
 #include "app/commandline.h"
 #include "app/logging.h"
 
@@ -109,6 +110,18 @@ void tst_CommandLine::program_data()
                              << "";
     QTest::newRow("bad option") << QStringList{"--frobnicate"} << 2 << ""
                                 << "selvane: Unknown option 'frobnicate'.";
+    // The commands: each has its help and its own options.
+    QTest::newRow("command help") << QStringList{"restore", "--help"} << 0
+                                  << "Usage: selvane restore [--port P] [--force]"
+                                  << "";
+    QTest::newRow("option of another command")
+        << QStringList{"diff", "--port", "x", "a.cfg", "b.cfg"} << 2 << ""
+        << "selvane diff: Unknown option 'port'.";
+    QTest::newRow("command without its file") << QStringList{"backup", "--port", "x"} << 2 << ""
+                                              << "selvane backup: backup takes one FILE";
+    QTest::newRow("a command's bad language")
+        << QStringList{"diff", "--lang", "fr", "a.cfg", "b.cfg"} << 2 << ""
+        << "selvane diff: --lang takes zh or en, not 'fr'";
 }
 
 void tst_CommandLine::program()
@@ -210,6 +223,12 @@ void tst_CommandLine::manualPageNamesEveryOption()
     for (auto it = option.globalMatch(CommandLine::usage()); it.hasNext();)
         options << it.next().captured(1);
     QVERIFY(options.size() >= 5);
+    // Every command, and every option its help names.
+    for (const QString &command : CliOptions::commands()) {
+        QVERIFY2(text.contains(QStringLiteral(".B selvane ") + command), qPrintable(command));
+        for (auto it = option.globalMatch(CliOptions::helpText(command)); it.hasNext();)
+            options << it.next().captured(1);
+    }
     for (QString o : options)
         QVERIFY2(text.contains(o.replace(QLatin1String("-"), QLatin1String("\\-"))), qPrintable(o));
 }

@@ -2,6 +2,7 @@
 #include "data/comprehensivecodec.h"
 #include "data/parameterfile.h"
 #include "pages/comprehensiveconfig.h"
+#include "paintrecorder.h"
 #include "widgets/inputguard.h"
 #include "widgets/mcalculator.h"
 #include "widgets/mcheckbox.h"
@@ -9,6 +10,7 @@
 #include "widgets/phaseswitch.h"
 #include "widgets/sbuschannel.h"
 
+#include <QAccessible>
 #include <QComboBox>
 #include <QListView>
 #include <QPushButton>
@@ -90,6 +92,7 @@ private slots:
     void wrongRepliesChangeNothing_data();
     void wrongRepliesChangeNothing();
     void batteryAndDevices();
+    void batteryReportRepaintsOnlyItsTexts();
     void throttleBarFollowsStream();
     void versionsAndControlSwitch();
     void fileSectionRoundTrip();
@@ -99,6 +102,7 @@ private slots:
     void hidModeShowsItsText();
     void fileSectionShowsScreen();
     void noControlSwitchKeepsFlags();
+    void readableByScreenReader();
 
 private:
     ParameterSet *m_set = nullptr;
@@ -488,6 +492,41 @@ void tst_ComprehensiveConfig::batteryAndDevices()
     QCOMPARE(m_page->bootTexts().size(), 3);
 }
 
+void tst_ComprehensiveConfig::batteryReportRepaintsOnlyItsTexts()
+{
+    // Twice a second a report comes: it repaints its two texts, not the page.
+    openAll();
+    QVERIFY(QTest::qWaitForWindowExposed(m_page));
+    m_page->slot_information(BatteryLevel, hex("072d503c8046"));
+    QCoreApplication::processEvents();
+    const QImage before = m_page->grab().toImage();
+    PaintRecorder recorder;
+    m_page->installEventFilter(&recorder);
+    m_page->slot_information(BatteryLevel, hex("08035f3c8050"));
+    QCoreApplication::processEvents();
+    QVERIFY(!recorder.painted.isEmpty());
+    for (const QRect &r : recorder.painted)
+        QVERIFY2(r.width() <= 400 && r.height() <= 60,
+                 qPrintable(QStringLiteral("%1x%2").arg(r.width()).arg(r.height())));
+    // What changed on screen lies inside what was painted.
+    const QImage after = m_page->grab().toImage();
+    QCOMPARE(after.size(), before.size());
+    bool changed = false;
+    for (int y = 0; y < after.height(); ++y)
+        for (int x = 0; x < after.width(); ++x)
+            if (after.pixel(x, y) != before.pixel(x, y)) {
+                changed = true;
+                QVERIFY2(recorder.painted.contains(QPoint(x, y)),
+                         qPrintable(QStringLiteral("%1,%2").arg(x).arg(y)));
+            }
+    QVERIFY(changed);
+    // The same report again paints nothing.
+    recorder.painted = QRegion();
+    m_page->slot_information(BatteryLevel, hex("08035f3c8050"));
+    QCoreApplication::processEvents();
+    QVERIFY(recorder.painted.isEmpty());
+}
+
 void tst_ComprehensiveConfig::throttleBarFollowsStream()
 {
     const auto frame = [](int raw) {
@@ -721,6 +760,49 @@ void tst_ComprehensiveConfig::noControlSwitchKeepsFlags()
     QCOMPARE(m_page->writeList().at(10).toHex(' '), QByteArray("ff 11 00 00 10 01 01"));
     QVERIFY(
         m_page->fileSection().contains(QStringLiteral("<sbusControl-2>1,0,1,0;</sbusControl-2>")));
+}
+
+// Section headers tell whether they are open, without the padding of their text; what
+// the page paints (labels, the battery and signal readouts, the firmware versions) is in
+// the tree where it is painted.
+void tst_ComprehensiveConfig::readableByScreenReader()
+{
+    m_page->show();
+    m_page->grab();
+    QAccessibleInterface *header =
+        QAccessible::queryAccessibleInterface(m_page->sectionHeader(ComprehensiveConfig::About));
+    QCOMPARE(header->text(QAccessible::Name),
+             m_page->sectionHeader(ComprehensiveConfig::About)->text().trimmed());
+    QVERIFY(header->state().expandable && header->state().collapsed && !header->state().expanded);
+    header->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    QVERIFY(m_page->isSectionOpen(ComprehensiveConfig::About));
+    QVERIFY(header->state().expanded && !header->state().collapsed);
+
+    m_page->slot_information(BatteryLevel, hex("08035f3c8046"));
+    m_page->slot_information(DeviceInfo, QByteArray("\x01\x00"
+                                                    "B1\r\nA1",
+                                                    8));
+    openAll();
+    QAccessibleInterface *page = QAccessible::queryAccessibleInterface(m_page);
+    QHash<QString, QRect> texts;
+    for (int i = 0; i < page->childCount(); ++i) {
+        QAccessibleInterface *c = page->child(i);
+        QCOMPARE(page->indexOfChild(c), i);
+        if (c->role() == QAccessible::StaticText)
+            texts.insert(c->text(QAccessible::Name), c->rect());
+    }
+    for (const QString &t :
+         {QStringLiteral("电池电压"), QStringLiteral("8.03 V 95%"), QStringLiteral("信号强度"),
+          QStringLiteral("-60 dbm 70%"), QStringLiteral("B1"), QStringLiteral("A1"),
+          QStringLiteral("空闲报警")})
+        QVERIFY2(texts.contains(t),
+                 qPrintable(QStringList(texts.keys()).join(QLatin1String(" | "))));
+    // Each where it is painted: the readout right of its label, on its row.
+    const QRect label = texts.value(QStringLiteral("电池电压"));
+    const QRect readout = texts.value(QStringLiteral("8.03 V 95%"));
+    QVERIFY(m_page->rect().contains(label.translated(-m_page->mapToGlobal(QPoint()))));
+    QCOMPARE(readout.top(), label.top());
+    QVERIFY(readout.left() > label.left());
 }
 
 QTEST_MAIN(tst_ComprehensiveConfig)

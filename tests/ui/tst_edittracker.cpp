@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Which pages show edits the handset does not hold: every field a user can
 // edit marks its page, looking never stores, replies and writes settle.
-#include "dialogs/prompts.h"
 #include "data/appfolder.h"
 #include "data/parameterset.h"
+#include "dialogs/prompts.h"
 #include "pages/channellisteninterface.h"
 #include "pages/edittracker.h"
 #include "pages/parameterpage.h"
@@ -14,6 +14,7 @@
 #include "widgets/mspinbox.h"
 #include "widgets/phaseswitch.h"
 
+#include <QAccessible>
 #include <QComboBox>
 #include <QDialog>
 #include <QDir>
@@ -113,6 +114,8 @@ private slots:
     void sbusOutputsAreSeparate();
     void dismissedEditsAreNotAskedAgain();
     void userInputRefreshesTheMark();
+    void accessibleEditMarksThePage_data();
+    void accessibleEditMarksThePage();
 
 private:
     QTemporaryDir m_dir;
@@ -286,6 +289,53 @@ void tst_EditTracker::userInputRefreshesTheMark()
     QTRY_COMPARE(marks.size(), 2);
     QVERIFY(!marks.at(1).at(1).toBool());
     QCOMPARE(nav->text(), hub.caption(0));
+}
+
+void tst_EditTracker::accessibleEditMarksThePage_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::newRow("value set") << "trim";
+    QTest::newRow("entry chosen") << "mapping";
+    QTest::newRow("phase toggled") << "phase";
+    QTest::newRow("tick toggled") << "failsafe";
+}
+
+// A screen reader changes a value without a key or a click: the page is marked at once
+// all the same.
+void tst_EditTracker::accessibleEditMarksThePage()
+{
+    QFETCH(QString, control);
+    ParameterSet data;
+    ChannelListenInterface hub(data, nullptr);
+    hub.resize(1200, 700);
+    hub.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&hub));
+    hub.grab();
+    QSignalSpy marks(hub.editTracker(), &EditTracker::changedStateChanged);
+    auto *sbus = qobject_cast<SbusConfig *>(hub.page(0));
+    const int channel = 2;
+    if (control == QLatin1String("trim")) {
+        MSpinBox *box = sbus->fineTuningBox(channel);
+        QAccessibleInterface *a = QAccessible::queryAccessibleInterface(box);
+        a->valueInterface()->setCurrentValue(box->currentValue() + 3);
+    } else if (control == QLatin1String("mapping")) {
+        QComboBox *combo = sbus->mappingCombo(channel);
+        QAccessibleInterface *a = QAccessible::queryAccessibleInterface(combo);
+        const int target = (combo->currentIndex() + 1) % combo->count();
+        QAccessibleInterface *entry = a->child(target);
+        QVERIFY(entry && entry->actionInterface());
+        entry->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QCOMPARE(combo->currentIndex(), target);
+    } else {
+        QWidget *w = control == QLatin1String("phase")
+                         ? static_cast<QWidget *>(sbus->phaseSwitch(channel))
+                         : sbus->failsafeBox(channel);
+        QAccessibleInterface *a = QAccessible::queryAccessibleInterface(w);
+        a->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    }
+    QTRY_COMPARE(marks.size(), 1);
+    QCOMPARE(marks.at(0).at(0).toInt(), 0);
+    QVERIFY(marks.at(0).at(1).toBool());
 }
 
 QTEST_MAIN(tst_EditTracker)

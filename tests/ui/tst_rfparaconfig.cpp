@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The radio parameter window on its own: controls, input checks, opening.
 #include "app/mainwindow.h"
+#include "data/usersettings.h"
 #include "radio/logwidget.h"
+#include "radio/rfparaconfig.h"
 #include "radiofixture.h"
 
 #include <QApplication>
@@ -11,6 +13,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSettings>
+#include <QTemporaryDir>
 #include <QtTest>
 
 class tst_RFParaConfig : public QObject
@@ -29,6 +33,7 @@ private slots:
     void refusedInput();
     void startScreenOpensWindows();
     void logButtonOpensLogWindows();
+    void lastAddressIsRemembered();
 
 private:
     QScopedPointer<RadioFixture> f;
@@ -219,6 +224,37 @@ void tst_RFParaConfig::logButtonOpensLogWindows()
         l->close();
     }
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+void tst_RFParaConfig::lastAddressIsRemembered()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString ini = dir.filePath(QStringLiteral("selvane.conf"));
+    UserSettings::useFile(ini);
+    auto off = qScopeGuard([] { UserSettings::useFile(QString()); });
+    // Nothing kept yet: the first-run address.
+    {
+        RFParaConfig fresh;
+        QCOMPARE(fresh.findChild<QLineEdit *>(QStringLiteral("lineEdit_ip"))->text(),
+                 QStringLiteral("192.168.168.11"));
+    }
+    // A connection that worked is kept for both kinds of window.
+    QVERIFY(f->connectWindow(false));
+    const QString address = f->w<QLineEdit>("lineEdit_ip")->text();
+    QVERIFY(address.startsWith(QLatin1String("127.0.0.1")));
+    {
+        RFParaConfig next;
+        QCOMPARE(next.findChild<QLineEdit *>(QStringLiteral("lineEdit_ip"))->text(), address);
+        logWidget log;
+        QCOMPARE(log.findChild<QLineEdit *>(QStringLiteral("lineEdit_ip"))->text(), address);
+    }
+    // What the settings file holds is read as outside input: no address, no use.
+    QSettings(ini, QSettings::IniFormat)
+        .setValue(QStringLiteral("radio/address"), QStringLiteral("1.2.3.4/../x\nHost: evil"));
+    RFParaConfig edited;
+    QCOMPARE(edited.findChild<QLineEdit *>(QStringLiteral("lineEdit_ip"))->text(),
+             QStringLiteral("192.168.168.11"));
 }
 
 QTEST_MAIN(tst_RFParaConfig)

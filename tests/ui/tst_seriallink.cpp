@@ -3,6 +3,8 @@
 #include "app/connectiontexts.h"
 #include "app/mainwindow.h"
 #include "app/portchooser.h"
+#include "app/startport.h"
+#include "app/statusline.h"
 #include "data/appfolder.h"
 #include "dialogs/prompts.h"
 #include "link/frame.h"
@@ -11,6 +13,7 @@
 
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QMessageBox>
 #include <QSerialPort>
 #include <QTemporaryDir>
@@ -71,6 +74,8 @@ private slots:
     void lastOfSeveralPortsIsKept();
     void portThatCannotOpenWarns();
     void portFileWithoutPortOffersTheChooser();
+    void shippedWindowsPortIsPassedOver_data();
+    void shippedWindowsPortIsPassedOver();
     void manyFailedPortsAndLongNames_data();
     void manyFailedPortsAndLongNames();
     void replies();
@@ -165,6 +170,50 @@ void tst_SerialLink::portFileWithoutPortOffersTheChooser()
     QCOMPARE(w.link()->state(), HandsetLink::State::NoPort);
     QVERIFY(w.startChooser() && w.startChooser()->isVisible());
     QCOMPARE(w.startChooser()->status(), QString());
+}
+
+void tst_SerialLink::shippedWindowsPortIsPassedOver_data()
+{
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<bool>("usersOwn");
+    QTest::addColumn<QStringList>("opened");
+    const QStringList com3{QStringLiteral("COM3")};
+#ifdef Q_OS_WIN
+    QTest::newRow("Windows keeps COM3") << com3 << false << com3;
+#else
+    QTest::newRow("shipped COM3") << com3 << false << QStringList();
+    QTest::newRow("shipped com12 beside a real name")
+        << QStringList{QStringLiteral("com12"), QStringLiteral("/dev/ttyACM0")} << false
+        << QStringList{QStringLiteral("/dev/ttyACM0")};
+    QTest::newRow("the user's own file is tried as it is") << com3 << true << com3;
+    QTest::newRow("a name that only starts like one")
+        << QStringList{QStringLiteral("COM3x"), QStringLiteral("ttyCOM3")} << false
+        << QStringList{QStringLiteral("COM3x"), QStringLiteral("ttyCOM3")};
+#endif
+}
+
+void tst_SerialLink::shippedWindowsPortIsPassedOver()
+{
+    QFETCH(QStringList, names);
+    QFETCH(bool, usersOwn);
+    QFETCH(QStringList, opened);
+    QCOMPARE(StartPort::toOpen(names, usersOwn), opened);
+    if (QTest::currentDataTag() != QLatin1String("shipped COM3")) return;
+
+    // The first start in a portable folder with the shipped file: no open, no
+    // box, the chooser; the heading says what the status line says.
+    QFile shipped(QStringLiteral(SELVANE_ASSET_DIR "/config/port.xml"));
+    QVERIFY(shipped.open(QIODevice::ReadOnly));
+    writePortFile(QString::fromUtf8(shipped.readAll()));
+    MainWindow w;
+    QVERIFY2(m_dir->boxes().isEmpty(), qPrintable(m_dir->boxes().join(QLatin1Char('\n'))));
+    QVERIFY(!w.link()->serialPort());
+    QCOMPARE(w.link()->state(), HandsetLink::State::NoPort);
+    QVERIFY(w.startChooser() && w.startChooser()->isVisible());
+    auto *heading = w.findChild<QLabel *>(QStringLiteral("label_state"));
+    QVERIFY(heading);
+    QCOMPARE(heading->text(), w.statusLine()->connectionText());
+    QCOMPARE(heading->text(), ConnectionTexts::heading(HandsetLink::State::NoPort));
 }
 
 void tst_SerialLink::manyFailedPortsAndLongNames_data()

@@ -3,6 +3,7 @@
 // catalogue choice, the start screen, and the temp folder at exit.
 #include "app/application.h"
 #include "app/mainwindow.h"
+#include "app/statusline.h"
 #include "data/appfolder.h"
 #include "dialogs/prompts.h"
 #include "link/handsetlink.h"
@@ -151,7 +152,8 @@ void tst_Startup::construction()
 
     auto *state = w.findChild<QLabel *>(QStringLiteral("label_state"));
     QVERIFY(state);
-    QCOMPARE(state->text(), QStringLiteral("Remote control unit is connecting..."));
+    // No port file: the heading does not claim a connection the status line denies.
+    QCOMPARE(state->text(), w.statusLine()->connectionText());
     QCOMPARE(state->font().family(), QStringLiteral("Calibri"));
     QCOMPARE(state->font().pointSize(), 14);
     auto *website = w.findChild<QLabel *>(QStringLiteral("label_website"));

@@ -7,6 +7,7 @@
 #include "views/cedarinterface.h"
 #include "views/mapleinterface.h"
 #include "views/modelview.h"
+#include "views/modelviewaccessible.h"
 #include "views/modelviewfactory.h"
 #include "views/rowaninterface.h"
 #include "widgets/ctlbutton.h"
@@ -16,6 +17,7 @@
 #include "widgets/steeringwheel.h"
 #include "widgets/switch.h"
 
+#include <QAccessible>
 #include <QFile>
 #include <QPushButton>
 #include <QtTest>
@@ -165,6 +167,9 @@ private slots:
     void doubleClickRevealsCalibrationButton();
     void channelConfigHidesAndCloseSignals();
     void streamCoalescesIntoOnePaint();
+    void accessiblePainted_data();
+    void accessiblePainted();
+    void liveValuesAnnouncedOncePerInterval();
 };
 
 void TestModelViews::factory_data()
@@ -661,9 +666,131 @@ void TestModelViews::streamCoalescesIntoOnePaint()
     for (int i = 0; i < 5; ++i)
         QCoreApplication::processEvents();
     QCOMPARE(onView.paints, 1);
-    QCOMPARE(onBar.paints, 0); // the view draws its bars in its own paint
-    QCOMPARE(onStick.paints, 1);
+    QCOMPARE(onBar.paints, 0);   // the view draws its bars in its own paint
+    QCOMPARE(onStick.paints, 0); // and its controls
     QCOMPARE(view->bar(0, 0)->val(), ChannelDecoder::sbusValue(49 * 24));
+}
+
+namespace {
+QList<QAccessibleInterface *> childrenOf(QAccessibleInterface *a)
+{
+    QList<QAccessibleInterface *> out;
+    for (int i = 0; i < a->childCount(); ++i)
+        out << a->child(i);
+    return out;
+}
+
+QList<QAccessibleInterface *> withRole(const QList<QAccessibleInterface *> &all,
+                                       QAccessible::Role role)
+{
+    QList<QAccessibleInterface *> out;
+    for (QAccessibleInterface *c : all)
+        if (c->role() == role) out << c;
+    return out;
+}
+
+QVector<QAccessibleEvent *> *g_events = nullptr;
+void keepEvent(QAccessibleEvent *e)
+{
+    if (g_events && e->type() == QAccessible::ValueChanged) {
+        auto *v = static_cast<QAccessibleValueChangeEvent *>(e);
+        g_events->append(new QAccessibleValueChangeEvent(e->accessibleInterface(), v->value()));
+    }
+}
+} // namespace
+
+void TestModelViews::accessiblePainted_data()
+{
+    QTest::addColumn<int>("model");
+    QTest::addColumn<int>("hatButtons");
+    QTest::addColumn<int>("lights");
+    QTest::newRow("ALDER") << 0 << 0 << 0; // four sticks, knobs, switches
+    QTest::newRow("MAPLE") << 3 << 5 << 1; // wheels, the hat, the stop light
+    QTest::newRow("ROWAN") << 5 << 0 << 0; // twisting sticks
+}
+
+// What the view paints is in the tree as children of the view: each part named, with
+// its value and range, a button with its pressed state; the painted widgets themselves
+// are not there twice.
+void TestModelViews::accessiblePainted()
+{
+    QFETCH(int, model);
+    QFETCH(int, hatButtons);
+    QFETCH(int, lights);
+    auto view = makeView(model);
+    view->resize(1200, 700);
+    view->slot_information(ChannelData, neutralPayload(model));
+    view->bar(1, 4)->setVal(-37);
+    view->buttons().first()->setState(1);
+    view->grab(); // lays the parts out
+    QAccessibleInterface *a = QAccessible::queryAccessibleInterface(view.get());
+    const QList<QAccessibleInterface *> all = childrenOf(a);
+    for (int i = 0; i < all.size(); ++i) {
+        QAccessibleInterface *c = all.at(i);
+        QVERIFY(c && c->isValid());
+        QCOMPARE(c->parent(), a);
+        QCOMPARE(a->indexOfChild(c), i);
+        QVERIFY2(!c->text(QAccessible::Name).isEmpty(), qPrintable(QString::number(i)));
+        QVERIFY(!qobject_cast<SbusChannel *>(c->object()) && !qobject_cast<Rocker *>(c->object()));
+    }
+    const auto bars = withRole(all, QAccessible::ProgressBar);
+    QCOMPARE(bars.size(), 32);
+    QAccessibleInterface *bar = bars.at(16 + 4);
+    QCOMPARE(bar->text(QAccessible::Name), QStringLiteral("SBUS2 CH05"));
+    QCOMPARE(bar->valueInterface()->currentValue().toInt(), -37);
+    QCOMPARE(bar->valueInterface()->minimumValue().toInt(), -150);
+    QCOMPARE(bar->valueInterface()->maximumValue().toInt(), 150);
+    QCOMPARE(bar->rect().size(), view->bar(1, 4)->size());
+
+    int axes = 0;
+    for (const Rocker *s : view->sticks())
+        axes += s->isZAxis() ? 3 : 2;
+    QCOMPARE(withRole(all, QAccessible::Slider).size(), axes + view->wheels().size());
+    QCOMPARE(withRole(all, QAccessible::Dial).size(), view->knobs().size());
+    QCOMPARE(withRole(all, QAccessible::StaticText).size(), view->switches().size() + lights);
+    QList<QAccessibleInterface *> buttons; // the painted ones, not the push buttons
+    for (QAccessibleInterface *b : withRole(all, QAccessible::Button))
+        if (!b->object()) buttons << b;
+    QCOMPARE(buttons.size(), view->buttons().size() + hatButtons);
+    QVERIFY(buttons.first()->text(QAccessible::Name).contains(view->buttons().first()->text()));
+    QVERIFY(buttons.first()->state().pressed);
+    QVERIFY(!buttons.at(1)->state().pressed);
+    QCOMPARE(a->childAt(bar->rect().center().x(), bar->rect().center().y()), bar);
+}
+
+// However fast the stream, a part's new value reaches the accessibility layer once per
+// announcement interval, and it is the newest value.
+void TestModelViews::liveValuesAnnouncedOncePerInterval()
+{
+    auto view = makeView(0);
+    view->resize(1200, 700);
+    QVector<QAccessibleEvent *> events;
+    g_events = &events;
+    ModelViewAccessible::setEventObserver(keepEvent);
+    QAccessibleInterface *a = QAccessible::queryAccessibleInterface(view.get());
+    QAccessibleInterface *bar = withRole(childrenOf(a), QAccessible::ProgressBar).first();
+    // A burst of frames before the event loop runs again.
+    for (int f = 0; f < 50; ++f) {
+        QByteArray p = neutralPayload(0);
+        put(p, HeaderSize[0], quint16(300 + 10 * f));
+        view->slot_information(ChannelData, p);
+    }
+    const int newest = view->bar(0, 0)->val();
+    auto barEvents = [&] {
+        int n = 0;
+        for (QAccessibleEvent *e : events)
+            if (e->accessibleInterface() == bar) ++n;
+        return n;
+    };
+    QTRY_COMPARE(barEvents(), 1);
+    QTest::qWait(2 * ModelViewAccessible::AnnounceMs);
+    QCOMPARE(barEvents(), 1); // nothing more while the value stays
+    for (QAccessibleEvent *e : events)
+        if (e->accessibleInterface() == bar)
+            QCOMPARE(static_cast<QAccessibleValueChangeEvent *>(e)->value().toInt(), newest);
+    ModelViewAccessible::setEventObserver(nullptr);
+    g_events = nullptr;
+    qDeleteAll(events);
 }
 
 QTEST_MAIN(TestModelViews)

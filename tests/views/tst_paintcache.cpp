@@ -7,6 +7,7 @@
 #include "handsetmodel.h"
 #include "pages/comprehensiveconfig.h"
 #include "pages/sbushold.h"
+#include "paintrecorder.h"
 #include "views/cedarinterface.h"
 #include "views/modelview.h"
 #include "views/modelviewfactory.h"
@@ -110,20 +111,6 @@ QByteArray withChannel(QByteArray payload, int k, int raw)
     return payload;
 }
 
-// Everything a widget paints, as one region in its coordinates.
-class PaintRecorder : public QObject
-{
-public:
-    QRegion painted;
-
-protected:
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint) painted += static_cast<QPaintEvent *>(event)->region();
-        return false;
-    }
-};
-
 // A page with live bars inside a window, not at its top left (the bars' parts are
 // written straight into the window's pixels, at the page's offset in it).
 struct PageUnderTest
@@ -174,6 +161,8 @@ private slots:
     void lightRebuildsItsPartOnly();
     void partialInvalidation();
     void viewDrawsBarsAsBarsDrawThemselves();
+    void viewDrawsControlsAsTheyDrawThemselves_data() { views_data(); }
+    void viewDrawsControlsAsTheyDrawThemselves();
     void twistOverAPicture();
     void partialRepaintsLeaveNoTrails_data() { views_data(); }
     void partialRepaintsLeaveNoTrails();
@@ -217,20 +206,20 @@ void tst_PaintCache::widgets_data()
     QTest::newRow("vertical bar") << "SbusChannel" << QVariantMap{{"m_val", 120}}
                                   << QVariantMap{{"m_index", 1}};
     // One picture per state: each state's, and a restyle rebuilds them all.
-    QTest::newRow("button pressed") << "CtlButton" << QVariantMap{{"m_state", 0}}
-                                    << QVariantMap{{"PenColor", grey}};
+    QTest::newRow("button pressed")
+        << "CtlButton" << QVariantMap{{"m_state", 0}} << QVariantMap{{"PenColor", grey}};
     QTest::newRow("button green") << "CtlButton" << QVariantMap{{"m_state", 2}}
                                   << QVariantMap{{"text", QStringLiteral("F12")}};
     QTest::newRow("switch") << "Switch" << QVariantMap{{"m_index", 2}}
                             << QVariantMap{{"penColor", grey}};
-    QTest::newRow("horizontal switch") << "Switch" << QVariantMap{{"m_index", 0}}
-                                       << QVariantMap{{"m_direction", false}};
+    QTest::newRow("horizontal switch")
+        << "Switch" << QVariantMap{{"m_index", 0}} << QVariantMap{{"m_direction", false}};
     // "lit": the hat's lit directions, as its owner sets them.
     QTest::newRow("hat") << "SteeringWheel" << QVariantMap{{"lit", QVariantList{1, 4}}}
                          << QVariantMap{{"font", QFont(QStringLiteral("Sans"), 17)}};
     // The look without the centre button is the unlit one of before.
-    QTest::newRow("hat without centre") << "SteeringWheel" << QVariantMap{{"lit", QVariantList{4}}}
-                                        << QVariantMap{{"m_state", 0}};
+    QTest::newRow("hat without centre")
+        << "SteeringWheel" << QVariantMap{{"lit", QVariantList{4}}} << QVariantMap{{"m_state", 0}};
 }
 
 void tst_PaintCache::widgets()
@@ -451,6 +440,33 @@ void tst_PaintCache::viewDrawsBarsAsBarsDrawThemselves()
     QVERIFY(negative > 0 && negative < 32); // values on both sides were compared
 }
 
+// The sticks, knobs, wheels, switches and buttons are painted in the view's own paint:
+// the picture, on the screen after partial repaints and in a full paint, is the one
+// the controls give painting themselves, to the pixel.
+void tst_PaintCache::viewDrawsControlsAsTheyDrawThemselves()
+{
+    QFETCH(int, model);
+    std::unique_ptr<ModelView> view(createModelView(model, nullptr));
+    view->resize(1280, 800);
+    view->show();
+    QVERIFY(QTest::qWaitForWindowExposed(view.get()));
+    for (QWidget *w : view->findChildren<QWidget *>())
+        if (qobject_cast<Rocker *>(w) || qobject_cast<Dial *>(w) || qobject_cast<RotaryKnob *>(w))
+            QVERIFY2(w->isHidden(), qPrintable(w->objectName())); // the view paints it
+    for (qint64 ms : {0, 700, 2300, 5100}) { // with partial repaints in between
+        view->slot_information(ChannelData, frame(model, ms));
+        QCoreApplication::processEvents();
+    }
+    const QImage screen =
+        view->screen()->grabWindow(view->winId()).toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage hosted = view->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    view->setPartsHosted(false);
+    QCoreApplication::processEvents();
+    const QImage alone = view->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(largestDifference(hosted, alone), 0);
+    QCOMPARE(largestDifference(screen, alone), 0);
+}
+
 // The controls repaint only what moved. What is on the screen after a run of frames
 // must be what a full paint of the last frame gives: a repaint rectangle too small
 // would leave a trail of earlier positions behind.
@@ -519,11 +535,11 @@ void tst_PaintCache::partialRepaintsLeaveNoTrails()
             QCoreApplication::processEvents();
         }
         QCoreApplication::processEvents();
-        const QImage screen = window.screen()
-                                  ->grabWindow(window.winId(), at.x(), at.y(), view->width(),
-                                               view->height())
-                                  .toImage()
-                                  .convertToFormat(QImage::Format_RGB32);
+        const QImage screen =
+            window.screen()
+                ->grabWindow(window.winId(), at.x(), at.y(), view->width(), view->height())
+                .toImage()
+                .convertToFormat(QImage::Format_RGB32);
         const QImage full = view->grab().toImage().convertToFormat(QImage::Format_RGB32);
         QCOMPARE(screen.size(), full.size());
         QVERIFY(largestDifference(screen, full) <= 2);
@@ -557,8 +573,7 @@ void tst_PaintCache::directWritesPaintWhatThePainterWould_data()
     QTest::newRow("ratio 2") << 2 << QPoint(5, 3) << QRect() << QColor(66, 170, 249) << true;
     QTest::newRow("clipped") << 1 << QPoint(0, 0) << QRect(30, 25, 20, 10) << QColor(Qt::green)
                              << true;
-    QTest::newRow("translucent") << 1 << QPoint(0, 0) << QRect() << QColor(0, 255, 0, 100)
-                                 << false;
+    QTest::newRow("translucent") << 1 << QPoint(0, 0) << QRect() << QColor(0, 255, 0, 100) << false;
 }
 
 // A fill and a copy written straight into a raster image give what the painter gives,
@@ -592,9 +607,9 @@ void tst_PaintCache::directWritesPaintWhatThePainterWould()
         QPainter p(&device);
         p.translate(offset);
         if (!clip.isEmpty()) p.setClipRect(clip);
-        fillPart(p, QRect(4, 2, 30, 20), colour);          // within the first system rectangle
+        fillPart(p, QRect(4, 2, 30, 20), colour); // within the first system rectangle
         drawImagePart(p, picture, QPoint(20, 26), QRect(20, 30, 40, 10)); // within the second
-        fillPart(p, QRect(50, 10, 40, 40), colour);        // across both and beyond
+        fillPart(p, QRect(50, 10, 40, 40), colour);                       // across both and beyond
         drawImagePart(p, picture, QPoint(60, 5), QRect(60, 5, 60, 40));
         p.end();
         StaticLayer::setEnabled(true);
@@ -613,8 +628,7 @@ void tst_PaintCache::directWritesPaintWhatThePainterWould()
     }());
     for (int y = 0; y < direct.height(); ++y)
         for (int x = 0; x < direct.width(); ++x)
-            if (!allowed.contains(QPoint(x, y)))
-                QCOMPARE(direct.pixelColor(x, y), kBackground);
+            if (!allowed.contains(QPoint(x, y))) QCOMPARE(direct.pixelColor(x, y), kBackground);
 }
 
 void tst_PaintCache::pageBarRepaintsOnlyItsStretch_data()

@@ -13,6 +13,7 @@
 #include <QAccessibleValueInterface>
 #include <QComboBox>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QScreen>
 #include <QScrollBar>
@@ -138,6 +139,9 @@ private slots:
     void focusRing_data();
     void focusRing();
     void accessibleRoleAndValue();
+    void accessibleTogglesAndTick();
+    void accessibleKeypad();
+    void accessibleComboChoice();
 };
 
 void TestInputWidgets::checkBoxClick_data()
@@ -976,6 +980,104 @@ void TestInputWidgets::accessibleRoleAndValue()
     QCOMPARE(a->role(), QAccessible::ProgressBar);
     QCOMPARE(a->text(QAccessible::Value), QStringLiteral("-42"));
     QCOMPARE(a->valueInterface()->currentValue().toInt(), -42);
+}
+
+// Toggles tell their state; a box whose tick is off stays enabled and typed into, only
+// its steps are gone.
+void TestInputWidgets::accessibleTogglesAndTick()
+{
+    PhaseSwitch phase(nullptr);
+    QAccessibleInterface *a = QAccessible::queryAccessibleInterface(&phase);
+    QCOMPARE(a->role(), QAccessible::CheckBox);
+    QVERIFY(!a->state().checked);
+    a->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    QVERIFY(a->state().checked);
+    QCOMPARE(a->text(QAccessible::Description), phase.negative());
+
+    MSpinBox box(nullptr);
+    box.setMinValue(-150);
+    box.setCheckEnable(true);
+    a = QAccessible::queryAccessibleInterface(&box);
+    QAccessibleActionInterface *actions = a->actionInterface();
+    QVERIFY(a->state().checkable && !a->state().checked);
+    QVERIFY(!a->state().disabled && !a->state().readOnly);
+    QStringList names = actions->actionNames();
+    QVERIFY(names.contains(QAccessibleActionInterface::toggleAction()));
+    QVERIFY(names.contains(QAccessibleActionInterface::pressAction())); // the keypad
+    QVERIFY(!names.contains(QAccessibleActionInterface::increaseAction()));
+    actions->doAction(QAccessibleActionInterface::increaseAction()); // not offered: nothing
+    QCOMPARE(box.currentValue(), 0.0);
+    a->valueInterface()->setCurrentValue(-20); // a typed value is still taken
+    QCOMPARE(box.currentValue(), -20.0);
+
+    actions->doAction(QAccessibleActionInterface::toggleAction());
+    QVERIFY(box.checked() && a->state().checked);
+    names = actions->actionNames();
+    QVERIFY(names.contains(QAccessibleActionInterface::increaseAction()));
+    actions->doAction(QAccessibleActionInterface::increaseAction());
+    QCOMPARE(box.currentValue(), -19.0);
+}
+
+// The keypad is a named dialog whose painted keys are buttons that type.
+void TestInputWidgets::accessibleKeypad()
+{
+    MSpinBox box(nullptr);
+    box.setMaxValue(150);
+    box.resize(120, 30);
+    box.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&box));
+    QAccessibleInterface *a = QAccessible::queryAccessibleInterface(&box);
+    a->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    QPointer<MCalculator> pad = box.calculator();
+    QVERIFY(pad);
+    QAccessibleInterface *p = QAccessible::queryAccessibleInterface(pad.data());
+    QCOMPARE(p->role(), QAccessible::Dialog);
+    QVERIFY(!p->text(QAccessible::Name).isEmpty());
+    QHash<QString, QAccessibleInterface *> keys;
+    for (int i = 0; i < p->childCount(); ++i) {
+        QAccessibleInterface *c = p->child(i);
+        QVERIFY(c && !c->text(QAccessible::Name).isEmpty());
+        QCOMPARE(p->indexOfChild(c), i);
+        if (c->role() == QAccessible::Button) keys.insert(c->text(QAccessible::Name), c);
+    }
+    QCOMPARE(keys.size(), int(MCalculator::KeyCount));
+    QVERIFY(
+        keys.value(MCalculator::keyName(MCalculator::Point))->state().disabled); // whole numbers
+    for (int key : {4, 2, int(MCalculator::Enter)})
+        keys.value(MCalculator::keyName(key))
+            ->actionInterface()
+            ->doAction(QAccessibleActionInterface::pressAction());
+    QCOMPARE(box.currentValue(), 42.0);
+    QTRY_VERIFY(!pad);
+}
+
+// A combo box is named by its label, not by its entry, and takes a choice through its
+// entries as a click in its list does.
+void TestInputWidgets::accessibleComboChoice()
+{
+    QWidget form;
+    auto *label = new QLabel(QStringLiteral("Files of type:"), &form);
+    label->setGeometry(0, 0, 100, 30);
+    auto *combo = new QComboBox(&form);
+    combo->setGeometry(110, 0, 100, 30);
+    combo->addItems({QStringLiteral("T1"), QStringLiteral("T2"), QStringLiteral("T3")});
+    MSpinBox makesTheFactory(&form);
+    QAccessibleInterface *a = QAccessible::queryAccessibleInterface(combo);
+    QCOMPARE(a->role(), QAccessible::ComboBox);
+    QCOMPARE(a->text(QAccessible::Name), QStringLiteral("Files of type")); // the label beside
+    combo->setAccessibleName(QStringLiteral("CH03 channel mapping"));
+    QCOMPARE(a->text(QAccessible::Name), QStringLiteral("CH03 channel mapping"));
+    QCOMPARE(a->text(QAccessible::Value), QStringLiteral("T1"));
+    QCOMPARE(a->childCount(), 3);
+    QAccessibleInterface *entry = a->child(2);
+    QCOMPARE(entry->text(QAccessible::Name), QStringLiteral("T3"));
+    QVERIFY(!entry->state().selected);
+    QSignalSpy activated(combo, QOverload<int>::of(&QComboBox::activated));
+    entry->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    QCOMPARE(combo->currentIndex(), 2);
+    QCOMPARE(activated.size(), 1);
+    QVERIFY(entry->state().selected);
+    QCOMPARE(a->indexOfChild(entry), 2);
 }
 
 QTEST_MAIN(TestInputWidgets)

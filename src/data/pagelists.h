@@ -1,0 +1,20 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "data/pageid.h"
+#include "data/parameterset.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+/// What each page sends and saves, from a parameter set alone.
+namespace PageLists {
+/// The page's full write list (write-all): the SBUS pages give both outputs.
+QList<QByteArray> fullWriteList(PageId page, const ParameterSet &set);
+/// The page's lines of a parameter file (both SBUS pages share one section).
+QString fileSection(PageId page, const ParameterSet &set);
+/// Copies the fields the page edits from one set to another; the SBUS pages
+/// copy both outputs, the accessory page its frames too.
+void copyFields(PageId page, const ParameterSet &from, ParameterSet &to);
+} // namespace PageLists
