@@ -132,7 +132,7 @@ void ComprehensiveConfig::build()
         connect(m_throttleGears[g], &MCheckBox::checkedChange, this,
                 &ComprehensiveConfig::slot_throttleCheckedChange);
     }
-    m_holdValue = spinBox(this, -150, 150, 0);
+    m_holdValue = spinBox(this, ChannelRange::Min, ChannelRange::Max, 0);
     m_recoverySpeed = spinBox(this, 0, 30, 1);
     m_holdSpeed = spinBox(this, 0, 30, 1);
     m_throttleBar = new SbusChannel(this);
