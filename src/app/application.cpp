@@ -66,6 +66,26 @@ bool installTranslations(QTranslator &own, QTranslator &qt, const QString &local
     return any;
 }
 
+namespace {
+
+// Without a display Qt's platform plugin aborts the program with a core dump
+// and advice to reinstall; a window start on a terminal says what is missing
+// instead. A platform asked for (QT_QPA_PLATFORM, -platform) is Qt's to try.
+bool displayMissing(const QStringList &arguments)
+{
+#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS) && !defined(Q_OS_ANDROID)
+    for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        if (!qEnvironmentVariableIsEmpty(name)) return false;
+    return !arguments.contains(QStringLiteral("-platform")) &&
+           !arguments.contains(QStringLiteral("--platform"));
+#else
+    Q_UNUSED(arguments)
+    return false;
+#endif
+}
+
+} // namespace
+
 int runSelvane(int argc, char *argv[])
 {
     // A command (selvane backup …) runs without a window and without the guard.
@@ -84,6 +104,14 @@ int runSelvane(int argc, char *argv[])
         return 2;
     case CommandLine::Action::Run:
         break;
+    }
+    if (displayMissing(CommandLine::fromArgv(argc, argv))) {
+        std::fprintf(stderr,
+                     "selvane: no display to show the window on (DISPLAY and WAYLAND_DISPLAY "
+                     "are not set).\nThe commands need none: selvane info, backup, restore, "
+                     "verify, diff.\n\n%s",
+                     CommandLine::usage().toLocal8Bit().constData());
+        return 1;
     }
     Logging::setUp(options.verbose);
     // The user's folders (written files, settings) are named after this,

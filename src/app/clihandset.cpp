@@ -3,6 +3,7 @@
 
 #include "app/cli.h"
 #include "app/clireport.h"
+#include "app/startport.h"
 #include "data/appfolder.h"
 #include "data/modulefile.h"
 #include "data/parametercompare.h"
@@ -30,7 +31,9 @@ QString portFromFile(QString &why)
         why = QStringLiteral("no --port given and no port.xml to take one from");
         return QString();
     }
-    const QStringList names = PortFile::read(&file);
+    // As at the window's start: the shipped file's COM3 names no port here.
+    const QStringList names =
+        StartPort::toOpen(PortFile::read(&file), StartPort::isUsersOwn(file.fileName()));
     if (names.isEmpty()) why = QStringLiteral("port.xml names no port; give one with --port");
     return names.value(0);
 }

@@ -34,15 +34,32 @@ const CommandHelp helps[] = {
      "properties apply when the files do not say it.\n"},
 };
 
-const char *const common =
-    "\n"
-    "Options:\n"
-    "  --port P        The serial port of the handset (default: the one in port.xml).\n"
-    "  --json          Print one JSON document on standard output instead of text.\n"
-    "  --lang zh|en    The language of the pages' labels.\n"
-    "  --force         Restore or verify a file of another model or module variant.\n"
-    "  --verbose       Print the tool's debug output on standard error.\n"
-    "  -h, --help      Show this help.\n"
+// The options of one command, only those its parser takes; every option for
+// an empty command.
+QString optionsText(const QString &command)
+{
+    const bool all = command.isEmpty();
+    const bool isDiff = command == QLatin1String("diff");
+    const bool checksFile =
+        command == QLatin1String("restore") || command == QLatin1String("verify");
+    QString s = QStringLiteral("\nOptions:\n");
+    if (all || !isDiff)
+        s += QStringLiteral("  --port P        The serial port of the handset (default: the one in "
+                            "port.xml).\n");
+    if (all || isDiff)
+        s += QStringLiteral("  --model M       The model of the files when they do not say it.\n");
+    s += QStringLiteral(
+        "  --json          Print one JSON document on standard output instead of text.\n"
+        "  --lang zh|en    The language of the pages' labels.\n");
+    if (all || checksFile)
+        s +=
+            QStringLiteral("  --force         Accept a file of another model or module variant.\n");
+    s += QStringLiteral("  --verbose       Print the tool's debug output on standard error.\n"
+                        "  -h, --help      Show this help.\n");
+    return s;
+}
+
+const char *const exitCodes =
     "\n"
     "Progress goes to standard error; standard output holds only the result.\n"
     "Exit codes: 0 done (same), 1 different, 2 usage error, 3 a field did not take,\n"
@@ -64,13 +81,15 @@ QString CliOptions::helpText(const QString &command)
 {
     for (const CommandHelp &h : helps)
         if (command == QLatin1String(h.name))
-            return QStringLiteral("Usage: %1\n\n%2%3")
-                .arg(QLatin1String(h.usage), QLatin1String(h.text), QLatin1String(common));
+            return QStringLiteral("Usage: %1\n\n%2%3%4")
+                .arg(QLatin1String(h.usage), QString::fromUtf8(h.text), optionsText(command),
+                     QLatin1String(exitCodes));
     QString s = QStringLiteral("Usage: selvane COMMAND [options]\n\nCommands:\n");
     for (const CommandHelp &h : helps)
         s += QStringLiteral("  %1\n").arg(QLatin1String(h.usage));
     s += QStringLiteral("\n`selvane COMMAND --help` explains one command.\n");
-    return s + QLatin1String(common);
+    s += optionsText(QString());
+    return s + QLatin1String(exitCodes);
 }
 
 CliOptions CliOptions::parse(const QStringList &arguments)

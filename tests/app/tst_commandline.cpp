@@ -28,6 +28,7 @@ private slots:
     void qtCatalogue_data();
     void qtCatalogue();
     void manualPageNamesEveryOption();
+    void commandHelpNamesOnlyItsOptions();
     void quietByDefault_data();
     void quietByDefault();
 };
@@ -108,6 +109,9 @@ void tst_CommandLine::program_data()
                           << "";
     QTest::newRow("version") << QStringList{"--version"} << 0 << "selvane " SELVANE_VERSION "\n"
                              << "";
+    // A window start without a display says so instead of Qt's abort.
+    QTest::newRow("window without a display") << QStringList{"--port", "/dev/ttyACM0"} << 1 << ""
+                                              << "selvane: no display to show the window on";
     QTest::newRow("bad option") << QStringList{"--frobnicate"} << 2 << ""
                                 << "selvane: Unknown option 'frobnicate'.";
     // The commands: each has its help and its own options.
@@ -231,6 +235,34 @@ void tst_CommandLine::manualPageNamesEveryOption()
     }
     for (QString o : options)
         QVERIFY2(text.contains(o.replace(QLatin1String("-"), QLatin1String("\\-"))), qPrintable(o));
+}
+
+void tst_CommandLine::commandHelpNamesOnlyItsOptions()
+{
+    const QRegularExpression option(QStringLiteral("^  (--[a-z]+)"),
+                                    QRegularExpression::MultilineOption);
+    const QStringList values = {QStringLiteral("--port"), QStringLiteral("--model"),
+                                QStringLiteral("--lang")};
+    for (const QString &command : CliOptions::commands()) {
+        const QString help = CliOptions::helpText(command);
+        // The help reads as written, in any locale's terminal.
+        QVERIFY2(!help.contains(QChar(0xE2)), qPrintable(help));
+        QStringList named;
+        for (auto it = option.globalMatch(help); it.hasNext();)
+            named << it.next().captured(1);
+        QVERIFY2(named.contains(QStringLiteral("--json")), qPrintable(command));
+        for (const QString &o : named) {
+            QStringList args = {QStringLiteral("selvane"), command, o};
+            if (values.contains(o))
+                args << (o == QLatin1String("--lang") ? QStringLiteral("en") : QStringLiteral("x"));
+            const CliOptions parsed = CliOptions::parse(args);
+            // A file may be missing; the option itself must be taken.
+            QVERIFY2(
+                !parsed.error.contains(QLatin1String("option")),
+                qPrintable(command + QLatin1Char(' ') + o + QLatin1String(": ") + parsed.error));
+        }
+    }
+    QVERIFY(CliOptions::helpText(QStringLiteral("diff")).contains(QStringLiteral("ALDER … LARCH")));
 }
 
 void tst_CommandLine::quietByDefault_data()

@@ -641,6 +641,12 @@ void tst_E2eCommandLine::portsAndFiles_data()
     QTest::newRow("no such port") << QStringList{QStringLiteral("info"), p,
                                                  QStringLiteral("/dev/selvane-no-such-port")}
                                   << 4 << QStringLiteral("no port /dev/selvane-no-such-port");
+#ifndef Q_OS_WIN
+    // The shipped port.xml's COM3 is no port here: not tried, and said so.
+    QTest::newRow("no --port, the shipped port.xml")
+        << QStringList{QStringLiteral("info")} << 4
+        << QStringLiteral("port.xml names no port; give one with --port");
+#endif
     QTest::newRow("not a serial port")
         << QStringList{QStringLiteral("info"), p, QStringLiteral("/dev/null")} << 4
         << QStringLiteral("/dev/null cannot be opened: This is not a serial port");
