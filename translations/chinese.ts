@@ -840,6 +840,10 @@
         <translation>隐藏差异</translation>
     </message>
     <message>
+        <source>写入后读回并比较</source>
+        <translation>写入后读回并比较</translation>
+    </message>
+    <message>
         <source>差异</source>
         <translation>差异</translation>
     </message>
@@ -1046,6 +1050,74 @@
     <message>
         <source>参数文件未载入：%1</source>
         <translation>参数文件未载入：%1</translation>
+    </message>
+    <message>
+        <source>未恢复出厂设置：遥控器未连接，未发送任何数据。</source>
+        <translation>未恢复出厂设置：遥控器未连接，未发送任何数据。</translation>
+    </message>
+    <message>
+        <source>遥控器未连接</source>
+        <translation>遥控器未连接</translation>
+    </message>
+    <message>
+        <source>%1：未写入任何设置，遥控器未连接。</source>
+        <translation>%1：未写入任何设置，遥控器未连接。</translation>
+    </message>
+    <message>
+        <source>配置文件未写入：遥控器未连接，未发送任何帧。</source>
+        <translation>配置文件未写入：遥控器未连接，未发送任何帧。</translation>
+    </message>
+    <message>
+        <source>参数文件已载入，但未写入遥控器：遥控器未连接，未发送任何帧。页面上的数值尚未写入。</source>
+        <translation>参数文件已载入，但未写入遥控器：遥控器未连接，未发送任何帧。页面上的数值尚未写入。</translation>
+    </message>
+    <message>
+        <source>配置文件</source>
+        <translation>配置文件</translation>
+    </message>
+    <message>
+        <source>写入后读回并比较</source>
+        <translation>写入后读回并比较</translation>
+    </message>
+    <message>
+        <source>%1：已写入，但遥控器在 1 秒内没有回应读回（%2），无法确认数值是否生效。</source>
+        <translation>%1：已写入，但遥控器在 1 秒内没有回应读回（%2），无法确认数值是否生效。</translation>
+    </message>
+    <message>
+        <source>写入后读回</source>
+        <translation>写入后读回</translation>
+    </message>
+    <message>
+        <source>%1：已写入并读回</source>
+        <translation>%1：已写入并读回</translation>
+    </message>
+    <message>
+        <source>%1 – %2：写入 %3，读回 %4</source>
+        <translation>%1 – %2：写入 %3，读回 %4</translation>
+    </message>
+    <message>
+        <source>%1：%2 项设置未生效</source>
+        <translation>%1：%2 项设置未生效</translation>
+    </message>
+    <message>
+        <source>以下设置写入后读回的值不同：</source>
+        <translation>以下设置写入后读回的值不同：</translation>
+    </message>
+    <message>
+        <source>已取消保存：未保存任何文件</source>
+        <translation>已取消保存：未保存任何文件</translation>
+    </message>
+    <message>
+        <source>未保存：读取遥控器未完成，已发送 %1 / %2 帧</source>
+        <translation>未保存：读取遥控器未完成，已发送 %1 / %2 帧</translation>
+    </message>
+    <message>
+        <source>未从遥控器读取：%1</source>
+        <translation>未从遥控器读取：%1</translation>
+    </message>
+    <message>
+        <source>文件中这些页面的值不是从遥控器读取的：%1</source>
+        <translation>文件中这些页面的值不是从遥控器读取的：%1</translation>
     </message>
     <message>
         <source>%1 已存在，要替换它吗？</source>
@@ -1733,6 +1805,37 @@
     </message>
 </context>
 <context>
+    <name>UnreadPages</name>
+    <message>
+        <source>保存配置</source>
+        <translation>保存配置</translation>
+    </message>
+    <message>
+        <source>%1 尚未从遥控器读取。</source>
+        <translation>%1 尚未从遥控器读取。</translation>
+    </message>
+    <message>
+        <source>、</source>
+        <translation>、</translation>
+    </message>
+    <message>
+        <source>先读取这些页面，还是保存程序中现有的值？</source>
+        <translation>先读取这些页面，还是保存程序中现有的值？</translation>
+    </message>
+    <message>
+        <source>先读取</source>
+        <translation>先读取</translation>
+    </message>
+    <message>
+        <source>保存现有的值</source>
+        <translation>保存现有的值</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>取消</translation>
+    </message>
+</context>
+<context>
     <name>UnwrittenEdits</name>
     <message>
         <source>未写入的修改</source>
@@ -1788,6 +1891,18 @@
     <message>
         <source>已发送 %1 / %2 帧</source>
         <translation>已发送 %1 / %2 帧</translation>
+    </message>
+    <message>
+        <source>读取遥控器</source>
+        <translation>读取遥控器</translation>
+    </message>
+    <message>
+        <source>读取中...</source>
+        <translation>读取中...</translation>
+    </message>
+    <message>
+        <source>正在读取：%1</source>
+        <translation>正在读取：%1</translation>
     </message>
 </context>
 <context>

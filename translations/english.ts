@@ -840,6 +840,10 @@
         <translation>Hide changes</translation>
     </message>
     <message>
+        <source>写入后读回并比较</source>
+        <translation>Read back and compare after writing</translation>
+    </message>
+    <message>
         <source>差异</source>
         <translation>Changes</translation>
     </message>
@@ -1046,6 +1050,74 @@
     <message>
         <source>参数文件未载入：%1</source>
         <translation>Parameter file not loaded: %1</translation>
+    </message>
+    <message>
+        <source>未恢复出厂设置：遥控器未连接，未发送任何数据。</source>
+        <translation>Factory settings not restored: the handset is not connected, nothing was sent.</translation>
+    </message>
+    <message>
+        <source>遥控器未连接</source>
+        <translation>Handset not connected</translation>
+    </message>
+    <message>
+        <source>%1：未写入任何设置，遥控器未连接。</source>
+        <translation>%1: nothing written, the handset is not connected.</translation>
+    </message>
+    <message>
+        <source>配置文件未写入：遥控器未连接，未发送任何帧。</source>
+        <translation>Parameter file not written: the handset is not connected, no frame was sent.</translation>
+    </message>
+    <message>
+        <source>参数文件已载入，但未写入遥控器：遥控器未连接，未发送任何帧。页面上的数值尚未写入。</source>
+        <translation>Parameter file loaded but not written to the handset: the handset is not connected, no frame was sent. The values on the pages are not written yet.</translation>
+    </message>
+    <message>
+        <source>配置文件</source>
+        <translation>Configuration file</translation>
+    </message>
+    <message>
+        <source>写入后读回并比较</source>
+        <translation>Read back and compare after writing</translation>
+    </message>
+    <message>
+        <source>%1：已写入，但遥控器在 1 秒内没有回应读回（%2），无法确认数值是否生效。</source>
+        <translation>%1: written, but the handset did not answer the read-back within 1 s (%2); whether the values took is not known.</translation>
+    </message>
+    <message>
+        <source>写入后读回</source>
+        <translation>Read back after writing</translation>
+    </message>
+    <message>
+        <source>%1：已写入并读回</source>
+        <translation>%1: written and read back</translation>
+    </message>
+    <message>
+        <source>%1 – %2：写入 %3，读回 %4</source>
+        <translation>%1 – %2: written %3, read back %4</translation>
+    </message>
+    <message>
+        <source>%1：%2 项设置未生效</source>
+        <translation>%1: %2 settings did not take</translation>
+    </message>
+    <message>
+        <source>以下设置写入后读回的值不同：</source>
+        <translation>These settings read back different from what was written:</translation>
+    </message>
+    <message>
+        <source>已取消保存：未保存任何文件</source>
+        <translation>Save cancelled: no file saved</translation>
+    </message>
+    <message>
+        <source>未保存：读取遥控器未完成，已发送 %1 / %2 帧</source>
+        <translation>Not saved: reading the handset did not finish, %1 / %2 frames sent</translation>
+    </message>
+    <message>
+        <source>未从遥控器读取：%1</source>
+        <translation>Not read from the handset: %1</translation>
+    </message>
+    <message>
+        <source>文件中这些页面的值不是从遥控器读取的：%1</source>
+        <translation>The file's values for these pages were not read from a handset: %1</translation>
     </message>
     <message>
         <source>%1 已存在，要替换它吗？</source>
@@ -1733,6 +1805,37 @@
     </message>
 </context>
 <context>
+    <name>UnreadPages</name>
+    <message>
+        <source>保存配置</source>
+        <translation>Save Config</translation>
+    </message>
+    <message>
+        <source>%1 尚未从遥控器读取。</source>
+        <translation>%1 not read from the handset yet.</translation>
+    </message>
+    <message>
+        <source>、</source>
+        <translation>, </translation>
+    </message>
+    <message>
+        <source>先读取这些页面，还是保存程序中现有的值？</source>
+        <translation>Read these pages first, or save the values the program holds for them?</translation>
+    </message>
+    <message>
+        <source>先读取</source>
+        <translation>Read first</translation>
+    </message>
+    <message>
+        <source>保存现有的值</source>
+        <translation>Save as they are</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
+<context>
     <name>UnwrittenEdits</name>
     <message>
         <source>未写入的修改</source>
@@ -1788,6 +1891,18 @@
     <message>
         <source>已发送 %1 / %2 帧</source>
         <translation>%1 of %2 frames sent</translation>
+    </message>
+    <message>
+        <source>读取遥控器</source>
+        <translation>Reading the handset</translation>
+    </message>
+    <message>
+        <source>读取中...</source>
+        <translation>Reading...</translation>
+    </message>
+    <message>
+        <source>正在读取：%1</source>
+        <translation>Reading: %1</translation>
     </message>
 </context>
 <context>

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "loadconfirmdialog.h"
 
+#include <QCheckBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -22,6 +23,11 @@ LoadConfirmDialog::LoadConfirmDialog(QWidget *parent) : QDialog(parent)
     m_file->setObjectName(QStringLiteral("fileName"));
     m_file->setAlignment(Qt::AlignCenter);
     m_file->setTextFormat(Qt::PlainText);
+    m_notes = new QLabel(this);
+    m_notes->setObjectName(QStringLiteral("notes"));
+    m_notes->setWordWrap(true);
+    m_notes->setTextFormat(Qt::PlainText);
+    m_notes->hide();
     m_summary = new QLabel(this);
     m_summary->setObjectName(QStringLiteral("summary"));
     m_summary->setWordWrap(true);
@@ -36,6 +42,9 @@ LoadConfirmDialog::LoadConfirmDialog(QWidget *parent) : QDialog(parent)
     m_list->setMinimumHeight(220);
     m_list->setAccessibleName(tr("差异"));
     m_list->hide();
+
+    m_readBack = new QCheckBox(tr("写入后读回并比较"), this);
+    m_readBack->setObjectName(QStringLiteral("readBackCheck"));
 
     auto *yes = new QPushButton(tr("是"), this);
     yes->setObjectName(QStringLiteral("pushButton_yes"));
@@ -52,8 +61,10 @@ LoadConfirmDialog::LoadConfirmDialog(QWidget *parent) : QDialog(parent)
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_question);
     layout->addWidget(m_file);
+    layout->addWidget(m_notes);
     layout->addWidget(m_summary);
     layout->addWidget(m_list, 1);
+    layout->addWidget(m_readBack);
     layout->addLayout(buttons);
 
     connect(yes, &QPushButton::clicked, this, [this] {
@@ -98,6 +109,17 @@ void LoadConfirmDialog::setDifferences(const QVector<LoadDifference> &difference
                            .arg(differences.size())
                            .arg(pages.join(tr("，"))));
     m_details->show();
+}
+
+void LoadConfirmDialog::setNotes(const QStringList &notes)
+{
+    m_notes->setText(notes.join(QLatin1Char('\n')));
+    m_notes->setVisible(!notes.isEmpty());
+}
+
+QString LoadConfirmDialog::notes() const
+{
+    return m_notes->text();
 }
 
 QString LoadConfirmDialog::summary() const

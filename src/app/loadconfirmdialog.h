@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <functional>
 
+class QCheckBox;
 class QLabel;
 class QPushButton;
 class QTreeWidget;
@@ -23,6 +24,9 @@ public:
 
     void setQuestion(const QString &text);
     void setFileName(const QString &name);
+    /// Lines under the file's name: what the comparison could not cover.
+    void setNotes(const QStringList &notes);
+    QString notes() const;
     /// The differences; pageName gives the caption of a page index.
     void setDifferences(const QVector<LoadDifference> &differences,
                         const std::function<QString(int)> &pageName);
@@ -30,6 +34,8 @@ public:
     QString summary() const;
     QTreeWidget *detailList() const { return m_list; }
     QPushButton *detailButton() const { return m_details; }
+    /// "Read back and compare after writing".
+    QCheckBox *readBackBox() const { return m_readBack; }
 
 signals:
     void signal_dialog(bool state);
@@ -40,6 +46,8 @@ private:
     QLabel *m_question = nullptr;
     QLabel *m_file = nullptr;
     QLabel *m_summary = nullptr;
+    QLabel *m_notes = nullptr;
     QPushButton *m_details = nullptr;
     QTreeWidget *m_list = nullptr;
+    QCheckBox *m_readBack = nullptr;
 };

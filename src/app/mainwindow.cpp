@@ -3,6 +3,7 @@
 
 #include "accessory/canreceive.h"
 #include "app/applog.h"
+#include "app/hubpages.h"
 #include "app/diagnostics.h"
 #include "app/windowmemory.h"
 #include "data/accessorycodec.h"
@@ -18,8 +19,11 @@
 #include "link/modelidentity.h"
 #include "link/portfile.h"
 #include "pages/channellisteninterface.h"
+#include "pages/comprehensiveconfig.h"
+#include "pages/customconfig.h"
 #include "pages/edittracker.h"
 #include "pages/parameterpage.h"
+#include "pages/rfradioconfig.h"
 #include "radio/rfparaconfig.h"
 #include "ui_mainwindow.h"
 #include "views/modelview.h"
@@ -56,7 +60,8 @@ const char *const modelDebugNames[7] = {"Alder", "Birch", "Cedar", "Maple",
 } // namespace
 
 MainWindow::MainWindow(QWidget *parent, const QString &portOverride)
-    : QMainWindow(parent), ui(new Ui::MainWindow), m_portOverride(portOverride)
+    : QMainWindow(parent), m_session(new HandsetSession(this)), m_data(m_session->working()),
+      ui(new Ui::MainWindow), m_portOverride(portOverride)
 {
     // 1. Widgets, empty link state.
     ui->setupUi(this);
@@ -66,15 +71,20 @@ MainWindow::MainWindow(QWidget *parent, const QString &portOverride)
     m_dialogResult = false;
     m_data.m_module = 0;
 
-    m_link = new HandsetLink(this);
-    connect(m_link, &HandsetLink::moduleVariant, this, &MainWindow::onModuleVariant);
-    connect(m_link, &HandsetLink::moduleVariantRefused, this,
-            [this] { qCDebug(lcApp) << "m_data.m_module = " << m_data.m_module; });
-    connect(m_link, &HandsetLink::modelIdentified, this, &MainWindow::onModelId);
+    m_link = m_session->link();
+    m_pages = new HubPages([this] { return m_hub.data(); });
+    m_session->setQuestions(this);
+    m_session->setPages(m_pages);
+    connect(m_session, &HandsetSession::modelAnswered, this, &MainWindow::onModelAnswered);
+    connect(m_session, &HandsetSession::handsetSetUp, this, &MainWindow::onHandsetSetUp);
+    connect(m_session, &HandsetSession::handsetBack, this, &MainWindow::resumeModel);
+    connect(m_session, &HandsetSession::pageWritten, this, &MainWindow::showPageWrite);
+    // After the session has set up or picked up the handset that answered:
+    // the line names the model that answered now, not one set up before.
+    connect(m_link, &HandsetLink::modelIdentified, this, [this] { showConnection(); });
     connect(m_link, &HandsetLink::canReceiveAnnounced, this, &MainWindow::onCanReceiveAnnounced);
     connect(m_link, &HandsetLink::canFrameReceived, this, [this](const QByteArray &p) {
-        if (m_canReceive)
-            m_canReceive->addFrame(p);
+        if (m_canReceive) m_canReceive->addFrame(p);
     });
     connect(m_link, &HandsetLink::stateChanged, this, &MainWindow::onLinkState);
     buildConnectionWidgets();
@@ -109,7 +119,7 @@ MainWindow::MainWindow(QWidget *parent, const QString &portOverride)
     // warning of the hub's set-up has a window behind it).
     show();
     waitWithEvents(1000);
-    if (!m_closing) m_link->handshake();
+    if (!m_closing) m_session->identify();
 }
 
 MainWindow::~MainWindow()
@@ -117,8 +127,8 @@ MainWindow::~MainWindow()
     // Empty the scratch folder; the folder itself stays.
     QDir temp(AppFolder::writableFile(QStringLiteral("/temp")));
     if (temp.exists()) {
-        const QFileInfoList entries =
-            temp.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        const QFileInfoList entries = temp.entryInfoList(QDir::AllEntries | QDir::Hidden |
+                                                         QDir::System | QDir::NoDotAndDotDot);
         for (const QFileInfo &e : entries) {
             if (!QFile::remove(e.absoluteFilePath()))
                 QDir(e.absoluteFilePath()).removeRecursively();
@@ -126,6 +136,9 @@ MainWindow::~MainWindow()
     }
     // Views, the hub and the link are children; the viewer has no parent.
     delete m_canReceive;
+    m_session->setQuestions(nullptr);
+    m_session->setPages(nullptr);
+    delete m_pages;
     delete ui;
 }
 
@@ -202,8 +215,7 @@ void MainWindow::placeAt(const QRect &geometry, bool maximised)
         setWindowState(windowState() & ~Qt::WindowMaximized);
         setGeometry(geometry);
     }
-    if (maximised)
-        setWindowState(Qt::WindowMaximized);
+    if (maximised) setWindowState(Qt::WindowMaximized);
     // The announcement box fills the window below the top row. Its minimum
     // leaves room for that row and the layout's spacing and margins (measured,
     // not guessed), or the window would grow past the size it was just given.
@@ -216,56 +228,34 @@ void MainWindow::placeAt(const QRect &geometry, bool maximised)
     box->setMinimumHeight(qMax(0, height() - qMax(40, around)));
 }
 
-bool MainWindow::run(const Sequence &steps, const QList<QByteArray> &items, int *sent,
-                     const HandsetLink::Watch &watch)
-{
-    QPointer<MainWindow> self(this);
-    const bool done = m_link->run(steps, items, sent, watch);
-    return done && self && !m_closing;
-}
-
-void MainWindow::onModuleVariant(int variant)
-{
-    m_data.m_module = variant;
-    qCDebug(lcApp) << "m_data.m_module = " << m_data.m_module;
-}
-
-void MainWindow::onModelId(const QString &modelId)
+void MainWindow::onModelAnswered(const QString &modelId, bool known)
 {
     m_modelId = modelId;
     qCDebug(lcApp).noquote() << m_modelId;
-    if (m_modelList.contains(m_modelId)) savePortChoice();
-    QPointer<MainWindow> self(this);
-    if (m_resumePending) {
-        m_resumePending = false;
-        resumeModel();
-    } else {
-        setUpModel();
+    if (known) savePortChoice();
+}
+
+void MainWindow::onHandsetSetUp()
+{
+    if (m_hub || std::any_of(std::begin(m_modelViews), std::end(m_modelViews),
+                             [](ModelView *v) { return v != nullptr; })) {
+        // Another handset answered where one was set up: set up as at start.
+        hideDisconnected();
+        tearDownModel();
     }
-    // The link said Connected before this answer: the line names the model
-    // that answered now, not the one set up before a replug.
-    if (self) showConnection();
+    setUpModel();
 }
 
 void MainWindow::setUpModel()
 {
-    const int index = m_modelList.indexOf(m_modelId);
-    if (index < 0)
-        return;
-    // The handset is asked once; a repeated answer must not build a second view.
-    if (m_hub || std::any_of(std::begin(m_modelViews), std::end(m_modelViews),
-                             [](ModelView *v) { return v != nullptr; })) {
-        qCWarning(lcApp) << "model identified again, ignored:" << m_modelId;
-        return;
-    }
+    const int index = m_data.modelIndex;
+    if (index < 0 || index >= 7) return;
     qCDebug(lcApp) << modelDebugNames[index];
-    m_data.modelIndex = index;
-    m_setUpModule = m_data.m_module;
     ModelView *view = createModelView(index, this);
-    if (!view)
-        return;
+    if (!view) return;
     m_modelViews[index] = view;
-    connect(view, &ModelView::signal_startupCalibration, this, &MainWindow::slot_startupCalibration);
+    connect(view, &ModelView::signal_startupCalibration, this,
+            &MainWindow::slot_startupCalibration);
     connect(view, &ModelView::signal_finishCalibration, this, &MainWindow::slot_finishCalibration);
     connect(view, &ModelView::signal_closeEvent, this, &MainWindow::slot_closeEvent);
     connect(view, &ModelView::signal_showHub, this, &MainWindow::showHubPage);
@@ -277,7 +267,7 @@ void MainWindow::setUpModel()
     // Closing ends the set-up here; a handset lost meanwhile does not: the hub
     // is there when it comes back.
     QPointer<MainWindow> self(this);
-    run(Sequences::modelViewReturn());
+    m_session->returnToModelView();
     if (!self || m_closing) return;
 
     m_hub = new ChannelListenInterface(m_data, this);
@@ -295,13 +285,6 @@ void MainWindow::connectHub()
         void (MainWindow::*slot)();
     };
     const Binding bindings[] = {
-        {"sbus1Config", &MainWindow::slot_sbus1Config},
-        {"sbus2Config", &MainWindow::slot_sbus2Config},
-        {"holdConfig", &MainWindow::slot_channelHold},
-        {"buttonConfig", &MainWindow::slot_buttonSetting},
-        {"comprehensiveConfig", &MainWindow::slot_comprehensiveSetting},
-        {"rfradioConfig", &MainWindow::slot_rfRadioConfig},
-        {"customConfig", &MainWindow::slot_customConfig},
         {"saveData", &MainWindow::slot_saveData},
         {"readData", &MainWindow::slot_readData},
         {"saveConfigFile", &MainWindow::slot_saveConfigFile},
@@ -314,38 +297,49 @@ void MainWindow::connectHub()
 
     // Every page hears the replies from the link: the module page first, then
     // the four every model has.
+    // A write read back changes the known set only: the pages keep what was
+    // written.
     for (int i : {5, 6, 0, 2, 3, 4})
         if (ParameterPage *p = m_hub->page(i))
-            connect(m_link, &HandsetLink::signal_information, p, &ParameterPage::slot_information,
-                    Qt::UniqueConnection);
+            connect(m_link, &HandsetLink::signal_information, p,
+                    [this, p](CodeID code, const QByteArray &data) {
+                        if (!m_session->isReadingBack()) p->slot_information(code, data);
+                    });
     connect(m_hub, &ChannelListenInterface::signal_closeEvent, this, &MainWindow::slot_closeEvent);
     connect(m_hub, &ChannelListenInterface::signal_showModelView, this, &MainWindow::showModelView);
 
     // Unwritten edits: marked, and asked about before they would be lost.
     EditTracker *edits = m_hub->editTracker();
-    connect(m_link, &HandsetLink::signal_information, edits,
-            [edits](CodeID code) { edits->noteReply(code); });
+    connect(m_link, &HandsetLink::signal_information, edits, [this, edits](CodeID code) {
+        if (!m_session->isReadingBack()) edits->noteReply(code);
+    });
     connect(edits, &EditTracker::changedStateChanged, this, &MainWindow::showChangedPages);
-    m_hub->setLeaveGuard([this] { return mayLeavePage(); });
+    // The window alone goes to a page: asks about unwritten edits, lets the
+    // hub show the page, then sends its opening.
+    m_hub->setNavigated(true);
+    connect(m_hub, &ChannelListenInterface::pageRequested, this, &MainWindow::goToPage);
+    connect(m_hub, &ChannelListenInterface::modelViewRequested, this, [this] {
+        if (m_hub && mayLeavePage()) m_hub->leaveForModelView();
+    });
 
     // Page controls that ask the main window for requests of their own.
-    if (ParameterPage *radio = m_hub->page(5)) {
-        const QMetaObject *mo = radio->metaObject();
-        if (mo->indexOfSignal("signal_resetModule_ground()") >= 0)
-            connect(radio, SIGNAL(signal_resetModule_ground()), this, SLOT(slot_moduleGroundReset()));
-        if (mo->indexOfSignal("signal_resetModule_air()") >= 0)
-            connect(radio, SIGNAL(signal_resetModule_air()), this, SLOT(slot_moduleAirReset()));
+    if (auto *radio = qobject_cast<RFRadioConfig *>(m_hub->page(pageNumber(PageId::RadioModule)))) {
+        connect(radio, &RFRadioConfig::signal_resetModule_ground, this,
+                &MainWindow::slot_moduleGroundReset);
+        connect(radio, &RFRadioConfig::signal_resetModule_air, this,
+                &MainWindow::slot_moduleAirReset);
     }
-    if (auto *search = m_hub->findChild<QPushButton *>(QStringLiteral("searchDevices")))
-        connect(search, &QPushButton::clicked, this, &MainWindow::slot_searchDevices);
-    if (auto *flush = m_hub->findChild<QPushButton *>(QStringLiteral("flushFrame")))
-        connect(flush, &QPushButton::clicked, this, &MainWindow::slot_flushFrameButton_clicked);
+    if (auto *page =
+            qobject_cast<ComprehensiveConfig *>(m_hub->page(pageNumber(PageId::Comprehensive))))
+        connect(page->searchButton(), &QPushButton::clicked, this, &MainWindow::slot_searchDevices);
+    if (auto *page = qobject_cast<CustomConfig *>(m_hub->page(pageNumber(PageId::Accessory))))
+        connect(page->flushFrameButton(), &QPushButton::clicked, this,
+                &MainWindow::slot_flushFrameButton_clicked);
 }
 
 void MainWindow::onCanReceiveAnnounced()
 {
-    if (!m_canReceive)
-        m_canReceive = new canReceive(nullptr);
+    if (!m_canReceive) m_canReceive = new canReceive(nullptr);
     m_canReceive->show();
 }
 
@@ -356,8 +350,7 @@ void MainWindow::parkCentralWidget(QWidget *next)
     // Taking the central widget out hands it over without a parent; keep it a
     // hidden child so it lives on and is destroyed with the window.
     QWidget *current = centralWidget();
-    if (!current || current == next)
-        return;
+    if (!current || current == next) return;
     takeCentralWidget();
     current->hide();
     current->setParent(this);
@@ -365,8 +358,7 @@ void MainWindow::parkCentralWidget(QWidget *next)
 
 void MainWindow::showHubPage()
 {
-    if (!m_hub)
-        return;
+    if (!m_hub) return;
     parkCentralWidget(m_hub);
     setCentralWidget(m_hub);
     m_hub->show();
@@ -376,19 +368,18 @@ void MainWindow::showHubPage()
         current->setFocus(Qt::OtherFocusReason);
     else
         FocusOrder::focusFirst(m_hub);
-    run(Sequences::hubOpening());
+    m_session->openHub();
 }
 
 void MainWindow::showModelView()
 {
     ModelView *view = modelView(m_data.modelIndex);
-    if (!view)
-        return;
+    if (!view) return;
     parkCentralWidget(view);
     setCentralWidget(view);
     view->show();
     FocusOrder::focusFirst(view);
-    run(Sequences::modelViewReturn());
+    m_session->returnToModelView();
 }
 
 // --- Confirmation -------------------------------------------------------------
@@ -414,56 +405,40 @@ bool MainWindow::confirm(const QString &title, const QString &text, bool yesIsDe
 
 // --- Pages ------------------------------------------------------------------
 
-// A page the user chose to stay on (unwritten edits) is not read again.
-void MainWindow::openPage(int page)
+void MainWindow::goToPage(PageId page)
 {
-    if (m_hub && m_hub->switchRefused()) return;
-    run(Sequences::pageOpening(page));
+    // A page the user chose to stay on (unwritten edits) is left as it is.
+    if (!m_hub || !mayLeavePage() || !m_hub) return;
+    m_hub->goTo(page);
+    m_session->openPage(page);
 }
-
-void MainWindow::slot_sbus1Config() { openPage(0); }
-void MainWindow::slot_sbus2Config() { openPage(1); }
-void MainWindow::slot_channelHold() { openPage(2); }
-void MainWindow::slot_buttonSetting() { openPage(3); }
-void MainWindow::slot_comprehensiveSetting() { openPage(4); }
-void MainWindow::slot_rfRadioConfig() { openPage(5); }
-void MainWindow::slot_customConfig() { openPage(6); }
 
 void MainWindow::readCurrentPage()
 {
-    // The button is disabled while its read runs; the flag also holds when
-    // something re-enables widgets meanwhile. A read asked for meanwhile (the
-    // factory reset's, from inside the running read's wait) follows once the
-    // running one has ended, so the page shows what the handset holds after it.
-    if (!m_hub)
-        return;
-    if (m_reading) {
-        m_readAgain = true;
+    // The button is disabled while its read runs. A read asked for meanwhile
+    // (the factory reset's, from inside the running read's wait) follows once
+    // the running one has ended.
+    if (!m_hub) return;
+    const std::optional<PageId> page = pageFromNumber(m_hub->pageIndex());
+    if (!page) return;
+    if (m_session->isReading()) {
+        m_session->readPage(*page);
         return;
     }
-    m_reading = true;
     QPointer<MainWindow> self(this);
     QPointer<QPushButton> read = m_hub->button(QStringLiteral("readData"));
-    if (read)
-        read->setEnabled(false);
-    bool going = true;
-    do {
-        m_readAgain = false;
-        going = run(Sequences::readGroup(m_hub->pageIndex()));
-    } while (going && m_readAgain && m_hub);
-    if (read)
-        read->setEnabled(true);
-    if (self) {
-        m_reading = false;
-        m_readAgain = false;
-        if (!m_closing && m_hub) {
-            const QString page = m_hub->caption(m_hub->pageIndex());
-            const bool lost = !m_link->isOpen() || m_link->state() == HandsetLink::State::Lost;
-            m_statusLine->showResult(!lost
-                                         ? tr("%1：已发送读取请求").arg(page)
-                                         : tr("读取已取消：遥控器已断开"));
-        }
-    }
+    if (read) read->setEnabled(false);
+    const Outcome outcome = m_session->readPage(*page);
+    if (read) read->setEnabled(true);
+    if (self && !m_closing && m_hub) showRead(outcome);
+}
+
+void MainWindow::showRead(const Outcome &outcome)
+{
+    if (!m_hub || outcome.reason == Outcome::Reason::Closing) return;
+    const QString page = m_hub->caption(m_hub->pageIndex());
+    m_statusLine->showResult(outcome.isDone() ? tr("%1：已发送读取请求").arg(page)
+                                              : tr("读取已取消：遥控器已断开"));
 }
 
 void MainWindow::slot_readData()
@@ -473,25 +448,20 @@ void MainWindow::slot_readData()
 
 void MainWindow::slot_saveData()
 {
-    if (!m_hub || m_writing)
-        return;
+    if (!m_hub || m_writing) return;
+    const std::optional<PageId> page = pageFromNumber(m_hub->pageIndex());
+    if (!page) return;
     m_writing = true;
     QPointer<QPushButton> save = m_hub->button(QStringLiteral("saveData"));
-    if (save)
-        save->setEnabled(false);
-    const int page = m_hub->pageIndex();
-    if (page >= 0 && page <= 6 && framesFetchedFor(page, tr("写入数据"))
-        && confirm(tr("写入数据"), tr("确认要写入数据吗!")))
-        writePage(page);
-    if (save)
-        save->setEnabled(true);
+    if (save) save->setEnabled(false);
+    m_session->writePage(*page);
+    if (save) save->setEnabled(true);
     m_writing = false;
 }
 
 void MainWindow::writeAll()
 {
-    if (!m_hub)
-        return;
+    if (!m_hub) return;
     QPointer<ChannelListenInterface> hub = m_hub;
     writeAll([hub](int page) { return hub ? hub->page(page) : nullptr; });
 }
@@ -507,137 +477,91 @@ QString MainWindow::pageTitle(int page) const
 
 void MainWindow::writeAll(const std::function<ParameterPage *(int)> &pageOf)
 {
-    // Every list is checked before anything goes out. A page this handset does
-    // not have is left out (its part never shifts the codes of the others); a
-    // page whose list has not its documented length stops the write, and the
-    // user is told which one, rather than the handset getting part of a file.
-    struct Part
-    {
-        int page;
-        int length;
-        Sequence steps;
-        QList<QByteArray> items;
+    const Outcome outcome = m_session->writeAll(
+        writeAllWatch(), [pageOf](PageId page) -> std::optional<QList<QByteArray>> {
+            ParameterPage *p = pageOf(pageNumber(page));
+            if (!p) return std::nullopt;
+            return p->fullWriteList();
+        });
+    finishWriteAll();
+    showWriteAll(outcome);
+}
+
+HandsetSession::WriteAllWatch MainWindow::writeAllWatch()
+{
+    // The progress box opens once every list was checked; it follows the
+    // frames and its Cancel stops the write before the next one.
+    HandsetSession::WriteAllWatch watch;
+    watch.started = [this](int total) {
+        m_progress = new WriteProgress(total, this);
+        m_progress->setStyleSheet(m_styleSheet);
+        m_progress->setWindowModality(Qt::WindowModal);
+        m_progress->show();
     };
-    const int frames = m_data.canFrames.size();
-    const int modulePage = m_data.m_module == 2 ? 6 : 5;
-    const Sequence all = Sequences::writeAllPages();
-    QVector<Part> parts;
-    int first = 0;
-    for (int page : {0, 2, 3, 4}) {
-        // The SBUS page's full list holds both outputs.
-        const int length = (page == 0 ? 2 : 1) * Sequences::expectedWriteLength(page, frames);
-        Sequence steps = all.mid(first, length);
-        for (Step &s : steps)
-            s.item -= first;
-        first += length;
-        parts.append({page, length, steps, {}});
-    }
-    parts.append({modulePage,
-                  Sequences::expectedWriteLength(modulePage, frames),
-                  Sequences::writeAllModule(m_data.m_module, frames),
-                  {}});
+    watch.pageStarted = [this](PageId page, int) {
+        if (m_progress) m_progress->setPage(pageTitle(pageNumber(page)));
+    };
+    watch.frames.sent = [this] {
+        if (m_progress) m_progress->frameSent();
+    };
+    watch.frames.stop = [this] { return m_progress && m_progress->isCancelled(); };
+    return watch;
+}
 
-    QVector<Part> ready;
-    for (Part &part : parts) {
-        ParameterPage *p = pageOf(part.page);
-        if (!p) {
-            qCDebug(lcApp) << "write-all: no page" << part.page << "on this handset";
-            continue;
-        }
-        if (!framesFetchedFor(part.page, tr("写入配置文件"))) return;
-        part.items = p->fullWriteList();
-        if (part.items.size() != part.length) {
-            qCWarning(lcApp) << "write-all stopped: page" << part.page << "gave"
-                             << part.items.size() << "items," << part.length << "expected";
-            m_statusLine->showResult(
-                tr("%1: incomplete data, nothing written!").arg(pageTitle(part.page)));
-            Prompts::warning(this, tr("写入配置文件"),
-                             tr("%1: incomplete data, nothing written!").arg(pageTitle(part.page)));
-            return;
-        }
-        ready.append(part);
-    }
-
-    int total = 0;
-    for (const Part &part : ready)
-        total += part.steps.size();
-    QPointer<WriteProgress> progress = new WriteProgress(total, this);
-    progress->setStyleSheet(m_styleSheet);
-    progress->setWindowModality(Qt::WindowModal);
-    progress->show();
-    const HandsetLink::Watch watch{[progress] {
-                                       if (progress) progress->frameSent();
-                                   },
-                                   [progress] { return progress && progress->isCancelled(); }};
-    // A handset lost on the way or a cancel stops it; the user learns how far
-    // each page got.
-    QVector<PageWrite> reached;
-    for (const Part &part : ready)
-        reached.append({pageTitle(part.page), 0, int(part.steps.size())});
-    bool done = true;
-    for (int i = 0; i < ready.size() && done; ++i) {
-        if (progress) progress->setPage(reached[i].page);
-        done = run(ready[i].steps, ready[i].items, &reached[i].sent, watch);
-    }
-    const int sentAll = progress ? progress->sent() : 0;
-    const bool cancelled = progress && progress->isCancelled();
-    delete progress;
-    if (m_closing) return;
-    if (done) {
-        // The handset now holds what every page shows.
-        if (m_hub) m_hub->editTracker()->settleAll();
-        m_statusLine->showResult(tr("配置文件已写入遥控器：已发送 %1 帧").arg(sentAll));
-    } else if (m_link->state() == HandsetLink::State::Lost) {
-        m_statusLine->showResult(tr("写入已停止：遥控器已断开，已发送 %1 / %2 帧").arg(sentAll).arg(total));
-        reportStoppedWrite(sentAll, total, reached);
-    } else if (cancelled) {
-        m_statusLine->showResult(tr("已取消写入配置文件：已发送 %1 / %2 帧").arg(sentAll).arg(total));
-        Prompts::information(this, WriteReport::cancelledTitle(),
-                             WriteReport::cancelled(sentAll, total, reached));
-    }
+void MainWindow::finishWriteAll()
+{
+    delete m_progress.data();
 }
 
 void MainWindow::slot_restoreFactory()
 {
-    // A reset cannot be undone: one stray Return or Space must not do it.
-    if (!confirm(tr("恢复出厂设置"), tr("确认要恢复出厂设置吗！"), false) || !mayLeavePage())
-        return;
-    m_link->send(MessageTable::Code::FactoryReset);
-    waitWithEvents(500);
-    if (!m_closing && m_hub) {
-        readCurrentPage();
-        if (!m_closing && m_hub)
-            m_statusLine->showResult(
-                tr("已恢复出厂设置：%1 已重新读取").arg(m_hub->caption(m_hub->pageIndex())));
-    }
+    if (!m_hub) return;
+    const std::optional<PageId> page = pageFromNumber(m_hub->pageIndex());
+    if (!page) return;
+    QPointer<MainWindow> self(this);
+    const Outcome outcome = m_session->factoryReset(*page);
+    if (!self || m_closing || !m_hub) return;
+    if (outcome.isDone())
+        m_statusLine->showResult(
+            tr("已恢复出厂设置：%1 已重新读取").arg(m_hub->caption(m_hub->pageIndex())));
+    else if (outcome.reason == Outcome::Reason::NotConnected)
+        showNotConnected(tr("未恢复出厂设置：遥控器未连接，未发送任何数据。"));
+    else if (outcome.isLost())
+        showRead(outcome);
+}
+
+void MainWindow::showNotConnected(const QString &text)
+{
+    m_statusLine->showResult(text);
+    Prompts::warning(this, tr("遥控器未连接"), text);
 }
 
 // --- Small commands -----------------------------------------------------------
 
 void MainWindow::slot_startupCalibration()
 {
-    m_link->send(MessageTable::Code::StartCalibration);
+    m_session->send(HandsetSession::Command::StartCalibration);
 }
 void MainWindow::slot_finishCalibration()
 {
-    m_link->send(MessageTable::Code::FinishCalibration);
+    m_session->send(HandsetSession::Command::FinishCalibration);
 }
 void MainWindow::slot_moduleGroundReset()
 {
-    m_link->send(MessageTable::Code::GroundModuleReset);
+    m_session->send(HandsetSession::Command::GroundModuleReset);
 }
 void MainWindow::slot_moduleAirReset()
 {
-    m_link->send(MessageTable::Code::AirModuleReset);
+    m_session->send(HandsetSession::Command::AirModuleReset);
 }
 void MainWindow::slot_searchDevices()
 {
-    m_link->send(MessageTable::Code::DeviceInfo);
+    m_session->send(HandsetSession::Command::DeviceInfo);
 }
 
 void MainWindow::slot_flushFrameButton_clicked()
 {
-    run(Sequences::flushFrames(m_data.CANFrameCnt));
+    m_session->refreshCanFrames();
 }
 
 // --- Start screen ---------------------------------------------------------------
@@ -659,24 +583,17 @@ void MainWindow::on_label_website_linkActivated(const QString &link)
 
 void MainWindow::shutDown()
 {
-    if (m_closing)
-        return;
+    if (m_closing) return;
     // Whatever sequence is waiting stops after these two frames.
     m_closing = true;
-    m_link->stopSequences();
     // Maximised because the screen had no room for the usual window is no
     // choice of the user's: the next start, maybe on a larger screen or at
     // another scale, places the window afresh.
     const QScreen *on = screen();
     const bool forced = isMaximized() && on && !placementFor(on->availableGeometry()).isValid();
     WindowMemory::save({forced ? QRect() : normalGeometry(), isMaximized() && !forced});
-    m_link->send(MessageTable::Code::StopChannelData);
-    waitWithEvents(Sequences::Wait);
-    m_link->send(MessageTable::Code::BatteryReports, QByteArray(1, '\0'));
-    waitWithEvents(Sequences::Wait);
-    if (QSerialPort *port = m_link->serialPort(); port && port->isOpen()) port->flush();
-    if (m_canReceive)
-        m_canReceive->hide();
+    m_session->close();
+    if (m_canReceive) m_canReceive->hide();
     QCoreApplication::quit();
 }
 

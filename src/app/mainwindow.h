@@ -4,6 +4,8 @@
 #include "data/parameterset.h"
 #include "link/handsetlink.h"
 #include "link/sequences.h"
+#include "session/handsetsession.h"
+#include "session/sessionquestions.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -24,22 +26,28 @@ class canReceive;
 class MDlg;
 class ParameterPage;
 class StatusLine;
+class HubPages;
+class WriteProgress;
 class StreamWatchdog;
 struct PageWrite;
 
-/// The one top-level window: owns the link to the handset, the parameter set,
-/// the model view and the hub, and runs the flow between them; it is the only
-/// object that asks the link to send.
-class MainWindow : public QMainWindow
+/// The one top-level window: shows the handset session (the link, the
+/// parameter sets and every operation) with the model view and the hub, and
+/// answers the session's questions with its dialogs.
+class MainWindow : public QMainWindow, private SessionQuestions
 {
     Q_OBJECT
+    // First: the parameter set below is the session's working set.
+    HandsetSession *const m_session;
+
 public:
     /// portOverride, when given, is the port to use instead of the one
     /// config/port.xml names (for this run only: the file is left as it is).
     explicit MainWindow(QWidget *parent = nullptr, const QString &portOverride = QString());
     ~MainWindow() override;
 
-    ParameterSet m_data;
+    /// The session's working set: what the pages show.
+    ParameterSet &m_data;
     QString m_lastPath;
     QString m_styleSheet;
     QString m_modelId;
@@ -76,6 +84,8 @@ public:
 
     /// The link to the handset (never null).
     HandsetLink *link() const { return m_link; }
+    /// The session the window shows (never null).
+    HandsetSession *session() const { return m_session; }
     /// The port chooser of the start screen, the banner shown while the handset
     /// is disconnected (with a chooser of its own) and the start screen's line
     /// about the connection.
@@ -98,13 +108,6 @@ public slots:
     void slot_dialog(bool state);
     void slot_startupCalibration();
     void slot_finishCalibration();
-    void slot_sbus1Config();
-    void slot_sbus2Config();
-    void slot_channelHold();
-    void slot_buttonSetting();
-    void slot_comprehensiveSetting();
-    void slot_rfRadioConfig();
-    void slot_customConfig();
     void slot_saveData();
     void slot_readData();
     void slot_saveConfigFile();
@@ -137,23 +140,27 @@ private:
     void resumeModel();
     void tearDownModel();
     void reportStoppedWrite(int sent, int total, const QVector<PageWrite> &parts);
+    void onModelAnswered(const QString &modelId, bool known);
+    void onHandsetSetUp();
 
     void placeWindow();
     void placeAt(const QRect &geometry, bool maximised);
-    void onModuleVariant(int variant);
-    void onModelId(const QString &modelId);
     void setUpModel();
     void onCanReceiveAnnounced();
     void connectHub();
     void readCurrentPage();
-    void openPage(int page);
+    void goToPage(PageId page);
     void parkCentralWidget(QWidget *next);
-    bool run(const Sequence &steps, const QList<QByteArray> &items = {}, int *sent = nullptr,
-             const HandsetLink::Watch &watch = {});
-    bool writePage(int page);
-    /// False, after a warning with this title, when page is the accessory page
-    /// and the handset reports more CAN frames than have been fetched.
-    bool framesFetchedFor(int page, const QString &title);
+    /// What the user is told of a page write (every one, also those the
+    /// question about unwritten edits started).
+    void showPageWrite(PageId page, const Outcome &outcome);
+    /// What the user is told of a write-all; false when it said nothing.
+    bool showWriteAll(const Outcome &outcome);
+    void showRead(const Outcome &outcome);
+    /// In the status line and a box: nothing went out, no handset answers.
+    void showNotConnected(const QString &text);
+    HandsetSession::WriteAllWatch writeAllWatch();
+    void finishWriteAll();
     bool mayLeavePage();
     bool mayClose();
     void showChangedPages();
@@ -162,6 +169,22 @@ private:
                      const QString &note);
     void shutDown();
     QString pageTitle(int page) const;
+
+    // The session's questions, with the window's dialogs.
+    bool confirmWrite(PageId page) override;
+    bool readBackAfterWrite() const override;
+    /// What a read back found: the status line when every field took, a box
+    /// listing those that did not or saying that the handset did not answer.
+    void showReadBack(const Outcome::ReadBack &readBack, const QString &what);
+    bool confirmFactoryReset() override;
+    EditsChoice unwrittenEdits(const QList<PageId> &pages) override;
+    bool confirmLoad(const QString &fileName, const ParameterSet &shown, const ParameterSet &loaded,
+                     int fitted) override;
+    void refreshCanFramesFirst(bool writeAll) override;
+    void incompleteData(PageId page) override;
+    void fileUnreadable(const QString &fileName, bool format) override;
+    void saveFailed(const QString &fileName) override;
+    void writing(PageId page, bool started) override;
 
     Ui::MainWindow *ui = nullptr;
     HandsetLink *m_link = nullptr;
@@ -173,16 +196,16 @@ private:
     LinkBanner *m_banner = nullptr;
     StreamWatchdog *m_watchdog = nullptr; // a handset that stops streaming
     QPointer<NotLiveVeil> m_veil;
-    bool m_resumePending = false; // a model is set up and the link is reconnecting
-    int m_setUpModule = 0;        // the module variant the pages were built for
+    HubPages *m_pages = nullptr;
+    QPointer<MDlg> m_writingNote;
+    QPointer<WriteProgress> m_progress;
     ModelView *m_modelViews[7] = {};
     QPointer<ChannelListenInterface> m_hub; // the hub deletes itself when it is closed
     canReceive *m_canReceive = nullptr;
     StatusLine *m_statusLine = nullptr;
     QString m_title;
+    QString m_loadingPath; // the file being loaded, for its confirmation
     bool m_dialogResult = false;
     bool m_closing = false;
-    bool m_reading = false;
-    bool m_readAgain = false;
     bool m_writing = false;
 };

@@ -5,10 +5,12 @@
 
 #include "app/applog.h"
 #include "app/connectiontexts.h"
+#include "app/windowmemory.h"
 #include "data/accessorycodec.h"
 #include "dialogs/prompts.h"
 #include "dialogs/mdlg.h"
 #include "link/handsetlink.h"
+#include "app/hubpages.h"
 #include "app/statusline.h"
 #include "app/unwrittenedits.h"
 #include "app/writereport.h"
@@ -17,110 +19,199 @@
 #include "pages/parameterpage.h"
 
 #include <QLabel>
+#include <QCheckBox>
 #include <QPushButton>
 #include <QSet>
 
-bool MainWindow::writePage(int page)
+void MainWindow::showPageWrite(PageId id, const Outcome &outcome)
 {
-    ParameterPage *p = m_hub ? m_hub->page(page) : nullptr;
+    if (m_closing) return;
+    const int page = pageNumber(id);
     const QString caption = m_hub ? m_hub->caption(page) : QString::number(page);
-    if (!p) {
+    switch (outcome.kind) {
+    case Outcome::Kind::Done:
+        m_statusLine->showResult(outcome.sent == 1
+                                     ? tr("%1：已写入 1 项设置").arg(caption)
+                                     : tr("%1：已写入 %2 项设置").arg(caption).arg(outcome.sent));
+        showReadBack(outcome.readBack, caption);
+        return;
+    case Outcome::Kind::Lost:
+        m_statusLine->showResult(
+            tr("写入已停止：遥控器已断开，已发送 %1 / %2 帧").arg(outcome.sent).arg(outcome.total));
+        reportStoppedWrite(outcome.sent, outcome.total, {{caption, outcome.sent, outcome.total}});
+        return;
+    case Outcome::Kind::Cancelled:
+        return;
+    case Outcome::Kind::Refused:
+        break;
+    }
+    switch (outcome.reason) {
+    case Outcome::Reason::NoSuchPage:
         qCDebug(lcApp) << "write: no page" << page << "on this handset";
         m_statusLine->showResult(tr("%1：此遥控器没有这一页，未写入").arg(caption));
-        return false;
-    }
-    if (!framesFetchedFor(page, tr("写入数据"))) return false;
-    const QList<QByteArray> items = p->writeList();
-    const int frames = m_data.canFrames.size();
-    const int expected = Sequences::expectedWriteLength(page, frames);
-    if (items.size() != expected) {
-        qCDebug(lcApp) << "write list of page" << page << "has" << items.size() << "items";
+        return;
+    case Outcome::Reason::WrongListLength:
         m_statusLine->showResult(tr("%1：未写入，页面给出 %2 项数据，应为 %3 项")
                                      .arg(caption)
-                                     .arg(items.size())
-                                     .arg(expected));
-        return false;
+                                     .arg(outcome.listLength)
+                                     .arg(outcome.expectedLength));
+        return;
+    case Outcome::Reason::NotConnected:
+        // Nothing went out: the edits and their marks stay for a later write.
+        showNotConnected(tr("%1：未写入任何设置，遥控器未连接。").arg(caption));
+        return;
+    default:
+        return;
     }
-    QPointer<MDlg> note;
-    if (page == 6) {
-        note = new MDlg(false, this);
-        note->setStyleSheet(m_styleSheet);
-        note->setText(tr("正在写入中..."));
-        note->show();
-    }
-    const Sequence steps = Sequences::writePage(page, frames);
-    int sent = 0;
-    const bool complete = run(steps, items, &sent);
-    delete note;
-    if (!complete) {
-        if (!m_closing && m_link->state() == HandsetLink::State::Lost) {
-            m_statusLine->showResult(
-                tr("写入已停止：遥控器已断开，已发送 %1 / %2 帧").arg(sent).arg(steps.size()));
-            reportStoppedWrite(sent, steps.size(), {{caption, sent, int(steps.size())}});
-        }
-        return false;
-    }
-    if (m_hub) m_hub->editTracker()->settle(page);
-    m_statusLine->showResult(sent == 1 ? tr("%1：已写入 1 项设置").arg(caption)
-                                       : tr("%1：已写入 %2 项设置").arg(caption).arg(sent));
-    return true;
 }
 
-bool MainWindow::framesFetchedFor(int page, const QString &title)
+bool MainWindow::showWriteAll(const Outcome &outcome)
 {
-    // The accessory page's list holds only the frames fetched so far; written
-    // before the rest are fetched, it would tell the handset it has fewer.
-    if (page != 6 || AccessoryCodec::framesFetched(m_data)) return true;
-    qCWarning(lcApp) << "write stopped:" << m_data.CANFrameCnt << "frames reported,"
-                     << m_data.canFrames.size() << "fetched";
-    const QString text = tr("refresh the CAN frames first, nothing written!");
-    m_statusLine->showResult(text);
-    Prompts::warning(this, title, text);
-    return false;
+    if (m_closing) return false;
+    // How far each page got, those not reached too.
+    QVector<PageWrite> reached;
+    for (const Outcome::PageCount &c : outcome.pages)
+        reached.append({pageTitle(pageNumber(c.page)), c.sent, c.total});
+    switch (outcome.kind) {
+    case Outcome::Kind::Done:
+        m_statusLine->showResult(tr("配置文件已写入遥控器：已发送 %1 帧").arg(outcome.sent));
+        showReadBack(outcome.readBack, tr("配置文件"));
+        return true;
+    case Outcome::Kind::Lost:
+        m_statusLine->showResult(
+            tr("写入已停止：遥控器已断开，已发送 %1 / %2 帧").arg(outcome.sent).arg(outcome.total));
+        reportStoppedWrite(outcome.sent, outcome.total, reached);
+        return true;
+    case Outcome::Kind::Cancelled:
+        if (outcome.reason == Outcome::Reason::Closing) return false;
+        m_statusLine->showResult(
+            tr("已取消写入配置文件：已发送 %1 / %2 帧").arg(outcome.sent).arg(outcome.total));
+        Prompts::information(this, WriteReport::cancelledTitle(),
+                             WriteReport::cancelled(outcome.sent, outcome.total, reached));
+        return true;
+    case Outcome::Kind::Refused:
+        break;
+    }
+    if (outcome.reason != Outcome::Reason::NotConnected) return false;
+    showNotConnected(tr("配置文件未写入：遥控器未连接，未发送任何帧。"));
+    return true;
 }
 
 bool MainWindow::mayLeavePage()
 {
     if (!m_hub || m_closing) return true;
-    EditTracker *edits = m_hub->editTracker();
-    const int page = m_hub->pageIndex();
-    if (!edits->needsAsking(page)) return true;
-    switch (UnwrittenEdits::ask(this, m_styleSheet, {m_hub->caption(page)})) {
-    case UnwrittenEdits::Choice::Write:
-        // A write the page refuses keeps the user on the page with the edits.
-        return writePage(page) && !m_closing;
-    case UnwrittenEdits::Choice::Discard:
-        edits->dismiss(page);
-        return true;
-    case UnwrittenEdits::Choice::Stay:
-        break;
-    }
-    return false;
+    const std::optional<PageId> page = pageFromNumber(m_hub->pageIndex());
+    return !page || m_session->mayLoseEdits({*page});
 }
 
 bool MainWindow::mayClose()
 {
     if (!m_hub) return true;
-    EditTracker *edits = m_hub->editTracker();
-    QList<int> pages;
-    QStringList captions;
-    for (int page : edits->changedKeys()) {
-        if (!edits->needsAsking(page)) continue;
-        pages << page;
-        captions << m_hub->caption(page);
+    QList<PageId> pages;
+    for (int page : m_hub->editTracker()->changedKeys())
+        if (const std::optional<PageId> id = pageFromNumber(page)) pages << *id;
+    return m_session->mayLoseEdits(pages);
+}
+
+// --- The session's questions ------------------------------------------------------
+
+bool MainWindow::confirmWrite(PageId)
+{
+    MDlg dlg(true, this);
+    dlg.setStyleSheet(m_styleSheet);
+    dlg.setWindowTitle(tr("写入数据"));
+    dlg.setText(tr("确认要写入数据吗!"));
+    QCheckBox *readBack = dlg.addCheckBox(QStringLiteral("readBackCheck"), tr("写入后读回并比较"));
+    readBack->setChecked(WindowMemory::readBackWrites());
+    connect(&dlg, &MDlg::signal_dialog, this, &MainWindow::slot_dialog);
+    Prompts::exec(&dlg);
+    const bool yes = std::exchange(m_dialogResult, false) && !m_closing;
+    // The choice is kept when the user said yes with it.
+    if (yes) WindowMemory::setReadBackWrites(readBack->isChecked());
+    return yes;
+}
+
+bool MainWindow::readBackAfterWrite() const
+{
+    return WindowMemory::readBackWrites();
+}
+
+void MainWindow::showReadBack(const Outcome::ReadBack &readBack, const QString &what)
+{
+    if (!readBack.ran || m_closing) return;
+    if (!readBack.answered()) {
+        QStringList codes;
+        for (quint8 code : readBack.silent)
+            codes << QStringLiteral("%1").arg(code, 2, 16, QLatin1Char('0')).toUpper();
+        const QString text =
+            tr("%1：已写入，但遥控器在 1 秒内没有回应读回（%2），无法确认数值是否生效。")
+                .arg(what, codes.join(QStringLiteral(", ")));
+        m_statusLine->showResult(text);
+        Prompts::warning(this, tr("写入后读回"), text);
+        return;
     }
-    if (pages.isEmpty()) return true;
+    if (readBack.differences.isEmpty()) {
+        m_statusLine->showResult(tr("%1：已写入并读回").arg(what));
+        return;
+    }
+    QStringList lines;
+    for (const ParameterDifference &d : readBack.differences)
+        lines << tr("%1 – %2：写入 %3，读回 %4")
+                     .arg(ParameterCompare::pageTitle(d.page), d.label, d.left, d.right);
+    m_statusLine->showResult(tr("%1：%2 项设置未生效").arg(what).arg(readBack.differences.size()));
+    Prompts::warning(this, tr("写入后读回"),
+                     tr("以下设置写入后读回的值不同：") + QLatin1Char('\n') +
+                         lines.join(QLatin1Char('\n')));
+}
+
+bool MainWindow::confirmFactoryReset()
+{
+    // A reset cannot be undone: one stray Return or Space must not do it.
+    return confirm(tr("恢复出厂设置"), tr("确认要恢复出厂设置吗！"), false);
+}
+
+SessionQuestions::EditsChoice MainWindow::unwrittenEdits(const QList<PageId> &pages)
+{
+    QStringList captions;
+    for (PageId page : pages)
+        captions << (m_hub ? m_hub->caption(pageNumber(page)) : QString::number(pageNumber(page)));
     switch (UnwrittenEdits::ask(this, m_styleSheet, captions)) {
     case UnwrittenEdits::Choice::Write:
-        for (int page : pages)
-            if (!writePage(page) || m_closing) return false;
-        return true;
+        return EditsChoice::Write;
     case UnwrittenEdits::Choice::Discard:
-        return true;
+        return EditsChoice::Discard;
     case UnwrittenEdits::Choice::Stay:
         break;
     }
-    return false;
+    return EditsChoice::Stay;
+}
+
+void MainWindow::refreshCanFramesFirst(bool writeAll)
+{
+    const QString text = tr("refresh the CAN frames first, nothing written!");
+    m_statusLine->showResult(text);
+    Prompts::warning(this, writeAll ? tr("写入配置文件") : tr("写入数据"), text);
+}
+
+void MainWindow::incompleteData(PageId page)
+{
+    const QString text =
+        tr("%1: incomplete data, nothing written!").arg(pageTitle(pageNumber(page)));
+    m_statusLine->showResult(text);
+    Prompts::warning(this, tr("写入配置文件"), text);
+}
+
+void MainWindow::writing(PageId, bool started)
+{
+    // The accessory page's write takes a while: a note without buttons.
+    if (!started) {
+        delete m_writingNote.data();
+        return;
+    }
+    m_writingNote = new MDlg(false, this);
+    m_writingNote->setStyleSheet(m_styleSheet);
+    m_writingNote->setText(tr("正在写入中..."));
+    m_writingNote->show();
 }
 
 void MainWindow::showChangedPages()
@@ -147,18 +238,8 @@ void MainWindow::showConnection()
 
 ParameterSet MainWindow::shownParameters()
 {
-    // The pages store their widgets while they build their lists; the set
-    // itself must not change by looking.
-    const ParameterSet kept = m_data;
-    QSet<ParameterPage *> asked;
-    for (int i = 0; i <= 6; ++i) {
-        ParameterPage *page = m_hub ? m_hub->page(i) : nullptr;
-        if (page && !asked.contains(page)) {
-            asked.insert(page);
-            page->writeList();
-        }
-    }
-    const ParameterSet shown = m_data;
-    m_data = kept;
+    // What the pages show; the set itself stays as it is.
+    ParameterSet shown = m_data;
+    m_pages->storeShown(shown);
     return shown;
 }

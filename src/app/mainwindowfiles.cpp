@@ -5,8 +5,12 @@
 #include "app/applog.h"
 #include "app/loadconfirmdialog.h"
 #include "app/statusline.h"
+#include "app/unreadpages.h"
+#include "app/writeprogress.h"
+#include "app/windowmemory.h"
 #include "data/appfolder.h"
 #include "data/lastpathfile.h"
+#include "data/parametercompare.h"
 #include "data/parameterfile.h"
 #include "data/saveleftovers.h"
 #include "dialogs/prompts.h"
@@ -14,13 +18,56 @@
 #include "pages/channellisteninterface.h"
 #include "pages/edittracker.h"
 #include "pages/loadcomparison.h"
+#include "session/handsetsession.h"
 #include "pages/parameterpage.h"
 
+#include <QCheckBox>
 #include <QFile>
 #include <QFileInfo>
 
 void MainWindow::slot_saveConfigFile()
 {
+    // A save is a backup: pages never read from the handset are read first
+    // when the user wants, before the file is chosen.
+    const QList<PageId> unread =
+        m_session->isConnected() ? m_session->unreadPages() : QList<PageId>();
+    if (!unread.isEmpty()) {
+        QStringList captions;
+        for (PageId page : unread)
+            captions << (m_hub ? m_hub->caption(pageNumber(page)) : QString::number(pageNumber(page)));
+        switch (UnreadPages::ask(this, m_styleSheet, captions)) {
+        case UnreadPages::Choice::Cancel:
+            return;
+        case UnreadPages::Choice::SaveAsIs:
+            break;
+        case UnreadPages::Choice::Read: {
+            QPointer<MainWindow> self(this);
+            HandsetSession::WriteAllWatch watch = writeAllWatch();
+            watch.started = [this](int total) {
+                m_progress = new WriteProgress(total, this, true);
+                m_progress->setStyleSheet(m_styleSheet);
+                m_progress->setWindowModality(Qt::WindowModal);
+                m_progress->show();
+            };
+            const Outcome read = m_session->readPages(unread, watch);
+            if (!self) return;
+            finishWriteAll();
+            if (m_closing) return;
+            if (read.isCancelled()) {
+                m_statusLine->showResult(tr("已取消保存：未保存任何文件"));
+                return;
+            }
+            if (!read.isDone()) {
+                m_statusLine->showResult(tr("未保存：读取遥控器未完成，已发送 %1 / %2 帧")
+                                             .arg(read.sent)
+                                             .arg(read.total));
+                return;
+            }
+            break;
+        }
+        }
+    }
+
     LastPathFile::refresh(m_lastPath);
     const QString typed =
         Prompts::saveFileName(this, tr("SaveFile"), m_lastPath, tr("Config File(*.cfg)"));
@@ -34,36 +81,29 @@ void MainWindow::slot_saveConfigFile()
     LastPathFile::store(m_lastPath);
     if (name.isEmpty()) return;
 
-    // A page that exists writes its own section; the others come from the set.
-    auto section = [this](int page, QString (*fromSet)(const ParameterSet &)) {
-        ParameterPage *p = m_hub ? m_hub->page(page) : nullptr;
-        return p ? p->fileSection() : fromSet(m_data);
-    };
-    QString text = ParameterFile::header();
-    text += section(0, ParameterFile::sbusSection);
-    text += section(2, ParameterFile::holdSection);
-    text += section(3, ParameterFile::buttonSection);
-    text += section(4, ParameterFile::comprehensiveSection);
-    if (m_data.m_module == 2)
-        text += section(6, ParameterFile::accessorySection);
+    const QString fileName = QFileInfo(name).fileName();
+    if (m_session->save(name).isDone())
+        m_statusLine->showResult(tr("参数文件已保存：%1").arg(fileName));
     else
-        text += section(5, ParameterFile::radioModuleSection);
-    text += ParameterFile::footer();
+        m_statusLine->showResult(tr("参数文件保存失败：%1").arg(fileName));
+}
 
-    // Written beside the target and renamed over it only when complete, so a
-    // failed save never costs the user the previous file, and a link at the
-    // name is replaced rather than written through.
-    QString error;
-    if (!SafeFile::write(name, text.toUtf8(), &error)) {
-        qCWarning(lcApp).noquote() << "save" << name << "failed:" << error;
-        Prompts::warning(this, QFileInfo(name).fileName(), tr("save file failed!"));
-        m_statusLine->showResult(tr("参数文件保存失败：%1").arg(QFileInfo(name).fileName()));
-        return;
-    }
-    m_statusLine->showResult(tr("参数文件已保存：%1").arg(QFileInfo(name).fileName()));
-    // A save of this file that was killed before its rename left its
-    // temporary file behind; this one went through, so those can go.
-    SaveLeftovers::remove(name);
+void MainWindow::saveFailed(const QString &fileName)
+{
+    Prompts::warning(this, fileName, tr("save file failed!"));
+}
+
+void MainWindow::fileUnreadable(const QString &fileName, bool format)
+{
+    Prompts::warning(this, fileName, format ? tr("file format error!") : tr("open file failed!"));
+}
+
+bool MainWindow::confirmLoad(const QString &fileName, const ParameterSet &shown,
+                             const ParameterSet &loaded, int fitted)
+{
+    const QString note =
+        fitted > 0 ? tr("文件中有 %1 个数值超出范围，已改为页面能显示的值。").arg(fitted) : QString();
+    return confirmLoad(fileName, shown, loaded, note);
 }
 
 void MainWindow::slot_loadConfigFile()
@@ -74,53 +114,31 @@ void MainWindow::slot_loadConfigFile()
     if (name.isEmpty()) return;
 
     const QString fileName = QFileInfo(name).fileName();
-    // Asked for again after the question: the hub may have gone meanwhile.
-    auto pages = [this] {
-        QList<ParameterPage *> list;
-        for (int i = 0; m_hub && i <= 6; ++i) {
-            ParameterPage *page = m_hub->page(i);
-            if (page && !list.contains(page)) list.append(page);
-        }
-        return list;
-    };
-    // The file is read into a copy of what the pages show: the set and the
-    // pages take it only once the user agreed, and a value the file lacks or
-    // holds out of range stays as shown.
-    ParameterSet shown = m_data;
-    for (ParameterPage *page : pages())
-        page->storeShown(shown);
-    ParameterSet loaded = shown;
-    int fitted = 0;
-    // The reader commits only a complete document: a file that cannot be
-    // read leaves the set as it was and nothing goes to the handset.
-    switch (ParameterFile::readFile(name, loaded, &fitted)) {
-    case ParameterFile::ReadStatus::Ok:
-        break;
-    case ParameterFile::ReadStatus::OpenFailed:
-        Prompts::warning(this, fileName, tr("open file failed!"));
+    QPointer<MainWindow> self(this);
+    m_loadingPath = name;
+    const Outcome outcome = m_session->load(name, writeAllWatch());
+    if (!self) return;
+    m_loadingPath.clear();
+    finishWriteAll();
+    if (m_closing) return;
+    switch (outcome.reason) {
+    case Outcome::Reason::FileUnreadable:
+    case Outcome::Reason::FileFormat:
         m_statusLine->showResult(tr("无法读取参数文件：%1").arg(fileName));
         return;
-    case ParameterFile::ReadStatus::FormatError:
-        Prompts::warning(this, fileName, tr("file format error!"));
-        m_statusLine->showResult(tr("无法读取参数文件：%1").arg(fileName));
-        return;
-    }
-    const QString note = fitted > 0
-                             ? tr("文件中有 %1 个数值超出范围，已改为页面能显示的值。").arg(fitted)
-                             : QString();
-    if (!confirmLoad(fileName, shown, loaded, note)) {
+    case Outcome::Reason::Declined:
         // Declined: nothing of the file stays, on the pages or in the set.
-        if (!m_closing) m_statusLine->showResult(tr("参数文件未载入：%1").arg(fileName));
+        m_statusLine->showResult(tr("参数文件未载入：%1").arg(fileName));
+        return;
+    case Outcome::Reason::NotConnected:
+        // The pages show the file's values, marked as not written yet.
+        showNotConnected(
+            tr("参数文件已载入，但未写入遥控器：遥控器未连接，未发送任何帧。页面上的数值尚未写入。"));
+        return;
+    default:
+        showWriteAll(outcome);
         return;
     }
-
-    // The pages show what was loaded, so that a later write of one page sends
-    // the file's values and not the ones shown before.
-    m_data = loaded;
-    for (ParameterPage *page : pages())
-        page->showParameters();
-    if (m_hub) m_hub->editTracker()->refresh();
-    writeAll();
 }
 
 bool MainWindow::confirmLoad(const QString &fileName, const ParameterSet &shown,
@@ -130,16 +148,49 @@ bool MainWindow::confirmLoad(const QString &fileName, const ParameterSet &shown,
     LoadConfirmDialog dlg(this);
     dlg.setStyleSheet(m_styleSheet);
     dlg.setWindowTitle(tr("写入配置文件"));
+    auto caption = [this](int page) {
+        return m_hub ? m_hub->caption(page) : QString::number(page);
+    };
+    // A page read from the handset is compared with what the handset holds;
+    // one never read has no values of the handset to compare with.
+    Q_UNUSED(shown)
+    QVector<LoadDifference> differences;
+    QStringList notRead;
+    const CompareScope scope = CompareScope::of(loaded);
+    for (PageId page : allPages) {
+        if (!m_session->hasPage(page)) continue;
+        if (!m_session->isPageKnown(page)) {
+            notRead << caption(pageNumber(page));
+            continue;
+        }
+        for (const ParameterDifference &d :
+             ParameterCompare::comparePage(m_session->known(), loaded, scope, page))
+            differences.append({pageNumber(page), d.label, d.left, d.right});
+    }
     QString question = tr("确认要写入配置文件参数吗！");
     if (!note.isEmpty()) question += QLatin1Char('\n') + note;
+    QStringList notes;
+    if (!notRead.isEmpty()) notes << tr("未从遥控器读取：%1").arg(notRead.join(tr("、")));
+    // A file saved before every page was read says which of its pages hold
+    // no handset's values.
+    ParameterFile::BackupInfo backup;
+    QFile file(m_loadingPath);
+    if (file.open(QIODevice::ReadOnly) &&
+        ParameterFile::readBackup(file.readAll(), backup) == ParameterFile::BackupStatus::Found &&
+        !backup.notRead.isEmpty()) {
+        QStringList pages;
+        for (PageId page : backup.notRead)
+            pages << caption(pageNumber(page));
+        notes << tr("文件中这些页面的值不是从遥控器读取的：%1").arg(pages.join(tr("、")));
+    }
     dlg.setQuestion(question);
     dlg.setFileName(fileName);
-    dlg.setDifferences(LoadComparison::compare(shown, loaded), [this](int page) {
-        return m_hub ? m_hub->caption(page) : QString::number(page);
-    });
+    dlg.setNotes(notes);
+    dlg.setDifferences(differences, caption);
+    dlg.readBackBox()->setChecked(WindowMemory::readBackWrites());
     connect(&dlg, &LoadConfirmDialog::signal_dialog, this, &MainWindow::slot_dialog);
     Prompts::exec(&dlg);
-    const bool yes = m_dialogResult;
-    m_dialogResult = false;
-    return yes && !m_closing;
+    const bool yes = std::exchange(m_dialogResult, false) && !m_closing;
+    if (yes) WindowMemory::setReadBackWrites(dlg.readBackBox()->isChecked());
+    return yes;
 }

@@ -143,14 +143,11 @@ void MainWindow::connectToPort(const QString &name)
 
 void MainWindow::onLinkState(HandsetLink::State state, const QString &portName)
 {
-    const bool setUp = modelView(m_data.modelIndex) != nullptr;
     switch (state) {
     case HandsetLink::State::Connecting:
         if (m_connectionLabel) m_connectionLabel->setText(ConnectionTexts::trying(portName));
         if (m_startChooser) m_startChooser->setStatus(ConnectionTexts::trying(portName));
         m_banner->chooser()->setStatus(ConnectionTexts::trying(portName));
-        // The handset that answers now is compared with the one set up.
-        if (setUp) m_resumePending = true;
         break;
     case HandsetLink::State::NoAnswer:
         // Said once: on the start screen by the line above the chooser.
@@ -253,28 +250,16 @@ void MainWindow::savePortChoice()
 
 void MainWindow::resumeModel()
 {
-    const int index = m_modelList.indexOf(m_modelId);
-    if (index < 0) return; // not a handset this tool knows: the banner stays
+    // The same handset: what a start sends, then the page that was shown is
+    // opened again; everything on the pages stays.
     hideDisconnected();
-    if (index == m_data.modelIndex && m_data.m_module == m_setUpModule) {
-        // The same handset: what a start sends, then the page that was shown is
-        // read again; everything on the pages stays.
-        const bool onHub = m_hub && centralWidget() == m_hub;
-        if (!run(Sequences::modelViewReturn())) return;
-        // A page with unwritten edits keeps them (and its mark) rather than
-        // being read over; Read Data asks about them.
-        if (onHub && m_hub && !m_hub->editTracker()->isChanged(m_hub->pageIndex()))
-            run(Sequences::pageOpening(m_hub->pageIndex()));
-        return;
-    }
-    // Another handset: set up as at start.
-    qCInfo(lcApp).noquote() << "another handset answered:" << m_modelId << "module"
-                            << m_data.m_module;
-    tearDownModel();
-    const int module = m_data.m_module;
-    m_data = ParameterSet();
-    m_data.m_module = module;
-    setUpModel();
+    const bool onHub = m_hub && centralWidget() == m_hub;
+    if (!m_session->returnToModelView().isDone() || !onHub || !m_hub) return;
+    const std::optional<PageId> page = pageFromNumber(m_hub->pageIndex());
+    if (!page) return;
+    // A page with unwritten edits keeps them (and its mark) rather than being
+    // read over; Read Data asks about them. Its live parts move again.
+    m_session->openPage(*page, !m_hub->editTracker()->isChanged(pageNumber(*page)));
 }
 
 void MainWindow::tearDownModel()

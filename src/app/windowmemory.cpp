@@ -10,6 +10,7 @@ const char *const geometryKey = "window/geometry";
 const char *const maximisedKey = "window/maximised";
 // Kept by earlier versions: the hub always starts on its first page now.
 const char *const oldPageKey = "window/page";
+const char *const readBackKey = "writes/readBack";
 
 // The file may have been edited: a geometry far past any screen is none the
 // window had, and its width or height would not even fit an int.
@@ -58,6 +59,23 @@ void WindowMemory::save(const State &state)
         s->remove(QLatin1String(geometryKey)); // none to keep: the next start places it afresh
     s->setValue(QLatin1String(maximisedKey), state.maximised);
     s->remove(QLatin1String(oldPageKey));
+}
+
+namespace {
+bool g_readBack = false; // while the memory is off
+} // namespace
+
+bool WindowMemory::readBackWrites()
+{
+    const std::unique_ptr<QSettings> s = settings();
+    return s ? s->value(QLatin1String(readBackKey), false).toBool() : g_readBack;
+}
+
+void WindowMemory::setReadBackWrites(bool on)
+{
+    g_readBack = on;
+    if (const std::unique_ptr<QSettings> s = settings())
+        s->setValue(QLatin1String(readBackKey), on);
 }
 
 QRect WindowMemory::fit(const QRect &kept, const QList<QRect> &availableAreas, int fallback,

@@ -30,6 +30,12 @@ std::unique_ptr<QSettings> settings();
 State load();
 void save(const State &state);
 
+/// Whether writes are read back and compared: the check box of the write
+/// and load confirmations. Off unless the user ticked it; kept for this run
+/// only while the memory is off.
+bool readBackWrites();
+void setReadBackWrites(bool on);
+
 /// Where a kept geometry goes on the screens there now: on the screen it
 /// overlaps most (the fallback screen when it overlaps none), shrunk to fit
 /// it and moved inside it. Null when there is no screen, or when the screen

@@ -7,13 +7,14 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-WriteProgress::WriteProgress(int total, QWidget *parent) : QDialog(parent), m_total(total)
+WriteProgress::WriteProgress(int total, QWidget *parent, bool reading)
+    : QDialog(parent), m_reading(reading), m_total(total)
 {
     setObjectName(QStringLiteral("writeProgress"));
-    setWindowTitle(tr("写入配置文件"));
+    setWindowTitle(reading ? tr("读取遥控器") : tr("写入配置文件"));
     setMinimumWidth(380);
     auto *layout = new QVBoxLayout(this);
-    m_page = new QLabel(tr("写入中..."), this);
+    m_page = new QLabel(reading ? tr("读取中...") : tr("写入中..."), this);
     m_page->setObjectName(QStringLiteral("writeProgressPage"));
     m_bar = new QProgressBar(this);
     m_bar->setRange(0, qMax(1, total));
@@ -36,7 +37,7 @@ WriteProgress::WriteProgress(int total, QWidget *parent) : QDialog(parent), m_to
 
 void WriteProgress::setPage(const QString &page)
 {
-    m_page->setText(tr("正在写入：%1").arg(page));
+    m_page->setText(m_reading ? tr("正在读取：%1").arg(page) : tr("正在写入：%1").arg(page));
 }
 
 void WriteProgress::frameSent()

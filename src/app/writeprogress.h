@@ -14,7 +14,8 @@ class WriteProgress : public QDialog
 {
     Q_OBJECT
 public:
-    explicit WriteProgress(int total, QWidget *parent = nullptr);
+    /// reading: the pages are read (before a save), not written.
+    explicit WriteProgress(int total, QWidget *parent = nullptr, bool reading = false);
 
     void setPage(const QString &page);
     /// One more frame went out.
@@ -36,6 +37,7 @@ private:
     QProgressBar *m_bar = nullptr;
     QLabel *m_count = nullptr;
     QPushButton *m_cancel = nullptr;
+    bool m_reading = false;
     int m_total = 0;
     int m_sent = 0;
     bool m_cancelled = false;

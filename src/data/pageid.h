@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QMetaType>
+
 #include <array>
 #include <optional>
 
@@ -79,3 +81,6 @@ constexpr bool pageExists(PageId page, ModuleVariant variant)
 {
     return isCommonPage(page) || modulePage(variant) == page;
 }
+
+Q_DECLARE_METATYPE(PageId)
+Q_DECLARE_METATYPE(ModuleVariant)

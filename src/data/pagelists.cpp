@@ -60,6 +60,14 @@ QList<QByteArray> fullWriteList(PageId page, const ParameterSet &set)
     return {};
 }
 
+QList<QByteArray> pageWriteList(PageId page, const ParameterSet &set)
+{
+    const QList<QByteArray> all = fullWriteList(page, set);
+    if (page == PageId::Sbus1) return all.mid(0, 2);
+    if (page == PageId::Sbus2) return all.mid(2, 2);
+    return all;
+}
+
 QString fileSection(PageId page, const ParameterSet &set)
 {
     switch (page) {
@@ -84,10 +92,12 @@ void copyFields(PageId page, const ParameterSet &from, ParameterSet &to)
 {
     switch (page) {
     case PageId::Sbus1:
-    case PageId::Sbus2:
+    case PageId::Sbus2: {
+        const int output = page == PageId::Sbus1 ? 0 : 1;
         for (int row = 0; row < ParameterSet::SbusRowCount; ++row)
-            copyArray(from.sbusRow(row), to.sbusRow(row));
+            copyArray(from.sbusRow(row)[output], to.sbusRow(row)[output]);
         return;
+    }
     case PageId::Hold:
         copyArray(from.sbusHoldSwitch, to.sbusHoldSwitch);
         copyArray(from.sbusHold, to.sbusHold);

@@ -3,6 +3,8 @@
 
 #include "ui_mdlg.h"
 
+#include <QCheckBox>
+
 MDlg::MDlg(bool withButtons, QWidget *parent) : QDialog(parent), ui(new Ui::MDlg)
 {
     ui->setupUi(this);
@@ -25,6 +27,17 @@ void MDlg::setText(const QString &text)
 QString MDlg::text() const
 {
     return ui->label->text();
+}
+
+QCheckBox *MDlg::addCheckBox(const QString &objectName, const QString &text)
+{
+    if (!m_checkBox) {
+        m_checkBox = new QCheckBox(this);
+        ui->verticalLayout->insertWidget(1, m_checkBox, 0, Qt::AlignCenter);
+    }
+    m_checkBox->setObjectName(objectName);
+    m_checkBox->setText(text);
+    return m_checkBox;
 }
 
 void MDlg::setDefaultAnswer(bool yes)

@@ -6,6 +6,7 @@
 namespace Ui {
 class MDlg;
 }
+class QCheckBox;
 
 /// The yes/no question of the whole tool; without buttons a short progress note.
 /// The answer travels by signal_dialog only; closing by frame or Escape emits nothing.
@@ -18,6 +19,10 @@ public:
 
     void setText(const QString &text);
     QString text() const;
+    /// A check box under the text, with its own object name (one per dialog).
+    QCheckBox *addCheckBox(const QString &objectName, const QString &text);
+    /// The check box added, or null.
+    QCheckBox *checkBox() const { return m_checkBox; }
     /// Which answer Return and Space give when the dialog opens: yes (as built)
     /// or no, for a question whose yes cannot be undone.
     void setDefaultAnswer(bool yes);
@@ -31,4 +36,5 @@ private slots:
 
 private:
     Ui::MDlg *ui;
+    QCheckBox *m_checkBox = nullptr;
 };

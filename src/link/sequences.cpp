@@ -81,6 +81,16 @@ Sequence pageOpening(int page)
     }
 }
 
+Sequence pageOpeningWithoutReads(int page)
+{
+    // Every opening ends with the page's read group.
+    Sequence s = pageOpening(page);
+    s.resize(s.size() - readGroup(page).size());
+    for (Step &step : s)
+        step.wait = Wait;
+    return s;
+}
+
 Sequence readGroup(int page)
 {
     switch (page) {

@@ -32,6 +32,9 @@ Sequence handshake();
 /// Sent after the hub has shown the page.
 Sequence pageOpening(int page);
 Sequence readGroup(int page);
+/// The opening without its read requests, each frame followed by Wait: what
+/// makes the page's live parts move when its values must not be read over.
+Sequence pageOpeningWithoutReads(int page);
 /// Length the page's write list must have; canFrames matters for page 6 only.
 int expectedWriteLength(int page, int canFrames);
 /// The write of one page, items referring to the page's write list.

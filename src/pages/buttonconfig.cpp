@@ -125,7 +125,8 @@ void drawCellText(QPainter &p, const QRect &cell, const QString &text)
 }
 } // namespace
 
-ButtonConfig::ButtonConfig(ParameterSet &data, QWidget *parent) : ScrollPage(data, parent)
+ButtonConfig::ButtonConfig(ParameterSet &data, QWidget *parent)
+    : ScrollPage(data, PageId::Button, parent)
 {
     connect(addSection(QStringLiteral("ckeySetting"), tr("  组合键设置")), &QPushButton::clicked,
             this, &ButtonConfig::on_dropDownButton_0_clicked);
@@ -303,24 +304,6 @@ void ButtonConfig::storeShown(ParameterSet &set)
     std::memcpy(set.ckeyMap, v.ckeyMap, sizeof v.ckeyMap);
     std::memcpy(set.sckeyMap, v.sckeyMap, sizeof v.sckeyMap);
     std::memcpy(set.keyGear, v.keyGear, sizeof v.keyGear);
-}
-
-QList<QByteArray> ButtonConfig::writeList()
-{
-    storeShown(m_data);
-    return ButtonCodec::encodeAll(m_data);
-}
-
-QList<QByteArray> ButtonConfig::fullWriteList()
-{
-    return ButtonCodec::encodeAll(m_data);
-}
-
-QString ButtonConfig::fileSection()
-{
-    ParameterSet shown = m_data;
-    storeShown(shown);
-    return ParameterFile::buttonSection(shown);
 }
 
 // --- Sections -------------------------------------------------------------------

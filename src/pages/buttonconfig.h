@@ -28,13 +28,6 @@ public:
 
     /// Shows the parameter set's values (after a parameter file was loaded).
     void showParameters() override;
-    /// 0xC1, 0xC3, 0xCB payloads from the widgets; the values are stored into
-    /// the parameter set first.
-    QList<QByteArray> writeList() override;
-    /// The same payloads from the parameter set alone.
-    QList<QByteArray> fullWriteList() override;
-    /// `ckeyMap`, `sckeyMap`, `keyGear` from the widgets.
-    QString fileSection() override;
     void storeShown(ParameterSet &set) override;
 
     /// Combination key k (0..4): its increase and decrease combos and step box.

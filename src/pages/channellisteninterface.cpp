@@ -4,6 +4,7 @@
 #include "data/modeldefaults.h"
 #include "data/parameterset.h"
 #include "dialogs/prompts.h"
+#include "edithistory.h"
 #include "edittracker.h"
 #include "help/helpwidget.h"
 #include "pages/buttonconfig.h"
@@ -22,19 +23,12 @@
 #include <QLoggingCategory>
 #include <QPainter>
 #include <QPushButton>
+#include <QShortcut>
 #include <QStyle>
 #include <QStyleOption>
+#include <QUndoStack>
 
 Q_LOGGING_CATEGORY(lcHub, "selvane.pages.hub")
-
-// The images live in a static library; they are registered from here because
-// this file is linked into every program that shows a hub or the start screen.
-static int registerImages()
-{
-    Q_INIT_RESOURCE(resources);
-    return 0;
-}
-static const int imagesRegistered = registerImages();
 
 namespace {
 struct ButtonEntry
@@ -187,16 +181,86 @@ void ChannelListenInterface::construct()
 void ChannelListenInterface::trackEdits()
 {
     m_editTracker = new EditTracker(*m_data, this);
+    m_editHistory = new EditHistory(*m_data, this);
     auto *sbus = static_cast<SbusConfig *>(m_sbusConfig);
+    auto track = [this](int key, ParameterPage *page, std::function<bool()> shows = {}) {
+        if (!page) return;
+        m_editTracker->track(key, page, shows);
+        m_editHistory->track(*pageFromNumber(key), page, shows);
+    };
     for (int k = 0; k < 2; ++k)
-        m_editTracker->track(k, sbus, [sbus, k] { return sbus->currentOutput() == k; });
-    m_editTracker->track(2, m_sbusHold);
-    m_editTracker->track(3, m_buttonConfig);
-    m_editTracker->track(4, m_comprehensiveConfig);
-    if (m_rfRadioConfig) m_editTracker->track(5, m_rfRadioConfig);
-    if (m_customConfig) m_editTracker->track(6, m_customConfig);
+        track(k, sbus, [sbus, k] { return sbus->currentOutput() == k; });
+    track(2, m_sbusHold);
+    track(3, m_buttonConfig);
+    track(4, m_comprehensiveConfig);
+    track(5, m_rfRadioConfig);
+    track(6, m_customConfig);
     connect(m_editTracker, &EditTracker::changedStateChanged, this,
             &ChannelListenInterface::markChanged);
+    // Each act of the user on the page shown is one step; a page filled by
+    // anything else starts its steps again.
+    connect(m_editTracker, &EditTracker::acted, this, [this] {
+        if (const std::optional<PageId> page = pageFromNumber(m_pageIndex))
+            m_editHistory->capture(*page);
+    });
+    connect(m_editTracker, &EditTracker::settled, this, [this](int key) {
+        if (const std::optional<PageId> page = pageFromNumber(key)) m_editHistory->rebase(*page);
+    });
+    addShortcuts();
+}
+
+void ChannelListenInterface::addShortcuts()
+{
+    struct Key
+    {
+        QKeySequence keys;
+        std::function<void()> action;
+    };
+    const Key keys[] = {
+        {QKeySequence(Qt::CTRL | Qt::Key_Z), [this] { undoEdit(); }},
+        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), [this] { undoEdit(true); }},
+        {QKeySequence(Qt::CTRL | Qt::Key_Y), [this] { undoEdit(true); }},
+        {QKeySequence(Qt::CTRL | Qt::Key_PageDown), [this] { stepPage(1); }},
+        {QKeySequence(Qt::CTRL | Qt::Key_PageUp), [this] { stepPage(-1); }},
+    };
+    for (const Key &k : keys) {
+        auto *shortcut = new QShortcut(k.keys, this);
+        shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+        connect(shortcut, &QShortcut::activated, this, k.action);
+    }
+}
+
+void ChannelListenInterface::undoEdit(bool redo)
+{
+    const std::optional<PageId> page = pageFromNumber(m_pageIndex);
+    QUndoStack *stack = page ? m_editHistory->stack(*page) : nullptr;
+    if (!stack) return;
+    // A step not yet taken (a field still being left) counts first.
+    m_editHistory->capture(*page);
+    if (redo)
+        stack->redo();
+    else
+        stack->undo();
+    m_editTracker->refresh();
+}
+
+void ChannelListenInterface::revertPage(PageId page, const ParameterSet &from)
+{
+    m_editHistory->apply(page, from);
+    if (QUndoStack *stack = m_editHistory->stack(page)) stack->clear();
+    m_editTracker->refresh();
+}
+
+void ChannelListenInterface::stepPage(int direction)
+{
+    QList<Interface> pages;
+    for (Interface entry : m_navigation)
+        if (entry != Help) pages << entry;
+    if (pages.isEmpty()) return;
+    const int at = int(pages.indexOf(Interface(m_pageIndex)));
+    const int n = int(pages.size());
+    const Interface next = pages[((at < 0 ? 0 : at + direction) % n + n) % n];
+    if (next != m_pageIndex) m_buttons[next]->click();
 }
 
 QString ChannelListenInterface::caption(int pageIndex) const
@@ -214,12 +278,6 @@ void ChannelListenInterface::markChanged(int pageIndex, bool changed)
     b->style()->unpolish(b);
     b->style()->polish(b);
     update();
-}
-
-bool ChannelListenInterface::mayLeave()
-{
-    m_switchRefused = m_leaveGuard && !m_leaveGuard();
-    return !m_switchRefused;
 }
 
 ParameterPage *ChannelListenInterface::page(int pageIndex) const
@@ -267,57 +325,70 @@ void ChannelListenInterface::showPage(int pageIndex)
     update();
 }
 
+void ChannelListenInterface::requestPage(PageId page)
+{
+    if (m_navigated)
+        emit pageRequested(page);
+    else
+        goTo(page);
+}
+
+void ChannelListenInterface::goTo(PageId page)
+{
+    // The SBUS page shows the set's values for the output it now serves.
+    if (page == PageId::Sbus1 || page == PageId::Sbus2) {
+        const int output = page == PageId::Sbus1 ? 0 : 1;
+        static_cast<SbusConfig *>(m_sbusConfig)->showSbus(output);
+        m_editTracker->settle(output);
+    }
+    showPage(pageNumber(page));
+}
+
 void ChannelListenInterface::on_sbus1Config_clicked()
 {
-    if (!mayLeave()) return;
-    // The page shows the set's values for the output it now serves.
-    static_cast<SbusConfig *>(m_sbusConfig)->showSbus(0);
-    m_editTracker->settle(0);
-    showPage(0);
+    requestPage(PageId::Sbus1);
 }
 
 void ChannelListenInterface::on_sbus2Config_clicked()
 {
-    if (!mayLeave()) return;
-    // The page shows the set's values for the output it now serves.
-    static_cast<SbusConfig *>(m_sbusConfig)->showSbus(1);
-    m_editTracker->settle(1);
-    showPage(1);
+    requestPage(PageId::Sbus2);
 }
 
 void ChannelListenInterface::on_holdConfig_clicked()
 {
-    if (!mayLeave()) return;
-    showPage(2);
+    requestPage(PageId::Hold);
 }
 
 void ChannelListenInterface::on_buttonConfig_clicked()
 {
-    if (!mayLeave()) return;
-    showPage(3);
+    requestPage(PageId::Button);
 }
 
 void ChannelListenInterface::on_comprehensiveConfig_clicked()
 {
-    if (!mayLeave()) return;
-    showPage(4);
+    requestPage(PageId::Comprehensive);
 }
 
 void ChannelListenInterface::on_rfRadioConfig_clicked()
 {
-    if (!mayLeave()) return;
-    showPage(5);
+    requestPage(PageId::RadioModule);
 }
 
 void ChannelListenInterface::on_customConfig_clicked()
 {
-    if (!mayLeave()) return;
-    showPage(6);
+    requestPage(PageId::Accessory);
 }
 
 void ChannelListenInterface::on_channelListen_return_clicked()
 {
-    if (!mayLeave()) return;
+    if (m_navigated)
+        emit modelViewRequested();
+    else
+        leaveForModelView();
+}
+
+void ChannelListenInterface::leaveForModelView()
+{
     hide();
     m_scrollOffset = 0;
     emit signal_showModelView();

@@ -1,12 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "data/pageid.h"
+
 #include <QList>
 #include <QPointer>
 #include <QWidget>
 #include <functional>
 #include <memory>
 
+class EditHistory;
 class EditTracker;
 class HelpWidget;
 class ParameterPage;
@@ -54,18 +57,36 @@ public:
 
     /// Which pages show edits the handset does not hold yet.
     EditTracker *editTracker() const { return m_editTracker; }
+    /// The user's edits of each page, to be taken back and made again.
+    EditHistory *editHistory() const { return m_editHistory; }
+    /// Takes back the last edit of the page shown (redo false) or makes the
+    /// last one taken back again.
+    void undoEdit(bool redo = false);
+    /// Goes to the next page of the navigation bar (or the previous one), as
+    /// a click on its button; round at the ends.
+    void stepPage(int direction);
+    /// The page's fields become those of from and the page shows them; its
+    /// steps are dropped.
+    void revertPage(PageId page, const ParameterSet &from);
     /// A page's navigation caption without the mark of unwritten edits.
     QString caption(int pageIndex) const;
-    /// Asked before the current page is left by a navigation button or Back;
-    /// false keeps the page (and the main window then sends nothing).
-    void setLeaveGuard(std::function<bool()> guard) { m_leaveGuard = std::move(guard); }
-    /// True when the last navigation click was refused by the guard.
-    bool switchRefused() const { return m_switchRefused; }
+    /// With navigated true, a navigation button or Back only asks
+    /// (pageRequested, modelViewRequested) and whoever navigates decides;
+    /// otherwise the hub goes there itself.
+    void setNavigated(bool navigated) { m_navigated = navigated; }
+    /// Shows a page (the SBUS page for the output it stands for).
+    void goTo(PageId page);
+    /// Hides the hub for the model view, the navigation bar from its start.
+    void leaveForModelView();
 
 signals:
     void signal_closeEvent();
     /// The return button: the hub has hidden itself for the model view.
     void signal_showModelView();
+    /// A navigation button asks for a page, the return button for the model
+    /// view (when navigated).
+    void pageRequested(PageId page);
+    void modelViewRequested();
 
 public slots:
     void on_sbus1Config_clicked();
@@ -89,8 +110,9 @@ protected:
 private:
     void construct();
     void trackEdits();
+    void addShortcuts();
     void markChanged(int pageIndex, bool changed);
-    bool mayLeave();
+    void requestPage(PageId page);
     void showPage(int pageIndex);
     void layoutChildren();
     int textWidth(const QString &text) const;
@@ -117,6 +139,6 @@ private:
     bool m_helpWidgetOpen = false;
 
     EditTracker *m_editTracker = nullptr;
-    std::function<bool()> m_leaveGuard;
-    bool m_switchRefused = false;
+    EditHistory *m_editHistory = nullptr;
+    bool m_navigated = false;
 };

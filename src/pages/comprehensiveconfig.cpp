@@ -81,7 +81,7 @@ int clampedHold(double value)
 } // namespace
 
 ComprehensiveConfig::ComprehensiveConfig(ParameterSet &data, QWidget *parent)
-    : ScrollPage(data, parent)
+    : ScrollPage(data, PageId::Comprehensive, parent)
 {
     build();
 }
@@ -563,22 +563,4 @@ void ComprehensiveConfig::storeShown(ParameterSet &d)
         for (int f = 0; f < 4; ++f)
             d.sbusControl[gear][f] = m_controlFlags[f]->checked() ? 1 : 0;
     }
-}
-
-QList<QByteArray> ComprehensiveConfig::writeList()
-{
-    storeShown(m_data);
-    return Codec::writeList(m_data);
-}
-
-QList<QByteArray> ComprehensiveConfig::fullWriteList()
-{
-    return Codec::writeList(m_data);
-}
-
-QString ComprehensiveConfig::fileSection()
-{
-    ParameterSet shown = m_data;
-    storeShown(shown);
-    return ParameterFile::comprehensiveSection(shown);
 }

@@ -32,12 +32,6 @@ public:
     /// The page works on data, which must outlive it.
     explicit ComprehensiveConfig(ParameterSet &data, QWidget *parent = nullptr);
 
-    /// The eleven payloads from the widgets; the values are stored into the set.
-    QList<QByteArray> writeList() override;
-    /// The eleven payloads from the parameter set alone.
-    QList<QByteArray> fullWriteList() override;
-    /// `hidMap` … `sbusControl-2` with the values on screen.
-    QString fileSection() override;
     void storeShown(ParameterSet &set) override;
     void showParameters() override;
 

@@ -55,7 +55,8 @@ QString hex2(int v)
 }
 } // namespace
 
-CustomConfig::CustomConfig(ParameterSet &data, QWidget *parent) : ScrollPage(data, parent)
+CustomConfig::CustomConfig(ParameterSet &data, QWidget *parent)
+    : ScrollPage(data, PageId::Accessory, parent)
 {
     // The names must be there before the combos are filled.
     const ModuleFile::Status status = ModuleFile::load(m_data, m_data.modelIndex);
@@ -483,17 +484,6 @@ void CustomConfig::storeWidgets()
     m_data.canBaudText = m_baud->currentText();
 }
 
-QList<QByteArray> CustomConfig::writeList()
-{
-    storeWidgets();
-    return AccessoryCodec::writeList(m_data);
-}
-
-QList<QByteArray> CustomConfig::fullWriteList()
-{
-    return AccessoryCodec::writeList(m_data);
-}
-
 void CustomConfig::storeShown(ParameterSet &set)
 {
     if (&set == &m_data) {
@@ -522,14 +512,6 @@ void CustomConfig::storeShown(ParameterSet &set)
               set.ttlSlotChannel);
     set.ttlCheckMode = m_data.ttlCheckMode;
     m_data = kept;
-}
-
-QString CustomConfig::fileSection()
-{
-    // The file holds what the page shows, as a write would send it.
-    ParameterSet shown = m_data;
-    storeShown(shown);
-    return ParameterFile::accessorySection(shown);
 }
 
 // --- Layout -----------------------------------------------------------------------

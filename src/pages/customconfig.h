@@ -24,9 +24,6 @@ public:
     explicit CustomConfig(ParameterSet &data, QWidget *parent = nullptr);
     ~CustomConfig() override;
 
-    QList<QByteArray> writeList() override;
-    QList<QByteArray> fullWriteList() override;
-    QString fileSection() override;
     void storeShown(ParameterSet &set) override;
     void showParameters() override;
 

@@ -1,15 +1,20 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "edittracker.h"
 
+#include "data/pagelists.h"
 #include "data/parameterset.h"
+#include "pages/setpage.h"
 #include "parameterpage.h"
 #include "widgets/widgetaccessibility.h"
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QTimer>
+
+#include <utility>
 
 EditTracker::EditTracker(ParameterSet &data, QObject *parent) : QObject(parent), m_data(data)
 {
@@ -42,8 +47,12 @@ QList<QByteArray> EditTracker::shownList(int key) const
 {
     const auto it = m_entries.constFind(key);
     if (it == m_entries.constEnd() || !isShown(*it)) return {};
-    // The page stores its widgets into the set while it builds the list;
-    // looking must not, so the set is put back.
+    // Looking never stores: what the page shows goes into a copy of the set.
+    if (auto *page = qobject_cast<SetPage *>(it->page.data())) {
+        ParameterSet shown = m_data;
+        page->storeShown(shown);
+        return PageLists::pageWriteList(page->pageId(), shown);
+    }
     const ParameterSet kept = m_data;
     const QList<QByteArray> list = it->page->writeList();
     m_data = kept;
@@ -79,6 +88,17 @@ void EditTracker::settle(int key)
     auto it = m_entries.find(key);
     if (it == m_entries.end() || !isShown(*it)) return;
     it->settled = shownList(key);
+    it->hasSettled = true;
+    it->dismissed.clear();
+    emit settled(key);
+    refresh();
+}
+
+void EditTracker::settleTo(int key, const QList<QByteArray> &list)
+{
+    auto it = m_entries.find(key);
+    if (it == m_entries.end()) return;
+    it->settled = list;
     it->hasSettled = true;
     it->dismissed.clear();
     refresh();
@@ -178,7 +198,15 @@ void EditTracker::scheduleRefresh()
 {
     if (m_refreshScheduled) return;
     m_refreshScheduled = true;
-    QTimer::singleShot(0, this, &EditTracker::refresh);
+    QTimer::singleShot(0, this, [this] {
+        // An act ends when the mouse is let go: a press that moves the focus
+        // and then repeats (a held plus button) is one act.
+        if (m_acted && QGuiApplication::mouseButtons() == Qt::NoButton) {
+            m_acted = false;
+            emit acted();
+        }
+        refresh();
+    });
 }
 
 bool EditTracker::belongsToPage(QObject *object) const
@@ -204,6 +232,11 @@ bool EditTracker::eventFilter(QObject *watched, QEvent *event)
         const bool confirms =
             k == Qt::Key_Return || k == Qt::Key_Enter || k == Qt::Key_Tab || k == Qt::Key_Backtab;
         if (!confirms && qobject_cast<QLineEdit *>(watched)) return false;
+        // A held key repeats: it is one act, ending when the key is let go.
+        if (static_cast<QKeyEvent *>(event)->isAutoRepeat()) {
+            if (watched->isWidgetType() && belongsToPage(watched)) scheduleRefresh();
+            return false;
+        }
         break;
     }
     default:
@@ -211,6 +244,9 @@ bool EditTracker::eventFilter(QObject *watched, QEvent *event)
         if (event->type() != WidgetAccessibility::editEventType()) return false;
         break;
     }
-    if (watched->isWidgetType() && belongsToPage(watched)) scheduleRefresh();
+    if (watched->isWidgetType() && belongsToPage(watched)) {
+        m_acted = true;
+        scheduleRefresh();
+    }
     return false;
 }

@@ -17,8 +17,8 @@ struct ParameterSet;
 /// Tells which pages show values the handset does not hold yet. A page's write
 /// list built from its widgets is what it shows; the list taken when the page
 /// was last filled by a reply, written, or written with a loaded file is what
-/// the handset holds. Looking never stores: the parameter set is put back after
-/// every list, so a page that is only looked at is not written into the set.
+/// the handset holds. Looking never stores: a page's list is built from a copy
+/// of the set, so a page that is only looked at is not written into the set.
 class EditTracker : public QObject
 {
     Q_OBJECT
@@ -46,6 +46,9 @@ public:
     /// or a write sent it).
     void settle(int key);
     void settleAll();
+    /// The handset holds list for key, whatever the page shows (a write that
+    /// did not take): the page is marked while it shows anything else.
+    void settleTo(int key, const QList<QByteArray> &list);
     /// The user chose to go on without writing these edits.
     void dismiss(int key);
 
@@ -62,6 +65,11 @@ public slots:
 
 signals:
     void changedStateChanged(int key, bool changed);
+    /// The user acted on a page (a click, a wheel turn, a key let go that was
+    /// not a repeat, a field left): the pages are looked at right after.
+    void acted();
+    /// What the page of key shows was taken as what the handset holds.
+    void settled(int key);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -86,4 +94,5 @@ private:
     QHash<int, Entry> m_entries;
     QList<int> m_pendingSettle;
     bool m_refreshScheduled = false;
+    bool m_acted = false;
 };

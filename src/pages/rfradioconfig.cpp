@@ -40,16 +40,10 @@ const char *const labels[5] = {
     QT_TRANSLATE_NOOP("RFRadioConfig", "模块参数配置 : "),
 };
 
-QByteArray lowBytes(const int (&pair)[2])
-{
-    QByteArray b;
-    b.append(char(pair[0] & 0xFF));
-    b.append(char(pair[1] & 0xFF));
-    return b;
-}
 } // namespace
 
-RFRadioConfig::RFRadioConfig(ParameterSet &data, QWidget *parent) : ScrollPage(data, parent)
+RFRadioConfig::RFRadioConfig(ParameterSet &data, QWidget *parent)
+    : ScrollPage(data, PageId::RadioModule, parent)
 {
     m_power = new PhaseSwitch(this);
     m_power->setPositive(QStringLiteral("OFF"));
@@ -171,25 +165,6 @@ void RFRadioConfig::storeShown(ParameterSet &d)
     else
         d.modulePhysicalCtl[0] = NoSwitch; // an empty list offers no switch
     d.modulePhysicalCtl[1] = int(m_number->currentValue());
-}
-
-QList<QByteArray> RFRadioConfig::writeList()
-{
-    storeShown(m_data);
-    return fullWriteList();
-}
-
-QList<QByteArray> RFRadioConfig::fullWriteList()
-{
-    return {lowBytes(m_data.modulePowerState), lowBytes(m_data.modulePhysicalCtl)};
-}
-
-QString RFRadioConfig::fileSection()
-{
-    // What the widgets show, without touching the set: saving is not writing.
-    ParameterSet shown = m_data;
-    storeShown(shown);
-    return ParameterFile::radioModuleSection(shown);
 }
 
 // --- Resets and the module window ---------------------------------------------------

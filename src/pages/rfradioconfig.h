@@ -20,13 +20,6 @@ public:
     /// The page works on data, which must outlive it.
     explicit RFRadioConfig(ParameterSet &data, QWidget *parent = nullptr);
 
-    /// 0x37 (power, "ROM") and 0x39 (switch, number) from the widgets; both
-    /// pairs are stored into the parameter set.
-    QList<QByteArray> writeList() override;
-    /// The same two payloads from the parameter set alone.
-    QList<QByteArray> fullWriteList() override;
-    /// modulePowerState and modulePhysicalCtl, from the widgets.
-    QString fileSection() override;
     void storeShown(ParameterSet &set) override;
     void showParameters() override;
 

@@ -44,7 +44,7 @@ int whole(double v)
 }
 } // namespace
 
-SbusConfig::SbusConfig(ParameterSet &data, QWidget *parent) : ParameterPage(parent), m_data(data)
+SbusConfig::SbusConfig(ParameterSet &data, QWidget *parent) : SetPage(data, PageId::Sbus1, parent)
 {
     build();
 }
@@ -191,26 +191,6 @@ void SbusConfig::storeShown(ParameterSet &d)
             d.channelMap[k][c] = index == r.map->count() - 1 ? SbusCodec::MapNone : index;
         d.noneValue[k][c] = whole(r.noneValue->currentValue());
     }
-}
-
-QList<QByteArray> SbusConfig::writeList()
-{
-    storeShown(m_data);
-    return {SbusCodec::encodeTuning(m_data, m_output),
-            SbusCodec::encodeNoneValues(m_data, m_output)};
-}
-
-QList<QByteArray> SbusConfig::fullWriteList()
-{
-    return {SbusCodec::encodeTuning(m_data, 0), SbusCodec::encodeNoneValues(m_data, 0),
-            SbusCodec::encodeTuning(m_data, 1), SbusCodec::encodeNoneValues(m_data, 1)};
-}
-
-QString SbusConfig::fileSection()
-{
-    ParameterSet shown = m_data;
-    storeShown(shown);
-    return ParameterFile::sbusSection(shown);
 }
 
 // --- Table ----------------------------------------------------------------------

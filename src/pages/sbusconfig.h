@@ -2,7 +2,7 @@
 #pragma once
 
 #include "data/parameterset.h"
-#include "pages/parameterpage.h"
+#include "pages/setpage.h"
 
 #include <QRect>
 
@@ -12,7 +12,7 @@ class QComboBox;
 
 /// The per-channel settings of the two SBUS outputs. One page serves both; the
 /// widgets show one output's half of the parameter set at a time.
-class SbusConfig : public ParameterPage
+class SbusConfig : public SetPage
 {
     Q_OBJECT
 public:
@@ -26,12 +26,9 @@ public:
     int selectedRow() const { return m_selectedRow; }
 
     void showParameters() override { showSbus(m_output); }
+    /// The output shown: SBUS1 or SBUS2.
+    PageId pageId() const override { return m_output == 0 ? PageId::Sbus1 : PageId::Sbus2; }
 
-    /// 0xA4 and 0xA8 payloads of the shown output, from the widgets.
-    QList<QByteArray> writeList() override;
-    /// 0xA4, 0xA8 of SBUS1 and then of SBUS2, from the parameter set.
-    QList<QByteArray> fullWriteList() override;
-    QString fileSection() override;
     void storeShown(ParameterSet &set) override;
 
     /// The seven editors of one channel row (0 = CH01), for tests and help.
@@ -81,7 +78,6 @@ private:
     Geometry geometry() const;
     void layoutChildren();
 
-    ParameterSet &m_data;
     Row m_rows[16];
     QRect m_rowRects[16];
     int m_output = 0;

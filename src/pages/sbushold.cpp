@@ -25,7 +25,7 @@ QRect box(int x, int y, int w, int h)
 }
 } // namespace
 
-SbusHold::SbusHold(ParameterSet &data, QWidget *parent) : ParameterPage(parent), m_data(data)
+SbusHold::SbusHold(ParameterSet &data, QWidget *parent) : SetPage(data, PageId::Hold, parent)
 {
     build(0);
     build(1);
@@ -271,24 +271,6 @@ void SbusHold::storeShown(ParameterSet &set)
 {
     storeOutput(set, 0);
     storeOutput(set, 1);
-}
-
-QList<QByteArray> SbusHold::writeList()
-{
-    storeShown(m_data);
-    return {HoldCodec::encode(m_data)};
-}
-
-QList<QByteArray> SbusHold::fullWriteList()
-{
-    return {HoldCodec::encode(m_data)};
-}
-
-QString SbusHold::fileSection()
-{
-    ParameterSet shown = m_data;
-    storeShown(shown);
-    return ParameterFile::holdSection(shown);
 }
 
 // --- Layout -----------------------------------------------------------------------

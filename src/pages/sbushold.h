@@ -2,7 +2,7 @@
 #pragma once
 
 #include "data/parameterset.h"
-#include "pages/parameterpage.h"
+#include "pages/setpage.h"
 #include "widgets/hostedbars.h"
 #include "widgets/sbuschannel.h"
 #include "widgets/staticlayer.h"
@@ -16,7 +16,7 @@ class QComboBox;
 ///
 /// The page keeps its look (over what the hub paints beneath it) as a picture and
 /// draws the 32 bars itself: a stream frame repaints only what moved of them.
-class SbusHold : public ParameterPage, public BarHost
+class SbusHold : public SetPage, public BarHost
 {
     Q_OBJECT
 public:
@@ -24,11 +24,6 @@ public:
     explicit SbusHold(ParameterSet &data, QWidget *parent = nullptr);
     ~SbusHold() override;
 
-    /// The 0xB5 payload from the widgets, stored into the parameter set first.
-    QList<QByteArray> writeList() override;
-    /// The 0xB5 payload from the parameter set alone.
-    QList<QByteArray> fullWriteList() override;
-    QString fileSection() override;
     void storeShown(ParameterSet &set) override;
     void showParameters() override;
 
@@ -105,7 +100,6 @@ private:
     void layoutChildren();
     void paintPicture(QPainter &p);
 
-    ParameterSet &m_data;
     Output m_out[2];
     AncestorsLook m_ground{this};
     StaticLayer m_picture;

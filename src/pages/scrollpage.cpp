@@ -20,7 +20,8 @@ const char *const closedIcon = ":/button/image/dropDown.png";
 const char *const openIcon = ":/button/image/takeBack.png";
 } // namespace
 
-ScrollPage::ScrollPage(ParameterSet &data, QWidget *parent) : ParameterPage(parent), m_data(data)
+ScrollPage::ScrollPage(ParameterSet &data, PageId page, QWidget *parent)
+    : SetPage(data, page, parent)
 {
     ScrollPageAccessible::install();
     WidgetAccessibility::renew(this);

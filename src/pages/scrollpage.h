@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "pages/parameterpage.h"
+#include "pages/setpage.h"
 
 #include <QRect>
 #include <QString>
@@ -21,12 +21,12 @@ struct ParameterSet;
 /// offset; it places widgets at content y minus scrollOffset() and returns the
 /// content height. Section headers are push buttons whose "urgent" property is
 /// true while the section is open.
-class ScrollPage : public ParameterPage
+class ScrollPage : public SetPage
 {
     Q_OBJECT
 public:
     /// The page works on data, which must outlive it.
-    explicit ScrollPage(ParameterSet &data, QWidget *parent = nullptr);
+    ScrollPage(ParameterSet &data, PageId page, QWidget *parent = nullptr);
 
     int scrollOffset() const { return m_scrollOffset; }
     int contentHeight() const { return m_contentHeight; }
@@ -83,8 +83,6 @@ protected:
     /// Scrolls so that w (a widget on the page) is in view, as when Tab reaches it.
     void scrollToWidget(QWidget *w);
     void resizeEvent(QResizeEvent *event) override;
-
-    ParameterSet &m_data;
 
 private:
     /// layoutContent() with the painted texts taken afresh.

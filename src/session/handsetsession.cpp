@@ -2,22 +2,29 @@
 #include "handsetsession.h"
 
 #include "data/accessorycodec.h"
+#include "data/comprehensivecodec.h"
 #include "data/modeldefaults.h"
+#include "data/modulefile.h"
 #include "data/pagelists.h"
+#include "data/parametercompare.h"
 #include "data/parameterfile.h"
 #include "data/saveleftovers.h"
 #include "link/eventwait.h"
 #include "link/messagetable.h"
 #include "link/modelidentity.h"
+#include "link/safefile.h"
 #include "session/knownreplies.h"
+#include "session/replytracker.h"
 #include "session/sessionpages.h"
 #include "session/sessionquestions.h"
 
+#include <QDateTime>
 #include <QFileInfo>
+
 #include <QLoggingCategory>
 #include <QPointer>
-#include <QSaveFile>
 #include <QSerialPort>
+#include <algorithm>
 
 Q_LOGGING_CATEGORY(lcSession, "selvane.session")
 
@@ -64,9 +71,20 @@ bool HandsetSession::hasPage(PageId page) const
 
 bool HandsetSession::isPageKnown(PageId page) const
 {
+    // The SBUS replies tell one output each.
+    if (page == PageId::Sbus1 || page == PageId::Sbus2) {
+        const int output = page == PageId::Sbus1 ? 0 : 1;
+        return m_sbusKnown[output][0] && m_sbusKnown[output][1];
+    }
     const QList<CodeID> replies = KnownReplies::ofPage(page);
     return std::all_of(replies.begin(), replies.end(),
                        [this](CodeID c) { return m_knownReplies.contains(c); });
+}
+
+bool HandsetSession::isEdited(PageId page) const
+{
+    if (m_pages) return m_pages->isEdited(page);
+    return PageLists::pageWriteList(page, m_working) != PageLists::pageWriteList(page, m_known);
 }
 
 QList<CodeID> HandsetSession::pageReplies(PageId page)
@@ -125,6 +143,7 @@ void HandsetSession::forgetHandset()
     m_working = ParameterSet();
     m_working.m_module = module;
     m_knownReplies.clear();
+    std::fill(&m_sbusKnown[0][0], &m_sbusKnown[0][0] + 4, false);
     m_setUp = false;
     emit knownChanged();
 }
@@ -137,6 +156,9 @@ void HandsetSession::setUp()
     const ModelDefaults::Result loaded = ModelDefaults::load(m_working, m_working.modelIndex);
     if (loaded.status == ModelDefaults::Result::OpenFailed)
         emit defaultsUnreadable(ModelDefaults::fileName(m_working.modelIndex), true);
+    // The accessory replies are checked against the module's slot names.
+    if (m_setUpModule == ModuleVariant::AccessoryOutput)
+        ModuleFile::load(m_working, m_working.modelIndex);
     m_known = m_working;
     m_setUp = true;
     emit handsetSetUp(m_modelId, m_setUpModule);
@@ -144,8 +166,13 @@ void HandsetSession::setUp()
 
 void HandsetSession::onReply(CodeID code, const QByteArray &payload)
 {
+    if (code == DeviceInfo)
+        if (const auto info = ComprehensiveCodec::decodeDeviceInfo(payload))
+            m_firmware = info->boot + QStringLiteral(" / ") + info->app;
     if (!KnownReplies::accept(code, payload, m_known)) return;
     m_knownReplies.insert(code);
+    if (code == TuningData || code == NoneValues)
+        m_sbusKnown[quint8(payload.at(0))][code == TuningData ? 0 : 1] = true;
     emit replyAccepted(code);
     emit knownChanged();
 }
@@ -212,21 +239,8 @@ Outcome HandsetSession::returnToModelView()
 Outcome HandsetSession::openPage(PageId page, bool withReads)
 {
     if (!hasPage(page)) return Outcome::refused(Outcome::Reason::NoSuchPage, page);
-    const Sequence opening = Sequences::pageOpening(pageNumber(page));
-    if (withReads) return run(opening);
-    // Only what makes the page's live parts move: the opening up to its read
-    // requests, every frame followed by the usual wait.
-    const Sequence reads = Sequences::readGroup(pageNumber(page));
-    Sequence live;
-    for (const Step &s : opening) {
-        if (std::any_of(reads.begin(), reads.end(),
-                        [&s](const Step &r) { return r.code == s.code && r.payload == s.payload; }))
-            break;
-        Step step = s;
-        step.wait = Sequences::Wait;
-        live << step;
-    }
-    return run(live);
+    return run(withReads ? Sequences::pageOpening(pageNumber(page))
+                         : Sequences::pageOpeningWithoutReads(pageNumber(page)));
 }
 
 Outcome HandsetSession::readPage(PageId page)
@@ -278,17 +292,20 @@ Sequence HandsetSession::writeSequence(PageId page) const
 QList<QByteArray> HandsetSession::shownList(PageId page)
 {
     if (m_pages) return m_pages->writeList(page);
-    QList<QByteArray> all = PageLists::fullWriteList(page, m_working);
-    // Without pages, a page write of one SBUS output sends that output's half.
-    if (page == PageId::Sbus1) return all.mid(0, 2);
-    if (page == PageId::Sbus2) return all.mid(2, 2);
-    return all;
+    return PageLists::pageWriteList(page, m_working);
 }
 
 void HandsetSession::noteWritten(PageId page)
 {
     // The handset now holds what went out.
     PageLists::copyFields(page, m_working, m_known);
+    if (page == PageId::Sbus1 || page == PageId::Sbus2) {
+        const int output = page == PageId::Sbus1 ? 0 : 1;
+        m_sbusKnown[output][0] = m_sbusKnown[output][1] = true;
+    } else {
+        for (CodeID code : KnownReplies::ofPage(page))
+            m_knownReplies.insert(code);
+    }
     if (m_pages) m_pages->settle(page);
     emit knownChanged();
 }
@@ -297,7 +314,11 @@ Outcome HandsetSession::writePage(PageId page, bool ask)
 {
     if (m_closing) return Outcome::refused(Outcome::Reason::Closing, page);
     if (m_writing) return Outcome::refused(Outcome::Reason::Busy, page);
-    if (!hasPage(page)) return Outcome::refused(Outcome::Reason::NoSuchPage, page);
+    if (!hasPage(page)) {
+        const Outcome o = Outcome::refused(Outcome::Reason::NoSuchPage, page);
+        emit pageWritten(page, o);
+        return o;
+    }
     // The accessory page's list holds only the frames fetched so far; written
     // before the rest are fetched, it would tell the handset it has fewer.
     if (page == PageId::Accessory && !AccessoryCodec::framesFetched(m_working)) {
@@ -322,6 +343,7 @@ Outcome HandsetSession::writePage(PageId page, bool ask)
         Outcome o = Outcome::refused(Outcome::Reason::WrongListLength, page);
         o.listLength = int(items.size());
         o.expectedLength = expected;
+        emit pageWritten(page, o);
         return o;
     }
     const Sequence steps = writeSequence(page);
@@ -332,7 +354,79 @@ Outcome HandsetSession::writePage(PageId page, bool ask)
     if (note && m_questions) m_questions->writing(page, false);
     m_writing = false;
     o.pages.append({page, o.sent, o.total});
-    if (o.isDone()) noteWritten(page);
+    if (o.isDone()) {
+        noteWritten(page);
+        if (m_questions && m_questions->readBackAfterWrite()) {
+            const Outcome back = readBack({page});
+            if (!self) return back;
+            o.readBack = back.readBack;
+            if (!back.isDone()) {
+                o.kind = back.kind;
+                o.reason = back.reason;
+            }
+        }
+    }
+    emit pageWritten(page, o);
+    return o;
+}
+
+Sequence HandsetSession::readBackSequence(const QVector<PageId> &pages) const
+{
+    Sequence reads;
+    for (PageId page : pages) {
+        reads += Sequences::readGroup(pageNumber(page));
+        // The frames as they were written, each with its five replies.
+        if (page == PageId::Accessory)
+            reads += Sequences::flushFrames(int(m_working.canFrames.size()));
+    }
+    return reads;
+}
+
+Outcome HandsetSession::readBack(const QVector<PageId> &pages, const HandsetLink::Watch &watch,
+                                 const std::function<void(PageId, int)> &pageStarted)
+{
+    // The reads go out 100 ms after the write's last frame. Their replies reach the known set only;
+    // the pages keep what was written, so a field that did not take leaves its page marked.
+    ParameterSet replies;
+    ReplyTracker tracker(m_link, replies);
+    tracker.expect(readBackSequence(pages));
+    QPointer<HandsetSession> self(this);
+    m_readingBack = true;
+    // A write's last frame goes out without its wait.
+    waitWithEvents(Sequences::Wait);
+    if (!self) return Outcome::refused(Outcome::Reason::Closing);
+    Outcome o = Outcome::done();
+    for (PageId page : pages) {
+        const Sequence reads = readBackSequence({page});
+        if (pageStarted) pageStarted(page, int(reads.size()));
+        const Outcome part = run(reads, {}, watch);
+        if (!self) return part;
+        o.sent += part.sent;
+        o.total += part.total;
+        o.kind = part.kind;
+        o.reason = part.reason;
+        if (!part.isDone()) break;
+    }
+    const bool answered = o.isDone() && tracker.settle(0);
+    if (!self) return o;
+    m_readingBack = false;
+    if (!o.isDone()) return o;
+    o.readBack.ran = true;
+    o.readBack.pages = pages;
+    if (!answered) {
+        o.readBack.silent = tracker.silent();
+        qCWarning(lcSession) << "read-back: no reply to" << o.readBack.silent;
+        return o;
+    }
+    const CompareScope scope = CompareScope::of(m_working);
+    for (PageId page : pages) {
+        const QVector<ParameterDifference> d =
+            ParameterCompare::comparePage(m_working, m_known, scope, page);
+        if (d.isEmpty()) continue;
+        o.readBack.differences += d;
+        if (m_pages) m_pages->heldDiffers(page, m_known);
+    }
+    emit knownChanged();
     return o;
 }
 
@@ -403,18 +497,28 @@ Outcome HandsetSession::writeAll(const WriteAllWatch &watch, const FullLists &li
     }
 
     int total = 0;
-    for (const Part &part : ready)
-        total += part.steps.size();
-    if (!isConnected()) return Outcome::refused(Outcome::Reason::NotConnected, total);
-    if (watch.started) watch.started(total);
-    QPointer<HandsetSession> self(this);
-    Outcome result = Outcome::done(0, total);
+    QVector<PageId> written;
     for (const Part &part : ready) {
+        total += part.steps.size();
+        written << part.page;
+        if (part.page == PageId::Sbus1) written << PageId::Sbus2;
+    }
+    if (!isConnected()) return Outcome::refused(Outcome::Reason::NotConnected, total);
+    // Read back, the progress covers both halves.
+    const bool check = m_questions && m_questions->readBackAfterWrite();
+    if (watch.started) watch.started(total + (check ? int(readBackSequence(written).size()) : 0));
+    QPointer<HandsetSession> self(this);
+    // Every page is counted, those the write did not reach too.
+    Outcome result = Outcome::done(0, total);
+    for (const Part &part : ready)
+        result.pages.append({part.page, 0, int(part.steps.size())});
+    for (int i = 0; i < ready.size(); ++i) {
+        const Part &part = ready.at(i);
         if (watch.pageStarted) watch.pageStarted(part.page, int(part.steps.size()));
         const Outcome o = run(part.steps, part.items, watch.frames);
         if (!self) return o;
         result.sent += o.sent;
-        result.pages.append({part.page, o.sent, o.total});
+        result.pages[i].sent = o.sent;
         if (o.isDone()) {
             noteWritten(part.page);
             if (part.page == PageId::Sbus1) noteWritten(PageId::Sbus2);
@@ -426,6 +530,14 @@ Outcome HandsetSession::writeAll(const WriteAllWatch &watch, const FullLists &li
         if (o.isRefused() && result.sent > 0) result.kind = Outcome::Kind::Lost;
         break;
     }
+    if (!result.isDone() || !check) return result;
+    const Outcome back = readBack(written, watch.frames, watch.pageStarted);
+    if (!self) return back;
+    result.readBack = back.readBack;
+    if (!back.isDone()) {
+        result.kind = back.kind;
+        result.reason = back.reason;
+    }
     return result;
 }
 
@@ -436,6 +548,8 @@ Outcome HandsetSession::factoryReset(PageId page)
     if (m_closing) return Outcome::refused(Outcome::Reason::Closing, page);
     if (!(m_questions && m_questions->confirmFactoryReset()))
         return Outcome::refused(Outcome::Reason::Declined, page);
+    // Discarded edits are gone at once: not for a reset that cannot go out.
+    if (!isConnected()) return Outcome::refused(Outcome::Reason::NotConnected, page, 1);
     if (!mayLoseEdits({page})) return Outcome::refused(Outcome::Reason::Declined, page);
     if (m_closing) return Outcome::refused(Outcome::Reason::Closing, page);
     Outcome reset = run({{MessageTable::Code::FactoryReset, QByteArray(), -1, FactoryResetMs}});
@@ -524,20 +638,31 @@ Outcome HandsetSession::load(const QString &path, const WriteAllWatch &watch)
 
 Outcome HandsetSession::save(const QString &path)
 {
-    // A page the user did not edit is saved as the handset reported it; an
-    // edited one as it shows. Names and what no page holds come from the
-    // working set.
-    ParameterSet base = m_working;
-    auto edited = [this](PageId page) { return m_pages && m_pages->isEdited(page); };
-    for (PageId page : allPages)
-        if (!edited(page)) PageLists::copyFields(page, m_known, base);
+    // A page the handset reported and the user did not edit is saved as the
+    // handset reported it; an edited page, or one not read yet, as it shows.
+    auto fromHandset = [this](PageId page) { return isPageKnown(page) && !isEdited(page); };
     auto section = [&](PageId page) {
-        const bool pageEdited =
-            page == PageId::Sbus1 ? edited(PageId::Sbus1) || edited(PageId::Sbus2) : edited(page);
-        return pageEdited && m_pages && m_pages->hasPage(page) ? m_pages->fileSection(page)
-                                                               : PageLists::fileSection(page, base);
+        const bool known = page == PageId::Sbus1
+                               ? fromHandset(PageId::Sbus1) && fromHandset(PageId::Sbus2)
+                               : fromHandset(page);
+        if (known) {
+            // Names and what no page holds come from the working set.
+            ParameterSet base = m_working;
+            PageLists::copyFields(page, m_known, base);
+            if (page == PageId::Sbus1) PageLists::copyFields(PageId::Sbus2, m_known, base);
+            return PageLists::fileSection(page, base);
+        }
+        return m_pages && m_pages->hasPage(page) ? m_pages->fileSection(page)
+                                                 : PageLists::fileSection(page, m_working);
     };
+    ParameterFile::BackupInfo info;
+    info.model = m_modelId;
+    info.module = module();
+    info.firmware = m_firmware;
+    info.time = QDateTime::currentDateTimeUtc();
+    info.notRead = unreadPages();
     QString text = ParameterFile::header();
+    text += ParameterFile::backupElement(info);
     text += section(PageId::Sbus1);
     text += section(PageId::Hold);
     text += section(PageId::Button);
@@ -547,14 +672,11 @@ Outcome HandsetSession::save(const QString &path)
     text += ParameterFile::footer();
 
     // Written beside the target and renamed over it only when complete, so a
-    // failed save never costs the user the previous file. The explicit flush
-    // matters: commit() does not notice a buffered write that failed (a full
-    // disk) and would rename the truncated file over the old one.
-    const QByteArray bytes = text.toUtf8();
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.flush() ||
-        !file.commit()) {
-        qCWarning(lcSession).noquote() << "save" << path << "failed:" << file.errorString();
+    // failed save never costs the user the previous file, and a link at the
+    // name is replaced rather than written through.
+    QString error;
+    if (!SafeFile::write(path, text.toUtf8(), &error)) {
+        qCWarning(lcSession).noquote() << "save" << path << "failed:" << error;
         if (m_questions) m_questions->saveFailed(QFileInfo(path).fileName());
         return Outcome::refused(Outcome::Reason::SaveFailed);
     }
@@ -562,6 +684,64 @@ Outcome HandsetSession::save(const QString &path)
     // temporary file behind; this one went through, so those can go.
     SaveLeftovers::remove(path);
     return Outcome::done();
+}
+
+QList<PageId> HandsetSession::unreadPages() const
+{
+    QList<PageId> pages;
+    for (PageId page : allPages) {
+        if (!hasPage(page)) continue;
+        const bool framesMissing =
+            page == PageId::Accessory && !AccessoryCodec::framesFetched(m_working);
+        if (!isPageKnown(page) || framesMissing) pages << page;
+    }
+    return pages;
+}
+
+int HandsetSession::readFrames(const QList<PageId> &pages) const
+{
+    int frames = 0;
+    for (PageId page : pages)
+        frames += int(Sequences::readGroup(pageNumber(page)).size());
+    return frames;
+}
+
+Outcome HandsetSession::readPages(const QList<PageId> &pages, const WriteAllWatch &watch)
+{
+    if (m_closing) return Outcome::refused(Outcome::Reason::Closing);
+    if (m_reading) return Outcome::refused(Outcome::Reason::Busy);
+    if (!isConnected()) return Outcome::refused(Outcome::Reason::NotConnected);
+    if (watch.started) watch.started(readFrames(pages));
+    QPointer<HandsetSession> self(this);
+    m_reading = true;
+    Outcome all = Outcome::done();
+    for (PageId page : pages) {
+        Sequence steps = Sequences::readGroup(pageNumber(page));
+        if (watch.pageStarted) watch.pageStarted(page, int(steps.size()));
+        Outcome o = run(steps, {}, watch.frames);
+        if (!self) return o;
+        // The frames follow once the handset said how many it has.
+        if (o.isDone() && page == PageId::Accessory) {
+            const Outcome frames = run(Sequences::flushFrames(m_working.CANFrameCnt), {}, watch.frames);
+            if (!self) return frames;
+            o.sent += frames.sent;
+            o.total += frames.total;
+            o.kind = frames.kind;
+            o.reason = frames.reason;
+        }
+        all.sent += o.sent;
+        all.total += o.total;
+        all.pages.append({page, o.sent, o.total});
+        if (!o.isDone()) {
+            all.kind = o.kind;
+            all.reason = o.reason;
+            break;
+        }
+    }
+    m_reading = false;
+    // The last replies come within the last wait's time.
+    if (all.isDone()) waitWithEvents(Sequences::Wait);
+    return all;
 }
 
 // --- Unwritten edits, closing ------------------------------------------------------------
@@ -582,8 +762,10 @@ bool HandsetSession::mayLoseEdits(const QList<PageId> &pages)
             if (!writePage(page, false).isDone() || m_closing) return false;
         return true;
     case SessionQuestions::EditsChoice::Discard:
+        // The pages show what the handset holds again, so that nothing of
+        // the edits goes out with a later write.
         for (PageId page : asking)
-            m_pages->dismiss(page);
+            m_pages->revert(page, m_known);
         return true;
     case SessionQuestions::EditsChoice::Stay:
         break;

@@ -80,6 +80,10 @@ public:
     bool isReplyKnown(CodeID code) const { return m_knownReplies.contains(code); }
     /// True when every reply of the page's read group was accepted.
     bool isPageKnown(PageId page) const;
+    /// True when the page holds edits the handset does not have: as the pages
+    /// tell it, or without pages when its write list from the working set
+    /// differs from the one from the known set.
+    bool isEdited(PageId page) const;
     /// The replies a page's read group brings.
     static QList<CodeID> pageReplies(PageId page);
     /// The page whose read group brings the reply; none for the others.
@@ -99,6 +103,18 @@ public:
     Outcome openPage(PageId page, bool withReads = true);
     /// Reads the page again (a read asked for while one runs follows it).
     Outcome readPage(PageId page);
+    /// True while a read runs.
+    bool isReading() const { return m_reading; }
+    /// True while a write is read back: its replies go into the known set
+    /// only, the pages keep what was written.
+    bool isReadingBack() const { return m_readingBack; }
+    /// Reads pages back after they were written and compares what the
+    /// handset holds with the working set. watch follows the frames,
+    /// pageStarted each page as its reads begin.
+    Outcome readBack(const QVector<PageId> &pages, const HandsetLink::Watch &watch = {},
+                     const std::function<void(PageId, int)> &pageStarted = {});
+    /// The frames a read back of these pages sends.
+    Sequence readBackSequence(const QVector<PageId> &pages) const;
     /// Fetches every CAN frame of the accessory module again.
     Outcome refreshCanFrames();
     /// Writes what the page shows, after the confirmation when ask is true.
@@ -126,9 +142,22 @@ public:
     /// Reads a parameter file into the working set after the confirmation and
     /// writes it to the handset. Declined: nothing of the file is kept.
     Outcome load(const QString &path, const WriteAllWatch &watch = {});
-    /// Saves a parameter file: for a page without edits what the handset
-    /// reported, for an edited page what it shows.
+    /// Saves a parameter file: for a page the handset reported and the user
+    /// did not edit what the handset reported, for the others what they show.
+    /// The file names the handset, its firmware, the time and the pages not
+    /// read from it.
     Outcome save(const QString &path);
+    /// The pages of this handset never read from it (the accessory page also
+    /// while its CAN frames are not all fetched): their values are the set's.
+    QList<PageId> unreadPages() const;
+    /// Reads these pages, the accessory page with its CAN frames; the watch
+    /// follows each page and frame and may cancel.
+    Outcome readPages(const QList<PageId> &pages, const WriteAllWatch &watch = {});
+    /// The frames reading these pages sends (for progress).
+    int readFrames(const QList<PageId> &pages) const;
+    /// The handset's own device information ("boot / application"), empty
+    /// before it answered.
+    QString firmware() const { return m_firmware; }
     /// Asks about unwritten edits of these pages before they would be lost;
     /// true when the caller may go on.
     bool mayLoseEdits(const QList<PageId> &pages);
@@ -152,6 +181,8 @@ signals:
     /// A handset answered the model identifier query (known: a model this
     /// program knows); before it is set up or picked up again.
     void modelAnswered(const QString &modelId, bool known);
+    /// A page write ended (also one the question about unwritten edits began).
+    void pageWritten(PageId page, const Outcome &outcome);
     /// A reply was taken into the known set.
     void replyAccepted(CodeID code);
     /// The known set or which pages are known changed.
@@ -182,9 +213,12 @@ private:
     ParameterSet m_known;
     ParameterSet m_working;
     QSet<CodeID> m_knownReplies;
+    bool m_sbusKnown[2][2] = {}; // [output][tuning, none values]
     bool m_closing = false;
     bool m_reading = false;
     bool m_readAgain = false;
     PageId m_readAgainPage = PageId::Sbus1;
     bool m_writing = false;
+    bool m_readingBack = false;
+    QString m_firmware;
 };

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "data/pageid.h"
+#include "data/parametercompare.h"
 
 #include <QString>
 #include <QVector>
@@ -40,6 +41,22 @@ struct Outcome
         int total = 0;
     };
 
+    /// What a read after a write found (when the user asked for one).
+    struct ReadBack
+    {
+        bool ran = false;
+        /// The pages read back, in the order they went out.
+        QVector<PageId> pages;
+        /// The requests the handset gave no reply to within a second; the
+        /// differences are then not known.
+        QVector<quint8> silent;
+        /// The fields that did not take: left what was written, right what
+        /// the handset holds.
+        QVector<ParameterDifference> differences;
+        bool answered() const { return silent.isEmpty(); }
+        bool took() const { return ran && silent.isEmpty() && differences.isEmpty(); }
+    };
+
     Kind kind = Kind::Done;
     Reason reason = Reason::None;
     /// The page a refusal is about (a write list of the wrong length, frames
@@ -50,6 +67,7 @@ struct Outcome
     /// For WrongListLength: the items the list had and the items expected.
     int listLength = -1;
     int expectedLength = -1;
+    ReadBack readBack;
 
     bool isDone() const { return kind == Kind::Done; }
     bool isLost() const { return kind == Kind::Lost; }

@@ -36,6 +36,11 @@ public:
     virtual void settle(PageId page) = 0;
     /// The user chose to go on without writing the page's edits.
     virtual void dismiss(PageId page) = 0;
+    /// The page's fields become those of from (what the handset holds) and
+    /// the page shows them: its edits are gone.
+    virtual void revert(PageId page, const ParameterSet &from) = 0;
+    /// The handset holds from, not what the page shows: the page stays marked.
+    virtual void heldDiffers(PageId page, const ParameterSet &from) = 0;
     /// Looks at every page again (after a load changed what they show).
     virtual void refresh() = 0;
 };

@@ -45,6 +45,9 @@ public:
     virtual void fileUnreadable(const QString &fileName, bool format) = 0;
     /// A parameter file could not be written.
     virtual void saveFailed(const QString &fileName) = 0;
+    /// True when a write is to be read back and compared (asked with the
+    /// write confirmation and the load confirmation).
+    virtual bool readBackAfterWrite() const { return false; }
     /// A page write that takes long began (started) or ended.
     virtual void writing(PageId page, bool started)
     {

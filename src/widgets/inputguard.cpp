@@ -84,7 +84,8 @@ bool InputGuard::eventFilter(QObject *watched, QEvent *event)
             const int key = static_cast<QKeyEvent *>(event)->key();
             const bool steps = key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_PageUp ||
                                key == Qt::Key_PageDown || key == Qt::Key_Home || key == Qt::Key_End;
-            if (steps && !combo->isEditable() && !combo->view()->isVisible()) {
+            const bool ctrl = static_cast<QKeyEvent *>(event)->modifiers() & Qt::ControlModifier;
+            if (steps && !ctrl && !combo->isEditable() && !combo->view()->isVisible()) {
                 combo->showPopup();
                 return true;
             }

@@ -285,6 +285,12 @@ void MSpinBox::toggleCheck()
 
 void MSpinBox::keyPressEvent(QKeyEvent *event)
 {
+    // Ctrl with PageUp or PageDown switches pages: the window's, not a step.
+    const bool pageKey = event->key() == Qt::Key_PageUp || event->key() == Qt::Key_PageDown;
+    if (pageKey && (event->modifiers() & Qt::ControlModifier)) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
     switch (event->key()) {
     case Qt::Key_Up:
         stepBy(1);

@@ -61,8 +61,8 @@ public:
     double step() const;
     // The value as shown.
     QString valueText() const;
-    // What the keys Up and Down (one step), PageUp and PageDown (ten) do: the buttons'
-    // step, only while the buttons are enabled.
+    // What the keys Up and Down (one step), PageUp and PageDown (ten, not with Ctrl) do: the
+    // buttons step, only while the buttons are enabled.
     void stepBy(int steps);
 
     // Layout rectangles for the current size.

@@ -294,11 +294,12 @@ void tst_E2eFeedback::editedPageIsMarkedAndBackAsks()
     QCOMPARE(f.dialogs().last(), QStringLiteral("未写入的修改|SBUS1设置 有未写入遥控器的修改。"));
     QCOMPARE(describe(f.frames()), wire);
     QCOMPARE(w->centralWidget() == w->hub(), !left);
-    if (answer == QLatin1String("pushButton_write")) {
+    if (answer == QLatin1String("pushButton_stay")) {
+        QCOMPARE(nav->text(), QStringLiteral("SBUS1设置 *")); // still not on the handset
+    } else {
+        // Written, or discarded: the page shows what the handset holds.
         QCOMPARE(nav->text(), QStringLiteral("SBUS1设置"));
         QCOMPARE(w->windowTitle(), QStringLiteral("Orvane-remote controller 1.5.0"));
-    } else {
-        QCOMPARE(nav->text(), QStringLiteral("SBUS1设置 *")); // still not on the handset
     }
 }
 
@@ -384,6 +385,13 @@ void tst_E2eFeedback::loadListsWhatItChanges()
     HandsetFixture f;
     MainWindow *w = openHub(f);
     QVERIFY2(w, qPrintable(f.error() + f.dump()));
+    // The pages of the three values are read: they are compared with what
+    // the handset holds.
+    for (const char *button : {"holdConfig", "comprehensiveConfig", "sbus1Config"}) {
+        w->hub()->button(QLatin1String(button))->click();
+        waitWithEvents(1500);
+    }
+    f.clearFrames();
     // A file of what the pages show, with three values changed.
     const QString path = f.appFolder() + QStringLiteral("/three.cfg");
     Prompts::setFileHook(
@@ -418,12 +426,15 @@ void tst_E2eFeedback::loadListsWhatItChanges()
     Prompts::setFileHook(nullptr);
     QCOMPARE(f.dialogs().last().section(QLatin1Char('|'), 0, 0), QStringLiteral("写入配置文件"));
     QCOMPARE(fileLine, QStringLiteral("文件：three.cfg"));
-    QVERIFY2(rows.size() == 3, qPrintable(rows.join(QLatin1Char('\n'))));
+    // Compared with the handset: besides the three, the throttle hold gear
+    // the page shows is not the one the handset holds, and would go out.
+    QVERIFY2(rows.size() == 4, qPrintable(rows.join(QLatin1Char('\n'))));
     QCOMPARE(summary,
-             QStringLiteral("与页面中的值相比，文件将改变 3 项：SBUS1设置：1 项，通道保持：1 "
-                            "项，综合设置：1 项"));
+             QStringLiteral("与页面中的值相比，文件将改变 4 项：SBUS1设置：1 项，通道保持：1 "
+                            "项，综合设置：2 项"));
     const QString fine = QString::number(file.fineTuning[0][2]);
-    QCOMPARE(rows.size(), 3);
+    QVERIFY2(rows.at(2).startsWith(QStringLiteral("综合设置|油门保持 档位|")), qPrintable(rows.at(2)));
+    rows.removeAt(2);
     QCOMPARE(
         rows.at(0),
         QStringLiteral("SBUS1设置|CH03 中点微调|%1|%2").arg(file.fineTuning[0][2] - 5).arg(fine));

@@ -7,6 +7,7 @@
 #include "data/holdcodec.h"
 #include "dialogs/prompts.h"
 #include "handsetfixture.h"
+#include "savedfiles.h"
 #include "link/handsetlink.h"
 #include "pages/channellisteninterface.h"
 #include "pages/sbushold.h"
@@ -222,7 +223,7 @@ void tst_E2eHold::parameterFileRoundTrip()
 
     // Saved again, the file is the same.
     w->hub()->button(QStringLiteral("saveConfigFile"))->click();
-    QCOMPARE(readAll(path), saved);
+    QCOMPARE(SavedFiles::withoutSaveTime(readAll(path)), SavedFiles::withoutSaveTime(saved));
 }
 
 QTEST_MAIN(tst_E2eHold)

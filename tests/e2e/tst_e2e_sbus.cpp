@@ -8,6 +8,7 @@
 #include "data/sbuscodec.h"
 #include "dialogs/prompts.h"
 #include "handsetfixture.h"
+#include "savedfiles.h"
 #include "link/handsetlink.h"
 #include "pages/channellisteninterface.h"
 #include "pages/comprehensiveconfig.h"
@@ -190,8 +191,10 @@ void tst_E2eSbus::saveChangeLoadWritesAll()
     w->hub()->button(QStringLiteral("saveConfigFile"))->click();
     const QByteArray saved = readAll(path);
     checkWellFormed(saved);
-    QVERIFY(
-        saved.startsWith("<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<body>\r\n<sbus1Default>"));
+    // The handset it came from, then the pages in their order.
+    QVERIFY(saved.startsWith(
+        "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<body>\r\n<backup model=\"HAZEL\" module=\"1\""));
+    QVERIFY(saved.contains("notRead=\"\"/>\r\n<sbus1Default>"));
     QVERIFY(saved.endsWith("</modulePhysicalCtl>\r\n</body>\r\n"));
     QVERIFY(saved.contains(ParameterFile::sbusSection(w->m_data).toUtf8()));
     const ParameterSet atSave = w->m_data;
@@ -237,7 +240,7 @@ void tst_E2eSbus::saveChangeLoadWritesAll()
     const QString again = f.appFolder() + QStringLiteral("/again.cfg");
     answerFiles(again);
     w->hub()->button(QStringLiteral("saveConfigFile"))->click();
-    QCOMPARE(readAll(again), saved);
+    QCOMPARE(SavedFiles::withoutSaveTime(readAll(again)), SavedFiles::withoutSaveTime(saved));
 }
 
 void tst_E2eSbus::loadFailuresWriteNothing_data()

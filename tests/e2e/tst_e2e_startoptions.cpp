@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What a start takes from outside the window: the command line's port, and
 // the window kept from the last run (its place, not its page).
+#include "app/statusline.h"
 #include "app/windowmemory.h"
 #include "dialogs/prompts.h"
 #include "handsetfixture.h"
 #include "link/eventwait.h"
 #include "pages/channellisteninterface.h"
 #include "pages/parameterpage.h"
+#include "session/handsetsession.h"
 #include "wirechecks.h"
 
 #include <QDir>
@@ -26,10 +28,12 @@ class tst_E2eStartOptions : public QObject
 private slots:
     void cleanup();
     void portOption();
-    void restartOpensTheHubOnItsFirstPage();
+    // Before the test that closes a window: a closed window ends the
+    // program's event loops for the rest of the run, and the save waits.
     void saveKeepsTheFileToItself();
     void saveAddsTheSuffix_data();
     void saveAddsTheSuffix();
+    void restartOpensTheHubOnItsFirstPage();
 };
 
 namespace {
@@ -122,6 +126,9 @@ void tst_E2eStartOptions::saveKeepsTheFileToItself()
     QVERIFY2(f.start("ALDER", 1), qPrintable(f.error()));
     MainWindow *w = f.createIdentifiedWindow();
     QVERIFY(w);
+    // Every page read: the save asks nothing before its file dialog.
+    QVERIFY(w->session()->readPages(w->session()->unreadPages()).isDone());
+    QVERIFY(w->session()->unreadPages().isEmpty());
     const QString chosen = f.appFolder() + QStringLiteral("/mine.cfg");
     Prompts::setFileHook(
         [&](bool, const QString &, const QString &, const QString &) { return chosen; });
@@ -134,7 +141,9 @@ void tst_E2eStartOptions::saveKeepsTheFileToItself()
     QLoggingCategory::setFilterRules(QString());
     Prompts::setFileHook(nullptr);
     QFile saved(chosen);
-    QVERIFY(saved.open(QIODevice::ReadOnly));
+    QVERIFY2(saved.open(QIODevice::ReadOnly),
+             qPrintable(f.dialogs().join(QLatin1Char('\n')) + QLatin1Char('\n') +
+                        w->statusLine()->resultText()));
     QVERIFY(saved.readAll().startsWith("<?xml"));
     for (const QString &m : std::as_const(g_messages))
         QVERIFY2(!m.contains(QLatin1String("<?xml")) && !m.contains(QLatin1String("</")),

@@ -111,8 +111,11 @@ void tst_Installed::session()
         return chosen;
     });
     w->showHubPage();
+    // Only the first page was read: the save asks first, and reads the rest.
     w->slot_saveConfigFile();
-    QVERIFY2(m_boxes.isEmpty(), qPrintable(m_boxes.join('\n')));
+    QCOMPARE(m_boxes.size(), 1);
+    QVERIFY2(m_boxes.at(0).startsWith(QStringLiteral("保存配置|")), qPrintable(m_boxes.at(0)));
+    m_boxes.clear();
     QVERIFY2(startedIn.startsWith(QDir::homePath()), qPrintable(startedIn));
     const QByteArray saved = readFile(chosen);
     QVERIFY(saved.startsWith("<?xml"));

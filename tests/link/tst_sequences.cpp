@@ -84,6 +84,14 @@ void tst_Sequences::tables_data()
     QTest::newRow("open accessory")
         << pageOpening(6)
         << "E4, 100, AD [00], 100, 15, 100, D1, 100, D3, 100, D5 [0A], 100, D7, 100, D9, 100, 24, 100";
+    // Back on a page with unwritten edits: its live parts, no reads.
+    QTest::newRow("live SBUS1") << pageOpeningWithoutReads(0) << "E4, 100, AD [00], 100";
+    QTest::newRow("live channel hold") << pageOpeningWithoutReads(2) << "E5 [01 32], 100, AD [00], 100";
+    QTest::newRow("live buttons") << pageOpeningWithoutReads(3) << "E4, 100, AD [00], 100";
+    QTest::newRow("live comprehensive")
+        << pageOpeningWithoutReads(4) << "E4, 100, AD [01], 100, E5 [01 32], 100";
+    QTest::newRow("live radio module") << pageOpeningWithoutReads(5) << "E4, 100, AD [00], 100";
+    QTest::newRow("live accessory") << pageOpeningWithoutReads(6) << "E4, 100, AD [00], 100";
     QTest::newRow("read 0") << readGroup(0) << "A3 [00], 100, A7 [00]";
     QTest::newRow("read 1") << readGroup(1) << "A3 [01], 100, A7 [01]";
     QTest::newRow("read 2") << readGroup(2) << "B4 [00]";

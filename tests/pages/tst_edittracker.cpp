@@ -4,6 +4,7 @@
 #include "data/appfolder.h"
 #include "data/parameterset.h"
 #include "dialogs/prompts.h"
+#include "pageedits.h"
 #include "pages/channellisteninterface.h"
 #include "pages/edittracker.h"
 #include "pages/parameterpage.h"
@@ -16,9 +17,6 @@
 
 #include <QAccessible>
 #include <QComboBox>
-#include <QDialog>
-#include <QDir>
-#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -26,80 +24,6 @@
 #include <QtTest>
 
 #include <cstring>
-
-namespace {
-// Changes one input widget as a user could; false when it offers no change.
-bool edit(QWidget *w)
-{
-    if (!w->isEnabled()) return false;
-    if (auto *box = qobject_cast<MSpinBox *>(w)) {
-        if (!box->buttonState()) return false;
-        if (box->checkEnable() && !box->checked()) {
-            box->setChecked(true);
-            return true;
-        }
-        const double step = box->step() > 0 ? box->step() : 1;
-        const double v = box->currentValue();
-        box->setCurrentValue(v + step <= box->maxValue() ? v + step : v - step);
-        return box->currentValue() != v;
-    }
-    if (auto *check = qobject_cast<MCheckBox *>(w)) {
-        if (!check->checkEnable()) return false;
-        if (!check->radio()) {
-            check->setChecked(!check->checked());
-            return true;
-        }
-        // A radio-mode box is turned on by a click, which tells its page;
-        // one already on stays on.
-        if (check->checked()) return false;
-        check->setChecked(true);
-        emit check->checkedChange(check->objectName());
-        return true;
-    }
-    if (auto *phase = qobject_cast<PhaseSwitch *>(w)) {
-        phase->setIndex(phase->index() ? 0 : 1);
-        return true;
-    }
-    if (auto *combo = qobject_cast<QComboBox *>(w)) {
-        if (combo->count() < 2) return false;
-        combo->setCurrentIndex((combo->currentIndex() + 1) % combo->count());
-        return true;
-    }
-    if (auto *line = qobject_cast<QLineEdit *>(w)) {
-        if (line->isReadOnly()) return false;
-        const QString before = line->text();
-        line->setText(before == QLatin1String("12") ? QStringLiteral("13") : QStringLiteral("12"));
-        return true;
-    }
-    return false;
-}
-
-// Boxes that choose which switch position's values the page shows: they
-// change the view, not a value.
-bool choosesView(QWidget *w)
-{
-    for (const char *prefix : {"sbus1gear_", "sbus2gear_", "sbusControlGear_"})
-        if (w->objectName().startsWith(QLatin1String(prefix))) return true;
-    return false;
-}
-
-// Opens every section of a long page and lays it out, as a user scrolling
-// through it would see it.
-void layOut(ParameterPage *p)
-{
-    if (auto *scroll = qobject_cast<ScrollPage *>(p)) {
-        for (int i = 0; i < scroll->sectionCount(); ++i)
-            if (!scroll->isSectionOpen(i)) scroll->sectionHeader(i)->click();
-        scroll->grab(); // a paint lays it out
-    }
-}
-
-QString describe(QWidget *w)
-{
-    return QStringLiteral("%1 '%2'").arg(QLatin1String(w->metaObject()->className()),
-                                         w->objectName());
-}
-} // namespace
 
 class tst_EditTracker : public QObject
 {
@@ -124,28 +48,17 @@ private:
 void tst_EditTracker::initTestCase()
 {
     QVERIFY(m_dir.isValid());
-    QVERIFY(QDir(m_dir.path()).mkpath("config"));
-    QVERIFY(QFile::copy(QStringLiteral(SELVANE_BIN_DIR "/config/AlderConfig.xml"),
-                        m_dir.filePath("config/AlderConfig.xml")));
-    QFile::copy(QStringLiteral(SELVANE_BIN_DIR "/config/TernModule.xml"),
-                m_dir.filePath("config/TernModule.xml"));
-    AppFolder::setPath(m_dir.path());
-    Prompts::setModalHook([](QDialog *d) { d->reject(); });
+    QVERIFY(PageEdits::useFolder(m_dir.path()));
 }
 
 void tst_EditTracker::cleanupTestCase()
 {
-    Prompts::setModalHook(nullptr);
-    AppFolder::setPath(QString());
+    PageEdits::leaveFolder();
 }
 
 void tst_EditTracker::everyEditableFieldMarksItsPage_data()
 {
-    QTest::addColumn<int>("module");
-    QTest::addColumn<int>("page");
-    for (int page : {0, 1, 2, 3, 4, 5})
-        QTest::addRow("page %d", page) << 1 << page;
-    QTest::addRow("page 6") << 2 << 6;
+    PageEdits::addPageRows();
 }
 
 void tst_EditTracker::everyEditableFieldMarksItsPage()
@@ -164,7 +77,7 @@ void tst_EditTracker::everyEditableFieldMarksItsPage()
     QVERIFY(!edits->isChanged(page));
 
     p->resize(1200, 1200);
-    layOut(p);
+    PageEdits::layOut(p);
     QStringList missed;
     int edited = 0;
     // Widgets may appear as others change (a switch unlocks its boxes), so
@@ -172,13 +85,13 @@ void tst_EditTracker::everyEditableFieldMarksItsPage()
     QSet<QWidget *> done;
     for (int round = 0; round < 3; ++round) {
         for (QWidget *w : p->findChildren<QWidget *>()) {
-            if (done.contains(w) || !w->isVisibleTo(p) || choosesView(w)) continue;
-            if (!edit(w)) continue;
+            if (done.contains(w) || !w->isVisibleTo(p) || PageEdits::choosesView(w)) continue;
+            if (!PageEdits::edit(w)) continue;
             done.insert(w);
             ++edited;
-            if (!edits->isChanged(page)) missed << describe(w);
+            if (!edits->isChanged(page)) missed << PageEdits::describe(w);
             edits->settle(page);
-            layOut(p);
+            PageEdits::layOut(p);
         }
     }
     QVERIFY2(edited > 0, "no editable widget found");

@@ -73,6 +73,7 @@ private slots:
     void switchingMarksCurrentButton_data();
     void switchingMarksCurrentButton();
     void ownHandlersRunFirst();
+    void navigatedHubOnlyAsks();
     void sbusPageServesBothOutputs();
     void pagesWorkOnTheHubsSet();
     void geometry();
@@ -262,6 +263,31 @@ void tst_Hub::ownHandlersRunFirst()
     connect(hub.button("holdConfig"), &QPushButton::clicked, &hub, [&] { seen = hub.pageIndex(); });
     hub.button("holdConfig")->click();
     QCOMPARE(seen, 2);
+}
+
+void tst_Hub::navigatedHubOnlyAsks()
+{
+    // Navigated, a click is a request: the page changes when the one who
+    // navigates says so, and only once.
+    ParameterSet data;
+    Hub hub(data, nullptr);
+    hub.setNavigated(true);
+    qRegisterMetaType<PageId>();
+    QSignalSpy pages(&hub, &Hub::pageRequested);
+    QSignalSpy back(&hub, &Hub::modelViewRequested);
+    QSignalSpy left(&hub, &Hub::signal_showModelView);
+    hub.button("holdConfig")->click();
+    QCOMPARE(pages.size(), 1);
+    QCOMPARE(pages.at(0).at(0).value<PageId>(), PageId::Hold);
+    QCOMPARE(hub.pageIndex(), 0);
+    hub.goTo(PageId::Hold);
+    QCOMPARE(hub.pageIndex(), 2);
+    QVERIFY(hub.page(0)->isHidden());
+    hub.button("returnButton")->click();
+    QCOMPARE(back.size(), 1);
+    QVERIFY(left.isEmpty());
+    hub.leaveForModelView();
+    QCOMPARE(left.size(), 1);
 }
 
 void tst_Hub::sbusPageServesBothOutputs()

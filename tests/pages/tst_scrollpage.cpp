@@ -16,7 +16,7 @@ namespace {
 class TallPage : public ScrollPage
 {
 public:
-    explicit TallPage(ParameterSet &data) : ScrollPage(data)
+    explicit TallPage(ParameterSet &data) : ScrollPage(data, PageId::Comprehensive)
     {
         header = addSection(QStringLiteral("first"), QStringLiteral("  first"));
         connect(header, &QPushButton::clicked, this, [this] { toggleSection(0); });
