@@ -29,6 +29,7 @@
 #include "parsing.h"
 #include "viewcost.h"
 #include "views/modelview.h"
+#include "views/modelviewfactory.h"
 
 #include <QApplication>
 #include <QDir>

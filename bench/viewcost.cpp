@@ -11,6 +11,7 @@
 #include "pages/comprehensiveconfig.h"
 #include "pages/parameterpage.h"
 #include "views/modelview.h"
+#include "views/modelviewfactory.h"
 #include "widgets/staticlayer.h"
 
 #include <QApplication>

@@ -20,6 +20,7 @@
 #include "link/modelidentity.h"
 #include "views/channeldecoder.h"
 #include "views/modelview.h"
+#include "views/modelviewfactory.h"
 
 #include <QCoreApplication>
 

@@ -10,6 +10,7 @@
 #include "link/dispatcher.h"
 #include "link/frame.h"
 #include "views/modelview.h"
+#include "views/modelviewfactory.h"
 
 #include <QImage>
 

@@ -5,6 +5,7 @@
 #include "data/parameterset.h"
 #include "link/eventwait.h"
 #include "widgets/accessiblename.h"
+#include "widgets/palette.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -18,8 +19,6 @@
 Q_LOGGING_CATEGORY(lcCanFrame, "selvane.accessory")
 
 namespace {
-const QColor outlineGrey(180, 180, 180);
-
 QLineEdit *hexField(const QString &text, int digits, QWidget *parent)
 {
     auto *edit = new QLineEdit(text, parent);
@@ -181,10 +180,10 @@ void CanFrame::paintEvent(QPaintEvent *)
     const int r = (height() - 10) / 2;
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(outlineGrey, 2));
+    p.setPen(QPen(Palette::Outline, 2));
     p.setBrush(Qt::NoBrush);
     p.drawRoundedRect(QRect(5, 5, 5 * c, 2 * r), 3, 3);
-    p.setPen(QPen(outlineGrey, 1));
+    p.setPen(QPen(Palette::Outline, 1));
     p.drawLine(5, r + 5, 5 * c + 5, r + 5);
     for (int k = 1; k <= 4; ++k)
         p.drawLine(k * c + 5, 5, k * c + 5, 2 * r + 5);

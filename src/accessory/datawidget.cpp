@@ -10,6 +10,7 @@
 #include "widgets/mcalculator.h" // mspinbox.h needs the complete type
 #include "widgets/mcheckbox.h"
 #include "widgets/mspinbox.h"
+#include "widgets/palette.h"
 #include "widgets/phaseswitch.h"
 
 #include <QButtonGroup>
@@ -28,7 +29,6 @@
 Q_LOGGING_CATEGORY(lcDataWidget, "selvane.accessory")
 
 namespace {
-const QColor outlineGrey(180, 180, 180);
 const QString noneName = QStringLiteral("NONE");
 constexpr quint8 NoSource = 254;
 
@@ -402,10 +402,10 @@ int DataWidget::layout(QPainter *p)
         w->show();
     };
     auto frame = [&](const QRect &r) {
-        p->setPen(QPen(outlineGrey, 2));
+        p->setPen(QPen(Palette::Outline, 2));
         p->setBrush(Qt::NoBrush);
         p->drawRoundedRect(r.translated(0, top), 3, 3);
-        p->setPen(QPen(outlineGrey, 1));
+        p->setPen(QPen(Palette::Outline, 1));
     };
     auto hline = [&](int x1, int x2, int yy) { p->drawLine(x1, yy + top, x2, yy + top); };
     auto vline = [&](int x, int y1, int y2) { p->drawLine(x, y1 + top, x, y2 + top); };
@@ -417,7 +417,7 @@ int DataWidget::layout(QPainter *p)
         p->setFont(small);
         p->setPen(Qt::white);
         p->drawText(r.translated(0, top), align, t);
-        p->setPen(QPen(outlineGrey, 1));
+        p->setPen(QPen(Palette::Outline, 1));
         p->setFont(f);
     };
 

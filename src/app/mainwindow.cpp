@@ -27,6 +27,7 @@
 #include "radio/rfparaconfig.h"
 #include "ui_mainwindow.h"
 #include "views/modelview.h"
+#include "views/modelviewfactory.h"
 #include "widgets/focusorder.h"
 
 #include <QApplication>

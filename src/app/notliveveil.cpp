@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "notliveveil.h"
+#include "widgets/palette.h"
 
 #include <QEvent>
 #include <QPainter>
@@ -19,12 +20,12 @@ QString NotLiveVeil::text() const
 void NotLiveVeil::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
-    p.fillRect(rect(), QColor(0, 0, 0, 150));
+    p.fillRect(rect(), Palette::Veil);
     QFont f = font();
     f.setPointSize(20);
     f.setBold(true);
     p.setFont(f);
-    p.setPen(QColor(210, 210, 210));
+    p.setPen(Palette::Light);
     p.drawText(rect(), Qt::AlignCenter, text());
 }
 

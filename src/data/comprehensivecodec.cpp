@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "comprehensivecodec.h"
+#include "data/channelrange.h"
 #include "link/byteorder.h"
 
 #include <QtGlobal>
@@ -43,7 +44,9 @@ double speedSeconds(quint8 code)
 
 QByteArray encodeThrottle(int switchByte, int gear, double value, double recovery, double hold)
 {
-    const int v = value > 0 ? int(qMin(value, 150.0)) : value < 0 ? int(qMax(value, -150.0)) : 0;
+    const int v = value > 0   ? int(qMin(value, double(ChannelRange::Max)))
+                  : value < 0 ? int(qMax(value, double(ChannelRange::Min)))
+                              : 0;
     QByteArray b;
     b.append(char(0x00));
     b.append(char(switchByte & 0xFF));

@@ -41,7 +41,7 @@ struct ThrottleHold
     double hold = 0;
 };
 /// 00, switch, gear, sign, magnitude, recovery code, hold code. The value is
-/// clamped to -150 … 150 and truncated toward zero.
+/// clamped to the channel scale (ChannelRange) and truncated toward zero.
 QByteArray encodeThrottle(int switchByte, int gear, double value, double recovery, double hold);
 /// nullopt unless 7 bytes with byte 0 equal to 0.
 std::optional<ThrottleHold> decodeThrottle(const QByteArray &payload);

@@ -2,6 +2,7 @@
 #include "parameterfile.h"
 
 #include "data/accessorycodec.h"
+#include "data/channelrange.h"
 #include "data/comprehensivecodec.h"
 
 #include <QFile>
@@ -279,7 +280,7 @@ void Reader::handle(const QString &name)
             if (i % 12 < 6)
                 choice(qint64(f[i]), noneLast(d.keyMapNames, 255), field);
             else
-                number(qint64(f[i]), -150, 150, field);
+                number(qint64(f[i]), ChannelRange::Min, ChannelRange::Max, field);
         }
     } else if (name == QLatin1String("keyGear")) {
         const int got = scan(text(), pattern(24), f, 24);
@@ -299,7 +300,7 @@ void Reader::handle(const QString &name)
     } else if (name == QLatin1String("throttleData")) {
         const int got = ParameterFile::scanFields(text(), "%d,%lg,%lg,%lg;", f, 4);
         if (got > 0) choice(qint64(f[0]), fixedList(0, 2), d.throttleGear);
-        if (got > 1) real(f[1], -150, 150, d.throttleData[0]);
+        if (got > 1) real(f[1], ChannelRange::Min, ChannelRange::Max, d.throttleData[0]);
         for (int i = 2; i < got; ++i)
             real(f[i], 0, 30, d.throttleData[i - 1]);
     } else if (name == QLatin1String("freeWarning")) {
@@ -406,7 +407,7 @@ void Reader::sbusRow(int row, int k, const QString &text)
             break;
         case 2: // leftTrip
         case 3: // rightTrip
-            number(v, 0, 150, fields[c]);
+            number(v, 0, ChannelRange::Max, fields[c]);
             break;
         case 4: // safeProtectionState: the failsafe value's sign
             choice(v, fixedList(0, 1), fields[c]);
@@ -415,7 +416,7 @@ void Reader::sbusRow(int row, int k, const QString &text)
             if (v == 255)
                 fields[c] = 255;
             else
-                number(v, 0, 150, fields[c]);
+                number(v, 0, ChannelRange::Max, fields[c]);
             break;
         case 6: // channelMap
             choice(v, noneLast(m_d.channelMapNames, 254), fields[c]);

@@ -3,11 +3,13 @@
 
 #include "data/appfolder.h"
 #include "data/buttoncodec.h"
+#include "data/channelrange.h"
 #include "data/parameterfile.h"
 #include "data/parameterset.h"
 #include "widgets/accessiblename.h"
 #include "widgets/mcalculator.h" // mspinbox.h needs the complete type
 #include "widgets/mspinbox.h"
+#include "widgets/palette.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -19,7 +21,6 @@
 #include <cstring>
 
 namespace {
-const QColor gridGrey(180, 180, 180);
 constexpr int RowHeight = 40;
 constexpr int TableX = 30;
 constexpr int Gap = 10;
@@ -97,7 +98,7 @@ void drawTable(QPainter &p, int x, int y, const QVector<int> &columns, int rows)
         width += c;
     const int height = rows * RowHeight;
     p.setBrush(Qt::NoBrush);
-    p.setPen(QPen(gridGrey, 1));
+    p.setPen(QPen(Palette::Outline, 1));
     int cx = x;
     for (int i = 0; i + 1 < columns.size(); ++i) {
         cx += columns[i];
@@ -105,7 +106,7 @@ void drawTable(QPainter &p, int x, int y, const QVector<int> &columns, int rows)
     }
     for (int r = 1; r < rows; ++r)
         p.drawLine(x, y + r * RowHeight, x + width, y + r * RowHeight);
-    p.setPen(QPen(gridGrey, 2));
+    p.setPen(QPen(Palette::Outline, 2));
     p.drawRoundedRect(QRect(x, y, width, height), 5, 5);
 }
 
@@ -142,7 +143,7 @@ ButtonConfig::ButtonConfig(ParameterSet &data, QWidget *parent)
     for (int k = 0; k < 2; ++k)
         for (int s = 0; s < 6; ++s) {
             m_slotCombo[k][s] = comboBox(this);
-            m_output[k][s] = spinBox(this, -150, 150);
+            m_output[k][s] = spinBox(this, ChannelRange::Min, ChannelRange::Max);
         }
     for (QComboBox *&combo : m_keyProperty) {
         combo = comboBox(this);

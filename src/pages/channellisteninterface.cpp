@@ -15,6 +15,7 @@
 #include "pages/sbushold.h"
 #include "parameterpage.h"
 #include "widgets/focusorder.h"
+#include "widgets/palette.h"
 
 #include <QCloseEvent>
 #include <QFontMetrics>
@@ -454,7 +455,7 @@ void ChannelListenInterface::paintEvent(QPaintEvent *)
     const int h = height();
     const int u = h / 20;
     const int band = 3 * u / 2;
-    painter.setPen(QPen(QColor(180, 180, 180), 3));
+    painter.setPen(QPen(Palette::Outline, 3));
     painter.setBrush(Qt::NoBrush);
     painter.drawRect(0, 0, w, h);
     painter.drawRect(0, 0, w, band);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "comprehensiveconfig.h"
 
+#include "data/channelrange.h"
 #include "data/comprehensivecodec.h"
 #include "data/parameterfile.h"
 #include "data/parameterset.h"
@@ -74,7 +75,7 @@ MCheckBox *checkBox(QWidget *parent, const QString &text, const QString &name, b
 
 int clampedHold(double value)
 {
-    return qBound(-150, int(value), 150);
+    return qBound(ChannelRange::Min, int(value), ChannelRange::Max);
 }
 
 } // namespace
@@ -131,7 +132,7 @@ void ComprehensiveConfig::build()
         connect(m_throttleGears[g], &MCheckBox::checkedChange, this,
                 &ComprehensiveConfig::slot_throttleCheckedChange);
     }
-    m_holdValue = spinBox(this, -150, 150, 0);
+    m_holdValue = spinBox(this, ChannelRange::Min, ChannelRange::Max, 0);
     m_recoverySpeed = spinBox(this, 0, 30, 1);
     m_holdSpeed = spinBox(this, 0, 30, 1);
     m_throttleBar = new SbusChannel(this);

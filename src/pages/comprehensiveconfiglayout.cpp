@@ -6,6 +6,7 @@
 #include "widgets/mcalculator.h" // mspinbox.h needs the complete type
 #include "widgets/mcheckbox.h"
 #include "widgets/mspinbox.h"
+#include "widgets/palette.h"
 #include "widgets/phaseswitch.h"
 #include "widgets/sbuschannel.h"
 
@@ -88,8 +89,6 @@ void ComprehensiveConfig::setSectionVisible(int section, bool visible)
 // --- Layout and painting ---------------------------------------------------------------------
 
 namespace {
-const QColor outlineGrey(180, 180, 180);
-
 constexpr int RowHeight = 40;
 constexpr int LabelX = 30;
 constexpr int CellX = 230;
@@ -211,7 +210,7 @@ int ComprehensiveConfig::layoutHid(QPainter &p, int y)
 {
     const Placer place{scrollOffset()};
     const QRect table(LabelX, y, 800, 4 * RowHeight);
-    p.setPen(QPen(outlineGrey, 1));
+    p.setPen(QPen(Palette::Outline, 1));
     p.setBrush(Qt::NoBrush);
     p.drawRoundedRect(table, 3, 3);
     for (int r = 1; r < 4; ++r)
@@ -345,10 +344,10 @@ int ComprehensiveConfig::layoutAbout(QPainter &p, int y)
     const Placer place{scrollOffset()};
     const int rows = m_bootTexts.size() + 1;
     const QRect table(LabelX, y, 2 * Cell, rows * RowHeight);
-    p.setPen(QPen(outlineGrey, 2));
+    p.setPen(QPen(Palette::Outline, 2));
     p.setBrush(Qt::NoBrush);
     p.drawRoundedRect(table, 3, 3);
-    p.setPen(QPen(outlineGrey, 1));
+    p.setPen(QPen(Palette::Outline, 1));
     for (int r = 1; r < rows; ++r)
         p.drawLine(table.left(), y + r * RowHeight, table.right(), y + r * RowHeight);
     p.drawLine(LabelX + Cell, y, LabelX + Cell, table.bottom());

@@ -11,6 +11,7 @@
 #include "dialogs/prompts.h"
 #include "widgets/accessiblename.h"
 #include "widgets/mcheckbox.h"
+#include "widgets/palette.h"
 #include "widgets/phaseswitch.h"
 
 #include <QComboBox>
@@ -30,9 +31,6 @@
 Q_LOGGING_CATEGORY(lcCustomPage, "selvane.pages.accessory")
 
 namespace {
-const QColor accentBlue(66, 170, 249);
-const QColor outlineGrey(180, 180, 180);
-
 QLineEdit *field(const QString &text, const char *pattern, int length, QWidget *parent)
 {
     auto *edit = new QLineEdit(text, parent);
@@ -537,14 +535,14 @@ int CustomConfig::layoutContent(QPainter &p)
                 w->hide();
     auto label = [&](const QRect &r, const QString &t,
                      int align = Qt::AlignLeft | Qt::AlignVCenter) {
-        p.setPen(outlineGrey);
+        p.setPen(Palette::Outline);
         p.drawText(r, align, t);
     };
     auto table = [&](const QRect &r) {
-        p.setPen(QPen(outlineGrey, 2));
+        p.setPen(QPen(Palette::Outline, 2));
         p.setBrush(Qt::NoBrush);
         p.drawRoundedRect(r, 3, 3);
-        p.setPen(QPen(outlineGrey, 1));
+        p.setPen(QPen(Palette::Outline, 1));
     };
 
     int y = 10;
@@ -562,7 +560,7 @@ int CustomConfig::layoutContent(QPainter &p)
         note.setBold(true);
         if (note.pointSize() > 3) note.setPointSize(note.pointSize() - 3);
         p.setFont(note);
-        p.setPen(accentBlue);
+        p.setPen(Palette::Accent);
         p.drawText(QRect(30, y, W - 20, 60), Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignVCenter,
                    tr("注意：选择SBUS输出则无法与TernM配合使用，CAN与自定义串口失能"));
         p.setFont(f);

@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "sbusconfig.h"
 
+#include "data/channelrange.h"
 #include "data/parameterfile.h"
 #include "data/sbuscodec.h"
 #include "widgets/mcalculator.h" // mspinbox.h needs the complete type
 #include "widgets/accessiblename.h"
 #include "widgets/mspinbox.h"
+#include "widgets/palette.h"
 #include "widgets/phaseswitch.h"
 
 #include <QComboBox>
@@ -16,9 +18,6 @@
 #include <QPainterPath>
 
 namespace {
-const QColor accentBlue(66, 170, 249);
-const QColor outlineGrey(180, 180, 180);
-
 QFont smaller(QFont f, bool bold)
 {
     if (f.pointSizeF() > 2) f.setPointSizeF(f.pointSizeF() - 2);
@@ -57,9 +56,9 @@ void SbusConfig::build()
         r.phase = new PhaseSwitch(this);
         r.phase->setIndex(0);
         r.fineTuning = spinBox(this, -125, 125, false);
-        r.leftTrip = spinBox(this, 0, 150, false);
-        r.rightTrip = spinBox(this, 0, 150, false);
-        r.failsafe = spinBox(this, -150, 150, true);
+        r.leftTrip = spinBox(this, 0, ChannelRange::Max, false);
+        r.rightTrip = spinBox(this, 0, ChannelRange::Max, false);
+        r.failsafe = spinBox(this, ChannelRange::Min, ChannelRange::Max, true);
         r.map = new QComboBox(this);
         r.map->setView(new QListView(r.map));
         r.noneValue = spinBox(this, -100, 100, false);
@@ -254,7 +253,7 @@ void SbusConfig::paintEvent(QPaintEvent *)
     p.setRenderHint(QPainter::TextAntialiasing);
 
     if (m_selectedRow >= 0) {
-        QColor fill = accentBlue;
+        QColor fill = Palette::Accent;
         fill.setAlpha(80);
         p.fillRect(QRect(0, m_rowRects[m_selectedRow].y(), width(), h), fill);
     }
@@ -264,24 +263,24 @@ void SbusConfig::paintEvent(QPaintEvent *)
                                           QT_TR_NOOP("失控保护"), QT_TR_NOOP("设置")};
     const QFont titleFont = smaller(font(), false);
     for (int i = 0; i < 6; ++i) {
-        p.setPen(outlineGrey);
+        p.setPen(Palette::Outline);
         p.setBrush(Qt::NoBrush);
         p.drawRoundedRect(QRect(g.left[i], 5, g.width[i], 17 * h), 3, 3);
         const QRect title = QRect(g.left[i], 5, g.width[i], h).adjusted(3, 3, -3, -3);
-        p.fillRect(title, accentBlue);
+        p.fillRect(title, Palette::Accent);
         p.setPen(Qt::white);
         p.setFont(titleFont);
         p.drawText(title, Qt::AlignCenter, tr(titles[i]));
     }
 
-    p.setPen(QPen(outlineGrey, 1));
+    p.setPen(QPen(Palette::Outline, 1));
     for (int r = 2; r <= 16; ++r)
         p.drawLine(5, 5 + r * h, 9 * (w + 10), 5 + r * h);
 
     QFont labelFont = font();
     labelFont.setBold(false);
     p.setFont(labelFont);
-    p.setPen(outlineGrey);
+    p.setPen(Palette::Outline);
     const QString to = tr(" To :");
     for (int c = 0; c < 16; ++c) {
         const int y = 5 + (c + 1) * h;

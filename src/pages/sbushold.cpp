@@ -6,6 +6,7 @@
 #include "views/channeldecoder.h"
 #include "widgets/accessiblename.h"
 #include "widgets/mcheckbox.h"
+#include "widgets/palette.h"
 #include "widgets/sbuschannel.h"
 
 #include <QComboBox>
@@ -18,9 +19,6 @@
 Q_LOGGING_CATEGORY(lcHoldPage, "selvane.pages.hold")
 
 namespace {
-const QColor panelGrey(150, 150, 150);
-const QColor labelGrey(180, 180, 180);
-
 QRect box(int x, int y, int w, int h)
 {
     return QRect(x, y, qMax(0, w), qMax(0, h));
@@ -349,17 +347,17 @@ void SbusHold::paintPicture(QPainter &p)
     const QString titles[2] = {tr("SBUS-1"), tr("SBUS-2")};
     for (int s = 0; s < 2; ++s) {
         const int top = g.panelTop(s);
-        p.setPen(panelGrey);
+        p.setPen(Palette::Muted);
         p.setBrush(Qt::NoBrush);
         p.drawRect(box(5, top, g.W - 10, g.P));
         const QRect title = box(5, top, g.T, g.P);
-        p.fillRect(title, panelGrey);
+        p.fillRect(title, Palette::Muted);
         p.setPen(Qt::white);
         p.setFont(bold);
         p.drawText(title, Qt::AlignCenter, titles[s]);
 
         p.setFont(normal);
-        p.setPen(labelGrey);
+        p.setPen(Palette::Outline);
         const int y1 = g.rowTop(s);
         p.drawText(box(g.T + 25, y1, g.c, g.r), Qt::AlignLeft | Qt::AlignVCenter, tr("控制开关："));
         p.drawText(box(g.T + 2 * g.c + 45, y1, g.c, g.r), Qt::AlignLeft | Qt::AlignVCenter,

@@ -3,6 +3,7 @@
 
 #include "widgets/ctlbutton.h"
 #include "widgets/dial.h"
+#include "widgets/palette.h"
 #include "widgets/rocker.h"
 #include "widgets/rotaryknob.h"
 #include "widgets/switch.h"
@@ -110,7 +111,7 @@ void CedarInterface::layoutMiddle(QPainter &p, const Units &un)
     const int r = std::min(3 * u / 2 - 5, q - 10);
     m_returnKeyRect = QRect(3 * c - r + 40, rowY, r, r);
     p.save();
-    p.setBrush(m_returnKeyLit ? QBrush(QColor(66, 170, 249)) : QBrush(Qt::NoBrush));
+    p.setBrush(m_returnKeyLit ? QBrush(Palette::Accent) : QBrush(Qt::NoBrush));
     p.drawEllipse(m_returnKeyRect);
     const QPixmap arrow = WidgetPicture::load(QStringLiteral("/image/comeback.png"));
     if (!arrow.isNull()) {

@@ -1,12 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "channeldecoder.h"
+#include "data/channelrange.h"
 #include "link/byteorder.h"
 
 namespace ChannelDecoder {
 
 int sbusValue(int raw)
 {
-    return (raw - Centre) * 300 / 1200;
+    return (raw - Centre) * (ChannelRange::Max - ChannelRange::Min) / 1200;
 }
 
 int stickAxis(int raw)

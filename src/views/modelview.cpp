@@ -3,14 +3,7 @@
 // navigation they ask for. Its picture is painted in modelviewpaint.cpp.
 #include "modelview.h"
 
-#include "alderinterface.h"
-#include "birchinterface.h"
-#include "cedarinterface.h"
-#include "hazelinterface.h"
-#include "larchinterface.h"
-#include "mapleinterface.h"
 #include "modelviewaccessible.h"
-#include "rowaninterface.h"
 #include "viewslog.h"
 #include "widgets/ctlbutton.h"
 #include "widgets/dial.h"
@@ -237,26 +230,4 @@ void ModelView::closeEvent(QCloseEvent *event)
 {
     emit signal_closeEvent();
     QWidget::closeEvent(event);
-}
-
-ModelView *createModelView(int modelIndex, QWidget *parent)
-{
-    switch (modelIndex) {
-    case 0:
-        return new AlderInterface(parent);
-    case 1:
-        return new BirchInterface(parent);
-    case 2:
-        return new CedarInterface(parent);
-    case 3:
-        return new MapleInterface(parent);
-    case 4:
-        return new HazelInterface(parent);
-    case 5:
-        return new RowanInterface(parent);
-    case 6:
-        return new LarchInterface(parent);
-    default:
-        return nullptr;
-    }
 }

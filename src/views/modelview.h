@@ -179,6 +179,3 @@ private:
     QVector<quint64> m_tileVersions;
     int m_tileColumns = 0;
 };
-
-// Creates the view of a model index (0 ALDER … 6 LARCH); nullptr for another index.
-ModelView *createModelView(int modelIndex, QWidget *parent);

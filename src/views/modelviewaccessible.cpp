@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "modelviewaccessible.h"
 
+#include "data/channelrange.h"
 #include "mapleinterface.h"
 #include "modelview.h"
 #include "widgets/ctlbutton.h"
@@ -416,8 +417,8 @@ Part part(const ModelView *view, int index)
     }
     case Source::Bar: {
         const SbusChannel *b = view->bar(i / 16, i % 16);
-        return ranged(QAccessible::ProgressBar, b->accessibleName(), b->val(), -150, 150,
-                      b->geometry());
+        return ranged(QAccessible::ProgressBar, b->accessibleName(), b->val(), ChannelRange::Min,
+                      ChannelRange::Max, b->geometry());
     }
     case Source::None:
         break;

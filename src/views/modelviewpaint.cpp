@@ -4,6 +4,7 @@
 #include "modelview.h"
 
 #include "widgets/ctlbutton.h"
+#include "widgets/palette.h"
 #include "widgets/rocker.h"
 #include "widgets/sbuschannel.h"
 #include "widgets/widgetpicture.h"
@@ -19,9 +20,6 @@
 #include <cstring>
 
 namespace {
-const QColor OutlineGrey(180, 180, 180);
-const QColor Background(70, 70, 70);
-
 int textWidth(const QFont &font, const QString &text)
 {
     return QFontMetrics(font).horizontalAdvance(text);
@@ -43,7 +41,7 @@ ModelView::Units ModelView::unitsFor(const QSize &size)
 void ModelView::setUpPicture()
 {
     // The picture covers the whole view: nothing beneath it needs painting.
-    m_picture.setBase(Background);
+    m_picture.setBase(Palette::Background);
     m_picture.setKeepsBefore(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
@@ -253,11 +251,11 @@ void ModelView::paintPicture(QPainter &p)
     m_paintingPicture = true;
     const auto done = qScopeGuard([this] { m_paintingPicture = false; });
     const Units un = unitsFor(size());
-    p.fillRect(rect(), Background);
+    p.fillRect(rect(), Palette::Background);
     paintFrame(p, un);
 
     p.setFont(reducedFont());
-    p.setPen(OutlineGrey);
+    p.setPen(Palette::Outline);
     p.setBrush(Qt::NoBrush);
     layoutMiddle(p, un);
     m_hosted.drawStatic(p);
@@ -267,7 +265,7 @@ void ModelView::paintFrame(QPainter &p, const Units &un)
 {
     const int W = un.W, u = un.u, c = un.c;
 
-    p.setPen(QPen(OutlineGrey, 3));
+    p.setPen(QPen(Palette::Outline, 3));
     p.setBrush(Qt::NoBrush);
     p.setFont(font());
     p.drawRect(rect().adjusted(1, 1, -2, -2));
@@ -297,7 +295,7 @@ void ModelView::paintFrame(QPainter &p, const Units &un)
         std::max(3 * textWidth(m_configButton->font(), m_configButton->text()) / 2, W / 8);
     m_configButton->setGeometry(W - b - 5, 10, b, u);
 
-    p.setPen(OutlineGrey);
+    p.setPen(Palette::Outline);
     const int right = 3 * c + 60;
     caption(p, QRect(5, 3 * u / 2 + 5, c, 3 * u / 2), QStringLiteral("SBUS 1"),
             Qt::AlignHCenter | Qt::AlignBottom);

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ctlbutton.h"
+#include "palette.h"
 
 #include <QEvent>
 #include <QHideEvent>
@@ -63,10 +64,10 @@ void CtlButton::paintLook(QPainter &p) const
 
     const QRect inner = rect().adjusted(7, 7, -7, -7);
     if (m_state == 1)
-        p.setBrush(QColor(66, 170, 249));
+        p.setBrush(Palette::Accent);
     else if (m_state == 2)
-        p.setBrush(QColor(80, 255, 80));
-    p.setPen(QColor(160, 160, 164));
+        p.setBrush(Palette::Pressed);
+    p.setPen(Palette::Neutral);
     p.drawRoundedRect(inner, 5, 5);
 
     p.setPen(Qt::white);

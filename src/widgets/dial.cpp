@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "dial.h"
+#include "palette.h"
 
 #include <QHideEvent>
 #include <QPaintEvent>
@@ -10,7 +11,7 @@
 #include <cmath>
 
 Dial::Dial(QWidget *parent)
-    : QWidget(parent), HostedPart(this), m_penColor(155, 155, 155), m_brush(QColor(66, 170, 249))
+    : QWidget(parent), HostedPart(this), m_penColor(Palette::Scale), m_brush(Palette::Accent)
 {}
 
 void Dial::setPenColor(const QColor &color)

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "focusring.h"
+#include "palette.h"
 
 #include <QPainter>
 #include <QWidget>
@@ -9,7 +10,7 @@ void FocusRing::paint(QPainter &painter, const QWidget *w, const QRect &rect, qr
     if (!w->hasFocus()) return;
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, true);
-    painter.setPen(QPen(QColor(66, 170, 249), 2));
+    painter.setPen(QPen(Palette::Accent, 2));
     painter.setBrush(Qt::NoBrush);
     painter.drawRoundedRect(QRectF(rect).adjusted(1, 1, -1, -1), radius, radius);
     painter.restore();

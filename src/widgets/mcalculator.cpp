@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "mcalculator.h"
 
+#include "palette.h"
 #include "widgetaccessibility.h"
 #include "widgetpicture.h"
 
@@ -9,11 +10,6 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
-
-namespace {
-const QColor kAccent(66, 170, 249);
-const QColor kKeyGrey(150, 150, 150);
-} // namespace
 
 MCalculator::MCalculator(QWidget *parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
 {
@@ -171,7 +167,7 @@ void MCalculator::paintEvent(QPaintEvent *)
     p.setRenderHint(QPainter::Antialiasing, true);
     p.setRenderHint(QPainter::TextAntialiasing, true);
 
-    p.setPen(QPen(kKeyGrey, 5));
+    p.setPen(QPen(Palette::Muted, 5));
     p.setBrush(Qt::NoBrush);
     p.drawRoundedRect(QRect(0, 0, width(), height()), 5, 5);
 
@@ -182,11 +178,11 @@ void MCalculator::paintEvent(QPaintEvent *)
         QString(),           QStringLiteral(".")};
 
     for (int k = 0; k < KeyCount; ++k) {
-        QColor colour = kKeyGrey;
+        QColor colour = Palette::Muted;
         if (!keyEnabled(k)) colour.setAlpha(50);
         const bool lit = k == m_pressedKey && m_pressedHighlight && keyEnabled(k);
         p.setPen(QPen(colour, 3));
-        p.setBrush(lit ? QBrush(kAccent) : QBrush(Qt::NoBrush));
+        p.setBrush(lit ? QBrush(Palette::Accent) : QBrush(Qt::NoBrush));
         p.drawRoundedRect(m_keys[k], 5, 5);
         if (k == Enter) {
             WidgetPicture::drawFitted(p, m_keys[k].adjusted(4, 4, -4, -4),

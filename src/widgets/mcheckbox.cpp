@@ -2,6 +2,7 @@
 #include "mcheckbox.h"
 
 #include "focusring.h"
+#include "palette.h"
 #include "widgetaccessibility.h"
 #include "widgetpicture.h"
 
@@ -11,13 +12,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 
-namespace {
-const QColor kOutline(180, 180, 180);
-const QColor kLight(210, 210, 210);
-const QColor kValueGrey(150, 150, 150);
-} // namespace
-
-MCheckBox::MCheckBox(QWidget *parent) : QWidget(parent), m_penColor(66, 170, 249)
+MCheckBox::MCheckBox(QWidget *parent) : QWidget(parent), m_penColor(Palette::Accent)
 {
     WidgetAccessibility::install();
     // A disabled box is no stop for Tab (see setCheckEnable).
@@ -78,7 +73,7 @@ void MCheckBox::paintEvent(QPaintEvent *)
 
     const QRect B = boxRect();
     p.setPen(Qt::NoPen);
-    p.setBrush(kOutline);
+    p.setBrush(Palette::Outline);
     p.drawRoundedRect(B, 5, 5);
 
     const QRect inner = B.adjusted(3, 3, -3, -3);
@@ -87,11 +82,11 @@ void MCheckBox::paintEvent(QPaintEvent *)
         p.drawRoundedRect(inner, 3, 3);
         WidgetPicture::drawFitted(p, inner, QStringLiteral("/image/yes.png"));
     } else {
-        p.setBrush(m_checkEnable ? kLight : kValueGrey);
+        p.setBrush(m_checkEnable ? Palette::Light : Palette::Muted);
         p.drawRoundedRect(inner, 3, 3);
     }
 
-    p.setPen(m_checkEnable ? QColor(Qt::white) : kValueGrey);
+    p.setPen(m_checkEnable ? QColor(Qt::white) : Palette::Muted);
     p.drawText(textRect(), Qt::AlignLeft | Qt::AlignVCenter, m_text);
     FocusRing::paint(p, this, B, 5);
 }

@@ -3,6 +3,7 @@
 
 #include "focusring.h"
 #include "mcalculator.h"
+#include "palette.h"
 #include "widgetaccessibility.h"
 #include "widgetpicture.h"
 
@@ -17,16 +18,13 @@
 #include <cmath>
 
 namespace {
-const QColor kOutline(180, 180, 180);
-const QColor kLight(210, 210, 210);
-const QColor kSignPressed(127, 127, 127);
 constexpr int kRepeatMs = 50;
 // A held button starts repeating after this pause, so a click takes exactly one step.
 constexpr int kRepeatDelayMs = 400;
 } // namespace
 
 MSpinBox::MSpinBox(QWidget *parent)
-    : QWidget(parent), m_penColor(66, 170, 249), m_brush(QColor(150, 150, 150))
+    : QWidget(parent), m_penColor(Palette::Accent), m_brush(Palette::Muted)
 {
     WidgetAccessibility::install();
     setFocusPolicy(Qt::StrongFocus);
@@ -212,7 +210,7 @@ void MSpinBox::paintEvent(QPaintEvent *)
     p.setRenderHint(QPainter::TextAntialiasing, true);
 
     p.setPen(Qt::NoPen);
-    p.setBrush(kOutline);
+    p.setBrush(Palette::Outline);
     p.drawRoundedRect(m_checkRect, 5, 5);
     if (m_checkEnable) {
         const QRect inner = m_checkRect.adjusted(3, 3, -3, -3);
@@ -221,7 +219,7 @@ void MSpinBox::paintEvent(QPaintEvent *)
             p.drawRoundedRect(inner, 3, 3);
             WidgetPicture::drawFitted(p, inner, QStringLiteral("/image/yes.png"));
         } else {
-            p.setBrush(kLight);
+            p.setBrush(Palette::Light);
             p.drawRoundedRect(inner, 3, 3);
         }
         m_buttonState = m_checked;
@@ -229,17 +227,17 @@ void MSpinBox::paintEvent(QPaintEvent *)
 
     p.setBrush(m_brush);
     p.drawRect(m_valueRect);
-    p.setPen(kLight);
+    p.setPen(Palette::Light);
     p.drawText(m_valueRect, Qt::AlignCenter, valueText());
 
     p.setPen(Qt::NoPen);
-    p.setBrush(kOutline);
+    p.setBrush(Palette::Outline);
     p.drawRect(m_minusRect);
     p.drawRect(m_plusRect);
 
     auto signPen = [this](bool pressed) {
         const bool lit = m_buttonState && !pressed;
-        return QPen(lit ? m_penColor : kSignPressed, 5);
+        return QPen(lit ? m_penColor : Palette::Held, 5);
     };
     auto bar = [&p](const QRect &r) {
         const int y = r.y() + r.height() / 2;

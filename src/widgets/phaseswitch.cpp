@@ -2,19 +2,15 @@
 #include "phaseswitch.h"
 
 #include "focusring.h"
+#include "palette.h"
 #include "widgetaccessibility.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
-namespace {
-const QColor kAccent(66, 170, 249);
-const QColor kDarkBlue(37, 89, 134);
-} // namespace
-
 PhaseSwitch::PhaseSwitch(QWidget *parent)
-    : QWidget(parent), m_penColor(155, 155, 155), m_positive(tr("正")), m_negative(tr("负"))
+    : QWidget(parent), m_penColor(Palette::Scale), m_positive(tr("正")), m_negative(tr("负"))
 {
     WidgetAccessibility::install();
     setFocusPolicy(Qt::StrongFocus);
@@ -70,7 +66,7 @@ void PhaseSwitch::paintEvent(QPaintEvent *)
     p.setPen(m_penColor);
     p.setBrush(Qt::NoBrush);
     p.drawRoundedRect(rect().adjusted(1, 1, -1, -1), 2, 2);
-    QColor glow = kAccent;
+    QColor glow = Palette::Accent;
     glow.setAlpha(100);
     p.setPen(Qt::NoPen);
     p.setBrush(glow);
@@ -78,8 +74,8 @@ void PhaseSwitch::paintEvent(QPaintEvent *)
 
     const bool first = m_index == 0;
     const QRect lit = first ? leftHalf() : rightHalf();
-    p.setPen(first ? kDarkBlue : kAccent);
-    p.setBrush(first ? kAccent : kDarkBlue);
+    p.setPen(first ? Palette::DarkAccent : Palette::Accent);
+    p.setBrush(first ? Palette::Accent : Palette::DarkAccent);
     p.drawRect(lit);
     p.setPen(Qt::white);
     p.drawText(lit, Qt::AlignCenter, first ? m_positive : m_negative);

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "rocker.h"
 
+#include "palette.h"
+
 #include <QHideEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -10,14 +12,13 @@
 #include <cmath>
 
 namespace {
-const QColor kBackground(70, 70, 70);
 constexpr double kPi = 3.1416;
 } // namespace
 
 Rocker::Rocker(QWidget *parent)
-    : QWidget(parent), HostedPart(this), m_framePen(QColor(155, 155, 155), 2, Qt::DashLine),
-      m_ballPen(QColor(155, 155, 155), 1, Qt::SolidLine), m_brush(Qt::NoBrush),
-      m_ballBrush(QColor(66, 170, 249))
+    : QWidget(parent), HostedPart(this), m_framePen(Palette::Scale, 2, Qt::DashLine),
+      m_ballPen(Palette::Scale, 1, Qt::SolidLine), m_brush(Qt::NoBrush),
+      m_ballBrush(Palette::Accent)
 {}
 
 void Rocker::setRadius(int radius)
@@ -280,8 +281,8 @@ void Rocker::paintSector(QPainter &p, int span) const
     p.setPen(Qt::NoPen);
     p.setBrush(m_ballBrush);
     p.drawPie(F, 90 * 16, span);
-    p.setPen(kBackground);
-    p.setBrush(kBackground);
+    p.setPen(Palette::Background);
+    p.setBrush(Palette::Background);
     p.drawPie(Z, 90 * 16, span);
     p.restore();
 }

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "rotaryknob.h"
 
+#include "palette.h"
+
 #include <QHideEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -18,8 +20,8 @@ QPointF polar(double degrees, double rho)
 } // namespace
 
 RotaryKnob::RotaryKnob(QWidget *parent)
-    : QWidget(parent), HostedPart(this), m_penColor(155, 155, 155),
-      m_pointerBrush(QColor(66, 170, 249))
+    : QWidget(parent), HostedPart(this), m_penColor(Palette::Scale),
+      m_pointerBrush(Palette::Accent)
 {}
 
 void RotaryKnob::setPenColor(const QColor &color)

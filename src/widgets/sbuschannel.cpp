@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "sbuschannel.h"
 
+#include "data/channelrange.h"
+#include "palette.h"
+
 #include <QEvent>
 #include <QFontMetricsF>
 #include <QHash>
@@ -12,11 +15,9 @@
 #include <cmath>
 #include <cstdlib>
 
-namespace {
-const QColor kAccent(66, 170, 249);
-}
+namespace {}
 
-SbusChannel::SbusChannel(QWidget *parent) : QWidget(parent), m_penColor(155, 155, 155) {}
+SbusChannel::SbusChannel(QWidget *parent) : QWidget(parent), m_penColor(Palette::Scale) {}
 
 void SbusChannel::setPenColor(const QColor &color)
 {
@@ -27,7 +28,7 @@ void SbusChannel::setPenColor(const QColor &color)
 
 void SbusChannel::setVal(int val)
 {
-    const int clamped = qBound(-150, val, 150);
+    const int clamped = qBound(ChannelRange::Min, val, ChannelRange::Max);
     if (clamped == m_val) return;
     // Only the stretch of the bar between the old and the new end, and the value
     // text, change: repaint just those.
@@ -105,11 +106,11 @@ void SbusChannel::setThrottleEnable(bool on)
 // that uses the font: the stream rewrites each bar's number on every frame.
 struct SbusValueTexts
 {
-    QStaticText texts[301];
-    QString numbers[301]; // null until the value's text is laid out
+    QStaticText texts[ChannelRange::Count];
+    QString numbers[ChannelRange::Count]; // null until the value's text is laid out
     // The advance of each value's first one, two, three and four characters.
-    float ends[301][4];
-    QSizeF sizes[301]; // of each text's box
+    float ends[ChannelRange::Count][4];
+    QSizeF sizes[ChannelRange::Count]; // of each text's box
     // How far right of where a text starts the widest text's box reaches; -1: not
     // yet worked out.
     int widest = -1;
@@ -135,16 +136,16 @@ std::shared_ptr<T> sharedFor(const QString &key)
 const QStaticText &SbusChannel::valueText(int val)
 {
     if (!m_texts) m_texts = sharedFor<SbusValueTexts>(font().key());
-    QStaticText &text = m_texts->texts[val + 150];
-    QString &number = m_texts->numbers[val + 150];
+    QStaticText &text = m_texts->texts[ChannelRange::index(val)];
+    QString &number = m_texts->numbers[ChannelRange::index(val)];
     if (number.isNull()) {
         number = QString::number(val);
         text.setTextFormat(Qt::PlainText);
         text.setText(number);
         text.prepare(QTransform(), font());
-        m_texts->sizes[val + 150] = text.size();
+        m_texts->sizes[ChannelRange::index(val)] = text.size();
         const QFontMetricsF metrics(font());
-        float *ends = m_texts->ends[val + 150];
+        float *ends = m_texts->ends[ChannelRange::index(val)];
         for (int i = 0; i < 4; ++i)
             ends[i] = float(metrics.horizontalAdvance(number.left(i + 1)));
     }
@@ -157,11 +158,12 @@ qreal SbusChannel::sharedAdvance(int a, int b)
 {
     valueText(a);
     valueText(b);
-    const QString &ta = m_texts->numbers[a + 150], &tb = m_texts->numbers[b + 150];
+    const QString &ta = m_texts->numbers[ChannelRange::index(a)],
+                  &tb = m_texts->numbers[ChannelRange::index(b)];
     int same = 0;
     while (same < ta.size() && same < tb.size() && ta.at(same) == tb.at(same))
         ++same;
-    return same == 0 ? 0.0 : qreal(m_texts->ends[a + 150][same - 1]);
+    return same == 0 ? 0.0 : qreal(m_texts->ends[ChannelRange::index(a)][same - 1]);
 }
 
 void SbusChannel::changeEvent(QEvent *event)
@@ -180,7 +182,7 @@ void SbusChannel::changeEvent(QEvent *event)
 // for every value, each drawn the first time it shows.
 struct SbusSlotPictures
 {
-    QImage pictures[301];
+    QImage pictures[ChannelRange::Count];
 };
 
 QRect SbusChannel::textSlot()
@@ -190,9 +192,9 @@ QRect SbusChannel::textSlot()
     if (m_texts->widest < 0) {
         const QPointF origin(0, 0);
         int widest = 0;
-        for (int val = -150; val <= 150; ++val) {
+        for (int val = ChannelRange::Min; val <= ChannelRange::Max; ++val) {
             valueText(val);
-            const QRectF box(origin, m_texts->sizes[val + 150]);
+            const QRectF box(origin, m_texts->sizes[ChannelRange::index(val)]);
             widest = std::max(widest, box.toAlignedRect().right());
         }
         m_texts->widest = widest;
@@ -231,7 +233,7 @@ bool SbusChannel::drawTextSlot(QPainter &p, const QRect &area, const QPoint &at)
                                  .arg(ratio);
         m_slots = sharedFor<SbusSlotPictures>(look);
     }
-    QImage &picture = m_slots->pictures[m_val + 150];
+    QImage &picture = m_slots->pictures[ChannelRange::index(m_val)];
     if (picture.isNull()) {
         picture = QImage(slot.size() * ratio, QImage::Format_RGB32);
         picture.setDevicePixelRatio(ratio);
@@ -288,13 +290,13 @@ QRect SbusChannel::fillRect(int val) const
     if (m_index == 0) {
         const int m = h / 5;
         const int half = (w - 62) / 2;
-        const int length = (half - 1) * std::abs(val) / 150;
+        const int length = (half - 1) * std::abs(val) / ChannelRange::Max;
         const int x = val > 0 ? 1 + half : 1 + half - length;
         return QRect(x, m + 1, length, h - 2 * m - 2);
     }
     const int m = w / 5;
     const int half = (h - 2) / 2;
-    const int length = (half - 1) * std::abs(val) / 150;
+    const int length = (half - 1) * std::abs(val) / ChannelRange::Max;
     const int y = val > 0 ? 1 + half - length : 1 + half;
     return QRect(m + 1, y, w - 2 * m - 2, length);
 }
@@ -374,7 +376,7 @@ bool SbusChannel::fillCovers(const QRect &area) const
 void SbusChannel::drawFill(QPainter &p, const QRect &area, const QPoint &at) const
 {
     const QRect part = fillRect(m_val) & area;
-    if (!part.isEmpty()) fillPart(p, part.translated(at), kAccent);
+    if (!part.isEmpty()) fillPart(p, part.translated(at), Palette::Accent);
 }
 
 bool SbusChannel::movesInside()
@@ -477,7 +479,9 @@ QPointF SbusChannel::textPosition() const
 QRect SbusChannel::textBox(int val)
 {
     valueText(val);
-    return QRectF(textPosition(), m_texts->sizes[val + 150]).toAlignedRect().adjusted(-1, -1, 1, 1);
+    return QRectF(textPosition(), m_texts->sizes[ChannelRange::index(val)])
+        .toAlignedRect()
+        .adjusted(-1, -1, 1, 1);
 }
 
 // The part of it within the bar: beyond the widget nothing shows.
@@ -500,8 +504,8 @@ QPoint SbusChannel::markerTip() const
     const int span = width() - 62;
     // The hold value is not bounded on write; the marker stays within the scale's
     // ends (and the multiply within int).
-    const int hold = qBound(-150, m_hold, 150);
-    return QPoint(1 + span / 2 + hold * span / 300, h - h / 5);
+    const int hold = qBound(ChannelRange::Min, m_hold, ChannelRange::Max);
+    return QPoint(1 + span / 2 + hold * span / (ChannelRange::Max - ChannelRange::Min), h - h / 5);
 }
 
 // Where the marker is drawn, with a pixel around for its antialiased edges.
@@ -530,5 +534,5 @@ void SbusChannel::paintFill(QPainter &p)
     if (m_val == 0) return;
     // A whole-pixel rectangle without outline: antialiasing would give the same
     // pixels by a slower path.
-    p.fillRect(fillRect(m_val), kAccent);
+    p.fillRect(fillRect(m_val), Palette::Accent);
 }

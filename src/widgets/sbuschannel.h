@@ -29,8 +29,8 @@ public:
     virtual void barRestyled(SbusChannel *bar) = 0;
 };
 
-// A channel bar on the -150..150 scale, filled from the centre. Index 0 is horizontal with
-// the value as text (and an optional hold marker); any other index is vertical, no text.
+// A channel bar on the channel scale (ChannelRange), filled from the centre. Index 0 is horizontal
+// with the value as text (and an optional hold marker); any other index is vertical, no text.
 class SbusChannel : public QWidget
 {
     Q_OBJECT
@@ -45,7 +45,7 @@ public:
 
     QColor penColor() const { return m_penColor; }
     void setPenColor(const QColor &color);
-    // Clamped to [-150, 150]; repaints only on a change.
+    // Clamped to the channel scale; repaints only on a change.
     int val() const { return m_val; }
     void setVal(int val);
     int hold() const { return m_hold; }
@@ -128,9 +128,9 @@ private:
     int m_hold = 0;
     int m_index = 0;
     bool m_throttleEnable = false;
-    std::shared_ptr<SbusValueTexts> m_texts; // this font's texts, by value + 150
+    std::shared_ptr<SbusValueTexts> m_texts; // this font's texts, by ChannelRange::index
     QColor m_textGround;
-    // The text slot over m_textGround, by value + 150; shared by the bars that look alike.
+    // The text slot over m_textGround, by ChannelRange::index; shared by the bars that look alike.
     std::shared_ptr<SbusSlotPictures> m_slots;
     // Where the value text starts, for the size it was worked out at.
     mutable std::optional<std::pair<QSize, QPointF>> m_textPosition;

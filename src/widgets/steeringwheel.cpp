@@ -1,16 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "steeringwheel.h"
 
+#include "palette.h"
+
 #include <QEvent>
 #include <QHideEvent>
 #include <QPaintEvent>
 #include <QPainter>
-
-namespace {
-const QColor kAccent(66, 170, 249);
-const QColor kNeutral(160, 160, 164);
-const QColor kBackground(70, 70, 70);
-} // namespace
 
 SteeringWheel::SteeringWheel(QWidget *parent, int state)
     : QWidget(parent), HostedPart(this), m_penColor(Qt::white), m_state(state)
@@ -72,16 +68,16 @@ void SteeringWheel::paintLook(QPainter &p) const
 {
     const QRect E = rect().adjusted(5, 5, -5, -5);
     const int starts[4] = {135, 225, 315, 45}; // up, left, down, right
-    p.setPen(kNeutral);
+    p.setPen(Palette::Neutral);
     for (int i = 0; i < 4; ++i) {
-        p.setBrush(m_flags[i] ? kAccent : kNeutral);
+        p.setBrush(m_flags[i] ? Palette::Accent : Palette::Neutral);
         p.drawPie(E, starts[i] * 16, -90 * 16);
     }
 
-    p.setPen(QPen(kBackground, 8));
+    p.setPen(QPen(Palette::Background, 8));
     p.drawLine(E.topLeft(), E.bottomRight());
     p.drawLine(E.topRight(), E.bottomLeft());
-    p.setBrush(kBackground);
+    p.setBrush(Palette::Background);
     const int qw = E.width() / 4;
     const int qh = E.height() / 4;
     p.drawEllipse(E.adjusted(qw, qh, -qw, -qh));
@@ -89,7 +85,7 @@ void SteeringWheel::paintLook(QPainter &p) const
     const QRect centre = E.adjusted(qw + 8, qh + 8, -(qw + 8), -(qh + 8));
     if (m_state != 0) {
         p.setPen(Qt::NoPen);
-        p.setBrush(m_flags[Centre] ? kAccent : kNeutral);
+        p.setBrush(m_flags[Centre] ? Palette::Accent : Palette::Neutral);
         p.drawEllipse(centre);
     }
 

@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "switch.h"
 
+#include "palette.h"
+
 #include <QHideEvent>
 #include <QPaintEvent>
 #include <QPainter>
 
-Switch::Switch(QWidget *parent) : QWidget(parent), HostedPart(this), m_penColor(155, 155, 155) {}
+Switch::Switch(QWidget *parent) : QWidget(parent), HostedPart(this), m_penColor(Palette::Scale) {}
 
 void Switch::setPenColor(const QColor &color)
 {
@@ -71,7 +73,7 @@ void Switch::paintLook(QPainter &p) const
     line(0, h - t, w, h - t);
 
     p.setPen(QPen(Qt::white));
-    p.setBrush(QColor(66, 170, 249));
+    p.setBrush(Palette::Accent);
     p.drawRect(out(K.adjusted(w / 5 + 1, 1, -(w / 5 + 1), -1)));
 }
 

@@ -2,6 +2,7 @@
 #include "widgetaccessibility.h"
 
 #include "accessiblename.h"
+#include "data/channelrange.h"
 #include "mcalculator.h"
 #include "mcheckbox.h"
 #include "mspinbox.h"
@@ -193,8 +194,8 @@ public:
     }
     QVariant currentValue() const override { return bar()->val(); }
     void setCurrentValue(const QVariant &) override {} // shows the handset's values only
-    QVariant maximumValue() const override { return 150; }
-    QVariant minimumValue() const override { return -150; }
+    QVariant maximumValue() const override { return ChannelRange::Max; }
+    QVariant minimumValue() const override { return ChannelRange::Min; }
     QVariant minimumStepSize() const override { return 1; }
 };
 

@@ -38,6 +38,21 @@ trap 'exit 130' INT TERM
 mkdir -p "$work/tmp" "$work/config" "$work/cache" "$work/data" "$work/runtime"
 chmod 700 "$work/runtime"
 
+# The tool writes beside itself (a port it connected to goes into config/port.xml),
+# and the build's folder is shared with the tests that read the shipped files: the
+# walk runs a copy of its own, the programs and config/ copied, the rest linked.
+app="$work/app"
+mkdir -p "$app"
+for entry in "$bin"/*; do
+    name=${entry##*/}
+    case $name in
+        selvane | selvane-handset-sim) cp "$entry" "$app/$name" ;;
+        config) cp -R "$entry" "$app/config" ;;
+        log | temp | tst_* | fuzz_* | selvane-*) ;;
+        *) ln -s "$entry" "$app/$name" ;;
+    esac
+done
+
 # -noreset: the server must outlive the bus launcher's connection, or it resets and
 # drops what the launcher left on the root window.
 : >"$work/display"
@@ -59,4 +74,4 @@ env -u SESSION_MANAGER -u DBUS_SESSION_BUS_ADDRESS -u AT_SPI_BUS_ADDRESS \
     DISPLAY=":$display" TMPDIR="$work/tmp" XDG_CONFIG_HOME="$work/config" \
     XDG_CACHE_HOME="$work/cache" XDG_DATA_HOME="$work/data" XDG_RUNTIME_DIR="$work/runtime" \
     NO_AT_BRIDGE=0 \
-    dbus-run-session -- "$python" "$walker" --bin "$bin" --work "$work" --launcher "$launcher" "$@"
+    dbus-run-session -- "$python" "$walker" --bin "$app" --work "$work" --launcher "$launcher" "$@"

@@ -7,6 +7,7 @@
 #include "handsetmodel.h"
 #include "pages/channellisteninterface.h"
 #include "views/modelview.h"
+#include "wireframes.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -195,16 +196,7 @@ void HandsetFixture::clearFrames()
 
 QString HandsetFixture::dump() const
 {
-    const QVector<Frame> all = frames();
-    QStringList parts;
-    for (const Frame &f : all) {
-        QString text = QString::number(f.code, 16).toUpper().rightJustified(2, QLatin1Char('0'));
-        if (!f.payload.isEmpty())
-            text += QLatin1Char(' ') + QString::fromLatin1(f.payload.left(8).toHex(' ')).toUpper() +
-                    (f.payload.size() > 8 ? QStringLiteral(" …") : QString());
-        parts << text + QStringLiteral(" @") + QString::number(f.ms - all.first().ms);
-    }
-    return parts.join(QStringLiteral(", "));
+    return WireFrames::dump(frames());
 }
 
 bool HandsetFixture::waitForFrame(quint8 code, int timeoutMs)

@@ -3,6 +3,7 @@
 
 #include "handsetfixture.h"
 #include "link/codeid.h"
+#include "wireframes.h"
 
 #include <QSignalSpy>
 #include <QtTest>
@@ -11,16 +12,7 @@
 // replies reaching the pages.
 namespace WireChecks {
 
-/// A wait on the wire: never much early, but late by the scheduling slack of a
-/// busy machine, which under the sanitizers and a parallel suite reaches tens
-/// of milliseconds. "Early" has slack too: a frame is stamped when the
-/// emulator's reader thread gets to it, and a reader held up on one frame and
-/// not on the next shortens the gap between them (seen: 73 ms under a load of
-/// twice the cores). A missing wait still shows as a gap near 0.
-inline bool gapIs(qint64 gap, int expected)
-{
-    return gap >= expected - 30 && gap <= expected + 60;
-}
+using WireFrames::gapIs;
 
 /// Every gap between frames[from] … frames[to - 1] (to −1: the last) is 100 ms.
 inline void checkGaps(const QVector<HandsetFixture::Frame> &frames, int from = 0, int to = -1)

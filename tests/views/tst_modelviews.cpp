@@ -8,6 +8,7 @@
 #include "views/mapleinterface.h"
 #include "views/modelview.h"
 #include "views/modelviewaccessible.h"
+#include "views/modelviewfactory.h"
 #include "views/rowaninterface.h"
 #include "widgets/ctlbutton.h"
 #include "widgets/rocker.h"

@@ -10,6 +10,7 @@
 #include "paintrecorder.h"
 #include "views/cedarinterface.h"
 #include "views/modelview.h"
+#include "views/modelviewfactory.h"
 #include "widgets/ctlbutton.h"
 #include "widgets/dial.h"
 #include "widgets/rocker.h"

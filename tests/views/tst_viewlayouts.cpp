@@ -5,6 +5,7 @@
 #include "views/cedarinterface.h"
 #include "views/mapleinterface.h"
 #include "views/modelview.h"
+#include "views/modelviewfactory.h"
 #include "views/rowaninterface.h"
 #include "widgets/sbuschannel.h"
 
