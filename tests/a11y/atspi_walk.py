@@ -2,12 +2,13 @@
 """Walks the tool the way a screen reader does, through AT-SPI.
 
 Started by atspi_run.sh inside a D-Bus session of its own on a virtual screen. It
-starts the accessibility bus, the handset emulator and the tool, waits for the tool
-to appear on the bus and then visits the live view, the hub, every page with every
-section open, the keypad and the dialogs (file dialogs, load comparison, progress).
-Every screen must have no unnamed focusable control, no combo box named by its entry,
-no toggle without a checked state, no name with the padding of its visible text, and
-the painted readouts it shows. Last, one
+starts the accessibility bus and the tool (a copy of its own, see atspi_run.sh),
+waits for the tool to appear on the bus, answers the box about the missing port,
+plugs the emulated handset in and connects from the start screen, and then visits
+the live view, the hub, every page with every section open, the keypad and the
+dialogs (file dialogs, load comparison, progress). Every screen must have no
+unnamed focusable control, no combo box named by its entry, no toggle without a checked state, no name
+with the padding of its visible text, and the painted readouts it shows. Last, one
 edit is made twice, through AT-SPI and with the mouse, and the frames the handset
 receives from the two writes must be the same.
 """
@@ -280,16 +281,7 @@ def start_handset():
     return sim
 
 
-# The files the tool keeps beside itself in a build: put back when the walk ends, as
-# other tests read them.
-KEPT = {}
-for name in ('port.xml', 'lastAddr.tmp'):
-    path = os.path.join(OPTS.bin, 'config', name)
-    KEPT[path] = open(path, 'rb').read() if os.path.exists(path) else None
-
-# The handset is there before the tool starts. (Connecting from the start screen's
-# chooser would write the port into the build's config/port.xml, which other tests read.)
-SIM = start_handset()
+SIM = None
 APP_ENV = dict(APP_BASE_ENV, QT_QPA_PLATFORM='xcb', QT_ACCESSIBILITY='1',
                QT_LINUX_ACCESSIBILITY_ALWAYS_ON='1', LANG='C.UTF-8')
 # Qt's X11 plugin hands strndup() a reply of the server that is not NUL-terminated
@@ -331,11 +323,31 @@ def dialogs():
 
 
 def run():
+    global SIM
+    # The port named at start is not there yet: a box may say so, then the start screen.
+    def first_screen():
+        if dialogs():
+            return dialogs()[0]
+        window = main_window()
+        return window if window and find(window, role_name='text', name='Port name') else None
+
+    first = wait_for('the start screen', first_screen, timeout=60)
+    if first not in dialogs():
+        time.sleep(1)  # a box that follows the window
+        first = (dialogs() or [first])[0]
+    if role(first) in ('dialog', 'alert'):
+        audit(first, 'port box')
+        act(need(first, 'its OK button', role_name='push button', name='OK'), 'Press')
     window = wait_for('the main window', main_window)
     # No window manager runs here to make the window active, as a desktop would: the
     # keyboard goes to it by hand, so that its focus is what a user's would be.
     xdotool('search', '--sync', '--onlyvisible', '--name', '^' + re.escape(window.name) + '$',
             'windowfocus', '--sync')
+    field = need(window, 'the port name field', role_name='text', name='Port name')
+    audit(window, 'start screen')
+    SIM = start_handset()
+    field.queryEditableText().setTextContents(LINK)
+    act(need(window, 'the connect button', role_name='push button', name='Connect'), 'Press')
 
     # The live view.
     bar = need(window, 'the live view\'s bars', role_name='progress bar', name='SBUS1 CH01')
@@ -594,15 +606,9 @@ finally:
             APP.wait(timeout=20)
         except subprocess.TimeoutExpired:
             APP.kill()
-    SIM.terminate()
-    SIM.wait()
-    for path, data in KEPT.items():
-        if data is None:
-            if os.path.exists(path):
-                os.remove(path)
-        else:
-            with open(path, 'wb') as f:
-                f.write(data)
+    if SIM:
+        SIM.terminate()
+        SIM.wait()
     BUS_PROC.terminate()
 
 with open(os.path.join(WORK, 'selvane.log'), errors='replace') as f:
