@@ -804,6 +804,10 @@
         <translation>页面中的值</translation>
     </message>
     <message>
+        <source>遥控器中的值</source>
+        <translation>遥控器中的值</translation>
+    </message>
+    <message>
         <source>文件中的值</source>
         <translation>文件中的值</translation>
     </message>
@@ -1779,6 +1783,10 @@
     <message>
         <source>%1：已连接 %2，%3</source>
         <translation>%1：已连接 %2，%3</translation>
+    </message>
+    <message>
+        <source>%1：%2 无应答</source>
+        <translation>%1：%2 无应答</translation>
     </message>
 </context>
 <context>

@@ -804,6 +804,10 @@
         <translation>Page value</translation>
     </message>
     <message>
+        <source>遥控器中的值</source>
+        <translation>Handset value</translation>
+    </message>
+    <message>
         <source>文件中的值</source>
         <translation>File value</translation>
     </message>
@@ -1779,6 +1783,10 @@
     <message>
         <source>%1：已连接 %2，%3</source>
         <translation>%1: %2 connected, %3</translation>
+    </message>
+    <message>
+        <source>%1：%2 无应答</source>
+        <translation>%1: %2 does not answer</translation>
     </message>
 </context>
 <context>

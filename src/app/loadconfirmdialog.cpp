@@ -37,7 +37,7 @@ LoadConfirmDialog::LoadConfirmDialog(QWidget *parent) : QDialog(parent)
     m_list = new QTreeWidget(this);
     m_list->setObjectName(QStringLiteral("differences"));
     m_list->setRootIsDecorated(false);
-    m_list->setHeaderLabels({tr("页面"), tr("项目"), tr("页面中的值"), tr("文件中的值")});
+    setComparedWithHandset(false);
     m_list->header()->setStretchLastSection(true);
     m_list->setMinimumHeight(220);
     m_list->setAccessibleName(tr("差异"));
@@ -109,6 +109,12 @@ void LoadConfirmDialog::setDifferences(const QVector<LoadDifference> &difference
                            .arg(differences.size())
                            .arg(pages.join(tr("，"))));
     m_details->show();
+}
+
+void LoadConfirmDialog::setComparedWithHandset(bool handset)
+{
+    m_list->setHeaderLabels({tr("页面"), tr("项目"),
+                             handset ? tr("遥控器中的值") : tr("页面中的值"), tr("文件中的值")});
 }
 
 void LoadConfirmDialog::setNotes(const QStringList &notes)

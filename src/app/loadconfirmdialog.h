@@ -30,6 +30,9 @@ public:
     /// The differences; pageName gives the caption of a page index.
     void setDifferences(const QVector<LoadDifference> &differences,
                         const std::function<QString(int)> &pageName);
+    /// Whether the left values are what the handset holds (true) or what the
+    /// pages show (false, the default); the column header says which.
+    void setComparedWithHandset(bool handset);
 
     QString summary() const;
     QTreeWidget *detailList() const { return m_list; }

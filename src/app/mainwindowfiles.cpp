@@ -6,8 +6,8 @@
 #include "app/loadconfirmdialog.h"
 #include "app/statusline.h"
 #include "app/unreadpages.h"
-#include "app/writeprogress.h"
 #include "app/windowmemory.h"
+#include "app/writeprogress.h"
 #include "data/appfolder.h"
 #include "data/lastpathfile.h"
 #include "data/parametercompare.h"
@@ -18,8 +18,8 @@
 #include "pages/channellisteninterface.h"
 #include "pages/edittracker.h"
 #include "pages/loadcomparison.h"
-#include "session/handsetsession.h"
 #include "pages/parameterpage.h"
+#include "session/handsetsession.h"
 
 #include <QCheckBox>
 #include <QFile>
@@ -34,7 +34,8 @@ void MainWindow::slot_saveConfigFile()
     if (!unread.isEmpty()) {
         QStringList captions;
         for (PageId page : unread)
-            captions << (m_hub ? m_hub->caption(pageNumber(page)) : QString::number(pageNumber(page)));
+            captions << (m_hub ? m_hub->caption(pageNumber(page))
+                               : QString::number(pageNumber(page)));
         switch (UnreadPages::ask(this, m_styleSheet, captions)) {
         case UnreadPages::Choice::Cancel:
             return;
@@ -101,8 +102,9 @@ void MainWindow::fileUnreadable(const QString &fileName, bool format)
 bool MainWindow::confirmLoad(const QString &fileName, const ParameterSet &shown,
                              const ParameterSet &loaded, int fitted)
 {
-    const QString note =
-        fitted > 0 ? tr("文件中有 %1 个数值超出范围，已改为页面能显示的值。").arg(fitted) : QString();
+    const QString note = fitted > 0
+                             ? tr("文件中有 %1 个数值超出范围，已改为页面能显示的值。").arg(fitted)
+                             : QString();
     return confirmLoad(fileName, shown, loaded, note);
 }
 
@@ -132,8 +134,8 @@ void MainWindow::slot_loadConfigFile()
         return;
     case Outcome::Reason::NotConnected:
         // The pages show the file's values, marked as not written yet.
-        showNotConnected(
-            tr("参数文件已载入，但未写入遥控器：遥控器未连接，未发送任何帧。页面上的数值尚未写入。"));
+        showNotConnected(tr(
+            "参数文件已载入，但未写入遥控器：遥控器未连接，未发送任何帧。页面上的数值尚未写入。"));
         return;
     default:
         showWriteAll(outcome);
@@ -156,6 +158,7 @@ bool MainWindow::confirmLoad(const QString &fileName, const ParameterSet &shown,
     Q_UNUSED(shown)
     QVector<LoadDifference> differences;
     QStringList notRead;
+    bool anyKnown = false;
     const CompareScope scope = CompareScope::of(loaded);
     for (PageId page : allPages) {
         if (!m_session->hasPage(page)) continue;
@@ -163,6 +166,7 @@ bool MainWindow::confirmLoad(const QString &fileName, const ParameterSet &shown,
             notRead << caption(pageNumber(page));
             continue;
         }
+        anyKnown = true;
         for (const ParameterDifference &d :
              ParameterCompare::comparePage(m_session->known(), loaded, scope, page))
             differences.append({pageNumber(page), d.label, d.left, d.right});
@@ -186,6 +190,7 @@ bool MainWindow::confirmLoad(const QString &fileName, const ParameterSet &shown,
     dlg.setQuestion(question);
     dlg.setFileName(fileName);
     dlg.setNotes(notes);
+    dlg.setComparedWithHandset(anyKnown);
     dlg.setDifferences(differences, caption);
     dlg.readBackBox()->setChecked(WindowMemory::readBackWrites());
     connect(&dlg, &LoadConfirmDialog::signal_dialog, this, &MainWindow::slot_dialog);

@@ -9,6 +9,7 @@
 #include "app/notliveveil.h"
 #include "app/portchooser.h"
 #include "app/startport.h"
+#include "app/statusline.h"
 #include "app/writereport.h"
 #include "data/appfolder.h"
 #include "dialogs/prompts.h"
@@ -203,6 +204,7 @@ void MainWindow::showSilence(bool silent)
 {
     // A loss has its own banner; this one is for a handset still connected.
     if (m_link->state() != HandsetLink::State::Connected) return;
+    m_statusLine->setSilent(silent);
     m_banner->chooseButton()->setChecked(false);
     if (!silent) {
         m_banner->hide();

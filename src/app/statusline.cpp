@@ -26,13 +26,21 @@ StatusLine::StatusLine(QWidget *parent) : QWidget(parent)
     showConnection();
 }
 
-void StatusLine::setConnection(HandsetLink::State state, const QString &port,
-                               const QString &model, int module)
+void StatusLine::setConnection(HandsetLink::State state, const QString &port, const QString &model,
+                               int module)
 {
     m_state = state;
     m_port = PortMessages::shown(port); // one line, whatever the name holds
     m_model = model;
     m_module = module;
+    // Silence is told only of a connected handset; any other state ends it.
+    if (state != HandsetLink::State::Connected) m_silent = false;
+    showConnection();
+}
+
+void StatusLine::setSilent(bool silent)
+{
+    m_silent = silent;
     showConnection();
 }
 
@@ -72,8 +80,12 @@ void StatusLine::showConnection()
         const QString module = m_module == 1   ? tr("图传模块")
                                : m_module == 2 ? tr("扩展输出模块")
                                                : tr("无模块");
-        text = m_model.isEmpty() ? tr("%1：正在识别遥控器...").arg(m_port)
-                                 : tr("%1：已连接 %2，%3").arg(m_port, m_model, module);
+        if (m_silent)
+            text = m_model.isEmpty() ? tr("%1：遥控器无应答").arg(m_port)
+                                     : tr("%1：%2 无应答").arg(m_port, m_model);
+        else
+            text = m_model.isEmpty() ? tr("%1：正在识别遥控器...").arg(m_port)
+                                     : tr("%1：已连接 %2，%3").arg(m_port, m_model, module);
         break;
     }
     }

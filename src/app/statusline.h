@@ -20,6 +20,8 @@ public:
     /// (0 none, 1 radio, 2 accessory).
     void setConnection(HandsetLink::State state, const QString &port, const QString &model,
                        int module);
+    /// A connected handset that stopped sending (true) or sends again.
+    void setSilent(bool silent);
     /// The result of the last action, in plain words.
     void showResult(const QString &text);
 
@@ -37,5 +39,6 @@ private:
     QString m_port;
     QString m_model;
     int m_module = 0;
+    bool m_silent = false;
     HandsetLink::State m_state = HandsetLink::State::NoPort;
 };

@@ -347,6 +347,9 @@ void tst_E2eConnection::silentHandsetIsToldAndRecovers()
     QTRY_VERIFY_WITH_TIMEOUT(w->linkBanner()->isVisible(), StreamWatchdog::SilenceMs + 2000);
     QCOMPARE(w->linkBanner()->headline(), ConnectionTexts::silent());
     QCOMPARE(w->link()->state(), State::Connected);
+    // The status line agrees with the banner while it shows.
+    const QString port = w->link()->portName();
+    QCOMPARE(w->statusLine()->connectionText(), QStringLiteral("%1：ALDER 无应答").arg(port));
     QVERIFY(!w->notLiveVeil());
     QCOMPARE(w->centralWidget(), central);
     QCOMPARE(w->m_data.channelMapNames, data.channelMapNames);
@@ -356,11 +359,15 @@ void tst_E2eConnection::silentHandsetIsToldAndRecovers()
     f.handset().resumeStream();
     QTRY_VERIFY(w->linkBanner()->isHidden());
     QTRY_VERIFY(f.handset().channelFramesSent() > before + 5);
+    QCOMPARE(w->statusLine()->connectionText(),
+             QStringLiteral("%1：已连接 ALDER，图传模块").arg(port));
     QCOMPARE(w->centralWidget(), central);
     // A second silence is told again.
     f.handset().holdStream(StreamWatchdog::SilenceMs + 1500);
     QTRY_VERIFY_WITH_TIMEOUT(w->linkBanner()->isVisible(), StreamWatchdog::SilenceMs + 2000);
+    QVERIFY(w->statusLine()->connectionText().endsWith(QStringLiteral("ALDER 无应答")));
     QTRY_VERIFY_WITH_TIMEOUT(w->linkBanner()->isHidden(), 3000);
+    QVERIFY(w->statusLine()->connectionText().contains(QStringLiteral("已连接 ALDER")));
 }
 
 void tst_E2eConnection::unplugDuringTheLiveViewAndBack()

@@ -406,11 +406,12 @@ void tst_E2eFeedback::loadListsWhatItChanges()
     out.close();
 
     QStringList rows;
-    QString summary, fileLine;
+    QString summary, fileLine, header;
     f.setDialogHandler([&](QDialog *d) {
         auto *confirm = qobject_cast<LoadConfirmDialog *>(d);
         if (!confirm) return d->reject();
         summary = confirm->summary();
+        header = confirm->detailList()->headerItem()->text(2);
         fileLine = confirm->findChild<QLabel *>(QStringLiteral("fileName"))->text();
         confirm->detailButton()->click();
         QVERIFY(confirm->detailList()->isVisible());
@@ -426,6 +427,8 @@ void tst_E2eFeedback::loadListsWhatItChanges()
     Prompts::setFileHook(nullptr);
     QCOMPARE(f.dialogs().last().section(QLatin1Char('|'), 0, 0), QStringLiteral("写入配置文件"));
     QCOMPARE(fileLine, QStringLiteral("文件：three.cfg"));
+    // The left values are the handset's, and the header says so.
+    QCOMPARE(header, QStringLiteral("遥控器中的值"));
     // Compared with the handset: besides the three, the throttle hold gear
     // the page shows is not the one the handset holds, and would go out.
     QVERIFY2(rows.size() == 4, qPrintable(rows.join(QLatin1Char('\n'))));
@@ -433,7 +436,8 @@ void tst_E2eFeedback::loadListsWhatItChanges()
              QStringLiteral("与页面中的值相比，文件将改变 4 项：SBUS1设置：1 项，通道保持：1 "
                             "项，综合设置：2 项"));
     const QString fine = QString::number(file.fineTuning[0][2]);
-    QVERIFY2(rows.at(2).startsWith(QStringLiteral("综合设置|油门保持 档位|")), qPrintable(rows.at(2)));
+    QVERIFY2(rows.at(2).startsWith(QStringLiteral("综合设置|油门保持 档位|")),
+             qPrintable(rows.at(2)));
     rows.removeAt(2);
     QCOMPARE(
         rows.at(0),
